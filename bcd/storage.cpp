@@ -1,0 +1,45 @@
+// The library's working storage and the record-level exponent helpers.
+#include "bcd/bcd_internal.h"
+
+BcdNumber RegX, RegY, RegZ;
+uint8_t WorkA[64];
+uint8_t WorkB[64];
+uint8_t MultipleTable[9][32];
+int ExpDiff;
+int ShiftCount;
+int LoopCount;
+int QuotientDigit;
+
+int rec_exp_magnitude(const BcdNumber* x) {
+    return bcd_to_bin_table[x->bytes[1]] * 100 + bcd_to_bin_table[x->bytes[2]];
+}
+
+int rec_exp(const BcdNumber* x) {
+    int e = rec_exp_magnitude(x);
+    return (x->bytes[0] & FLAG_EXP_NEG) ? -e : e;
+}
+
+void rec_set_exp(BcdNumber* x, int e) {
+    int m = e < 0 ? -e : e;
+    x->bytes[1] = bin_to_bcd_table[m / 100];
+    x->bytes[2] = bin_to_bcd_table[m % 100];
+    if (e < 0)
+        x->bytes[0] |= FLAG_EXP_NEG;
+    else
+        x->bytes[0] &= static_cast<uint8_t>(~FLAG_EXP_NEG);
+}
+
+void exp_add() { ExpDiff = rec_exp_magnitude(&RegX) + rec_exp_magnitude(&RegY); }
+
+bool exp_sub() {
+    int ex = rec_exp_magnitude(&RegX);
+    int ey = rec_exp_magnitude(&RegY);
+    ExpDiff = ex > ey ? ex - ey : ey - ex;
+    return ey > ex;
+}
+
+void swap_xy() {
+    BcdNumber t = RegX;
+    RegX = RegY;
+    RegY = t;
+}

@@ -1,0 +1,9 @@
+// The console dialogue of the calculator.
+#ifndef BCD58_FRONTEND_DIALOGUE_H
+#define BCD58_FRONTEND_DIALOGUE_H
+
+// Offers the function list, then reads and evaluates at most six expressions from standard
+// input, printing each value in the 66-character form. Returns the exit status, always 0.
+int run_dialogue();
+
+#endif

@@ -1,0 +1,36 @@
+// Helpers shared by the test programs: records from literals, their text, exact comparison
+// of all 32 bytes, and the distance from a high-precision reference in units of the 58th digit.
+#ifndef BCD58_TESTS_TEST_UTIL_H
+#define BCD58_TESTS_TEST_UTIL_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "bcd/bcd.h"
+
+// The record that bcd_from_text gives for a literal.
+BcdNumber num(const char* literal);
+inline BcdNumber num(const std::string& literal) { return num(literal.c_str()); }
+// The record with extra flag bits or'ed into byte 0.
+BcdNumber flagged(BcdNumber x, uint8_t flags);
+// The 66-character text form.
+std::string text(const BcdNumber& x);
+// Text form and flag byte, for failure messages: "+1.000...E+0000 [0x20]".
+std::string describe(const BcdNumber& x);
+
+// Succeeds when all 32 bytes of got equal those of num(literal) with extra_flags or'ed into
+// its flag byte.
+::testing::AssertionResult BcdIs(const BcdNumber& got, const char* literal, uint8_t extra_flags = 0);
+::testing::AssertionResult BcdSame(const BcdNumber& got, const BcdNumber& expected);
+#define EXPECT_BCD(got, literal, ...) EXPECT_TRUE(BcdIs((got), (literal), ##__VA_ARGS__))
+#define EXPECT_BCD_SAME(got, expected) EXPECT_TRUE(BcdSame((got), (expected)))
+
+// |got - reference| in units of the 58th significant digit of the reference. The reference is
+// a decimal literal with any number of digits ("-1.2345...E-5", "0.000123", "42").
+double ulp_error(const BcdNumber& got, const char* reference);
+// Succeeds when ulp_error(got, reference) <= max_ulps.
+::testing::AssertionResult BcdNear(const BcdNumber& got, const char* reference, double max_ulps);
+#define EXPECT_BCD_NEAR(got, reference, ulps) EXPECT_TRUE(BcdNear((got), (reference), (ulps)))
+
+#endif
