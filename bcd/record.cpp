@@ -1,0 +1,43 @@
+// Moves of whole records and the sign operations. Each copies all 32 bytes first, so the
+// source and the destination may be the same record, and changes at most FLAG_NEG: the
+// exponent, the digits and FLAG_EXP_NEG, FLAG_OVERFLOW and FLAG_ERROR pass through unchanged.
+#include <cstring>
+#include <ostream>
+
+#include "bcd/bcd_internal.h"
+
+// dst = the all-zero record.
+void bcd_zero(BcdNumber* dst) {
+    std::memset(dst->bytes, 0, sizeof dst->bytes);
+}
+
+// dst = src, all 32 bytes (memmove: the two may be the same record).
+void bcd_copy(const BcdNumber* src, BcdNumber* dst) {
+    std::memmove(dst->bytes, src->bytes, sizeof dst->bytes);
+}
+
+// dst = |src|: FLAG_NEG cleared, also on a record that counts as zero.
+void bcd_abs(const BcdNumber* src, BcdNumber* dst) {
+    bcd_copy(src, dst);
+    dst->bytes[0] = static_cast<uint8_t>(dst->bytes[0] & ~FLAG_NEG);
+}
+
+// dst = -|src|: FLAG_NEG forced on unless the record counts as zero (byte 3 zero), which
+// stays as it is. This forces the sign; bcd_chs toggles it.
+void bcd_neg(const BcdNumber* src, BcdNumber* dst) {
+    bcd_copy(src, dst);
+    if (!rec_is_zero(dst)) dst->bytes[0] = static_cast<uint8_t>(dst->bytes[0] | FLAG_NEG);
+}
+
+// dst = -src: FLAG_NEG toggled unless the record counts as zero, which stays as it is.
+void bcd_chs(const BcdNumber* src, BcdNumber* dst) {
+    bcd_copy(src, dst);
+    if (!rec_is_zero(dst)) dst->bytes[0] = static_cast<uint8_t>(dst->bytes[0] ^ FLAG_NEG);
+}
+
+// Inserts the 66-character text form (FLAG_OVERFLOW and FLAG_ERROR do not show).
+std::ostream& operator<<(std::ostream& out, BcdNumber number) {
+    char text[BCD_TEXT_SIZE];
+    bcd_to_text(text, &number);
+    return out << text;
+}
