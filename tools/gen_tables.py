@@ -1,0 +1,532 @@
+#!/usr/bin/env python3
+"""Writes the constant tables of the bcd58 library as C++ source.
+
+    python3 tools/gen_tables.py            # from the repository root: rewrites the three files
+    python3 tools/gen_tables.py --check    # only recomputes and compares with the files on disk
+
+Outputs:
+    circular/circular_tables.cpp  atan_step_table, sin/cos/tan/cot_coef_table
+    explog/explog_tables.cpp      ln_step_table, odd_reciprocal_table, sinh/asinh_coef_table
+    gamma/gamma_tables.cpp        factorial_table, gamma_p/q_coeffs, stirling_coeffs
+
+Method. Rational entries (series coefficients, factorials, Stirling coefficients from exact
+Bernoulli numbers) are computed exactly with fractions.Fraction and rounded to nearest in the
+58th significant digit by integer arithmetic. The fixed-point step tables, atan(10^-k) and
+ln(1 + 10^-k), are summed with decimal at PREC digits from series written out below and rounded
+to nearest in their last stored digit.
+
+Checks, all run before anything is written (the script stops on the first failure):
+  * every transcendental value is computed twice, by two different series, and the two must
+    agree to within 10^-(PREC - 10); no value may lie within 10^-(PREC - 30) of a rounding
+    midpoint of the stored digit, so the rounding is decided;
+  * the Bernoulli numbers come from two independent recurrences, which must agree exactly;
+  * every factorial entry must be exact in 58 digits;
+  * each gamma coefficient string must be a normalized 58-digit literal and survive the
+    round trip through the record encoding;
+  * the rows printed with the tables' description (the first atan and ln rows, the exact
+    10^-k rows, 1/7 and 1/15 truncated, sine entry 1, tangent entry 3, 53!, c1 and c27)
+    must come out digit for digit.
+Python standard library only.
+"""
+
+import decimal
+import math
+import os
+import sys
+from decimal import Decimal
+from fractions import Fraction
+
+PREC = 150  # decimal digits of the working precision for atan and ln
+DIGITS = 58  # significant digits of a record
+
+SCRIPT = "tools/gen_tables.py"
+
+decimal.getcontext().prec = PREC + 10
+decimal.getcontext().rounding = decimal.ROUND_HALF_EVEN
+
+
+def fail(message):
+    sys.stderr.write("gen_tables.py: check failed: " + message + "\n")
+    sys.exit(1)
+
+
+# ---------------------------------------------------------------------------------------------
+# Transcendental values at PREC digits, each by two series.
+
+EPS = Decimal(10) ** -(PREC + 5)
+
+
+def atan_taylor(x):
+    """atan x = x - x^3/3 + x^5/5 - ..., for |x| < 1."""
+    total = Decimal(0)
+    power = x
+    x2 = x * x
+    n = 0
+    while True:
+        term = power / (2 * n + 1)
+        if abs(term) < EPS:
+            return total
+        total += -term if n % 2 else term
+        power *= x2
+        n += 1
+
+
+def atan_euler(x):
+    """Euler's series: atan x = sum 2^(2n) (n!)^2 / (2n+1)! * x^(2n+1) / (1 + x^2)^(n+1)."""
+    y = x * x / (1 + x * x)
+    term = x / (1 + x * x)
+    total = Decimal(0)
+    n = 0
+    while abs(term) >= EPS:
+        total += term
+        # ratio of consecutive coefficients: (2n+2) / (2n+3), times y
+        term = term * y * (2 * n + 2) / (2 * n + 3)
+        n += 1
+    return total
+
+
+def atan_step(k):
+    """atan(10^-k) by the Taylor series (k >= 1) or Machin's formula for pi/4 (k = 0)."""
+    if k == 0:
+        return 4 * atan_taylor(Decimal(1) / 5) - atan_taylor(Decimal(1) / 239)
+    return atan_taylor(Decimal(10) ** -k)
+
+
+def atan_step_check(k):
+    return atan_euler(Decimal(10) ** -k)
+
+
+def atanh_series(y):
+    """atanh y = y + y^3/3 + y^5/5 + ..., for |y| < 1."""
+    total = Decimal(0)
+    power = y
+    y2 = y * y
+    n = 0
+    while True:
+        term = power / (2 * n + 1)
+        if abs(term) < EPS:
+            return total
+        total += term
+        power *= y2
+        n += 1
+
+
+def ln_step(k):
+    """ln(1 + x) = 2 atanh(x / (2 + x)) with x = 10^-k."""
+    x = Decimal(10) ** -k
+    return 2 * atanh_series(x / (2 + x))
+
+
+def ln_step_check(k):
+    """ln 2 = sum 1/(n 2^n); ln(1 + x) = x - x^2/2 + x^3/3 - ... for x = 10^-k, k >= 1."""
+    total = Decimal(0)
+    if k == 0:
+        n = 1
+        power = Decimal(1) / 2
+        while power / n >= EPS:
+            total += power / n
+            power /= 2
+            n += 1
+        return total
+    x = Decimal(10) ** -k
+    power = x
+    n = 1
+    while power / n >= EPS:
+        total += power / n if n % 2 else -(power / n)
+        power *= x
+        n += 1
+    return total
+
+
+def fixed_point_digits(value, fraction_digits, check_value, name):
+    """The digits of value (0 <= value < 10) rounded to nearest at 10^-fraction_digits, as a
+    string of the integer digit followed by fraction_digits digits."""
+    if abs(value - check_value) > Decimal(10) ** -(PREC - 10):
+        fail("%s: the two series disagree: %s vs %s" % (name, value, check_value))
+    scaled = value * (Decimal(10) ** fraction_digits)
+    whole = int(scaled.to_integral_value(rounding=decimal.ROUND_FLOOR))
+    rest = scaled - whole
+    if abs(rest - Decimal("0.5")) < Decimal(10) ** -(PREC - 30 - fraction_digits):
+        fail("%s: too close to a rounding midpoint" % name)
+    if rest > Decimal("0.5"):
+        whole += 1
+    text = str(whole).rjust(fraction_digits + 1, "0")
+    if len(text) != fraction_digits + 1:
+        fail("%s: value out of range" % name)
+    return text
+
+
+# ---------------------------------------------------------------------------------------------
+# Records: sign, 58 digits and a signed exponent, from exact rationals or printed literals.
+
+
+class Record:
+    def __init__(self, negative, digits, exponent, label):
+        if len(digits) != DIGITS or not digits.isdigit():
+            fail("%s: not 58 digits" % label)
+        if digits[0] == "0":
+            if digits != "0" * DIGITS:
+                fail("%s: not normalized" % label)
+            negative, exponent = False, 0
+        if not -9999 <= exponent <= 9999:
+            fail("%s: exponent out of range" % label)
+        self.negative = negative
+        self.digits = digits
+        self.exponent = exponent
+        self.label = label
+
+    def text(self):
+        """The 66-character text form of the library."""
+        return "%s%s.%sE%+05d" % ("-" if self.negative else "+", self.digits[0], self.digits[1:],
+                                  self.exponent)
+
+    def value(self):
+        v = Fraction(int(self.digits), 10 ** (DIGITS - 1)) * Fraction(10) ** self.exponent
+        return -v if self.negative else v
+
+    def packed(self):
+        flags = (0x80 if self.negative else 0) | (0x40 if self.exponent < 0 else 0)
+        e = "%04d" % abs(self.exponent)
+        out = [flags, int(e[0:2], 16), int(e[2:4], 16)]
+        out += [int(self.digits[i:i + 2], 16) for i in range(0, DIGITS, 2)]
+        return out
+
+
+def round_rational(q, label, truncate=False):
+    """q rounded to nearest (half away from zero) in its 58th significant digit, or cut there."""
+    if q == 0:
+        return Record(False, "0" * DIGITS, 0, label)
+    negative = q < 0
+    a = abs(q)
+    # exponent e with 10^e <= a < 10^(e+1)
+    e = math.floor(math.log10(a.numerator) - math.log10(a.denominator))
+    while Fraction(10) ** e > a:
+        e -= 1
+    while Fraction(10) ** (e + 1) <= a:
+        e += 1
+    scaled = a * Fraction(10) ** (DIGITS - 1 - e)
+    whole = scaled.numerator // scaled.denominator
+    rest = scaled - whole
+    if not truncate and rest >= Fraction(1, 2):
+        whole += 1
+        if whole == 10 ** DIGITS:
+            whole //= 10
+            e += 1
+    return Record(negative, str(whole), e, label)
+
+
+def parse_literal(text, label):
+    """A printed 58-digit literal "-5.912...E+17" as a record, checked to be exactly that."""
+    t = text.replace("\u2212", "-")
+    mantissa, exponent = t.split("E")
+    negative = mantissa.startswith("-")
+    mantissa = mantissa.lstrip("+-")
+    whole, point, fraction = mantissa.partition(".")
+    if len(whole) != 1 or whole == "0" or not point:
+        fail("%s: literal not in scientific form: %s" % (label, text))
+    digits = whole + fraction
+    if len(digits) != DIGITS:
+        fail("%s: literal has %d digits, not 58: %s" % (label, len(digits), text))
+    r = Record(negative, digits, int(exponent), label)
+    if round_rational(r.value(), label).packed() != r.packed():
+        fail("%s: literal does not survive the record encoding" % label)
+    return r
+
+
+# ---------------------------------------------------------------------------------------------
+# The tables.
+
+
+def bernoulli_by_recurrence(count):
+    """B_0 ... B_(count-1) from sum_{j=0}^{m} C(m+1, j) B_j = 0 (B_1 = -1/2)."""
+    b = [Fraction(1)]
+    for m in range(1, count):
+        s = sum(Fraction(math.comb(m + 1, j)) * b[j] for j in range(m))
+        b.append(-s / (m + 1))
+    return b
+
+
+def bernoulli_by_akiyama_tanigawa(count):
+    """B_0 ... B_(count-1) by the Akiyama-Tanigawa triangle (B_1 = +1/2)."""
+    out = []
+    a = [Fraction(0)] * count
+    for m in range(count):
+        a[m] = Fraction(1, m + 1)
+        for j in range(m, 0, -1):
+            a[j - 1] = j * (a[j - 1] - a[j])
+        out.append(a[0])
+    return out
+
+
+def build_tables():
+    t = {}
+
+    # ---- atan(10^-k), k = 0..63: one integer digit, 63 fraction digits.
+    t["atan_step"] = [fixed_point_digits(atan_step(k), 63, atan_step_check(k), "atan(1E-%d)" % k)
+                      for k in range(64)]
+    # ---- ln(1 + 10^-k), k = 0..64: 64 fraction digits (the integer digit is 0 and not stored).
+    ln_rows = []
+    for k in range(65):
+        d = fixed_point_digits(ln_step(k), 64, ln_step_check(k), "ln(1 + 1E-%d)" % k)
+        if d[0] != "0":
+            fail("ln row %d has an integer digit" % k)
+        ln_rows.append(d[1:])
+    t["ln_step"] = ln_rows
+
+    f = math.factorial
+    t["sin_coef"] = [round_rational(Fraction((-1) ** k, f(2 * k + 1)), "sin %d" % k)
+                     for k in range(7)]
+    t["cos_coef"] = [round_rational(Fraction((-1) ** k, f(2 * k)), "cos %d" % k)
+                     for k in range(8)]
+    tan = [Fraction(1), Fraction(1, 3), Fraction(2, 15), Fraction(17, 315), Fraction(62, 2835),
+           Fraction(1382, 155925), Fraction(21844, 6081075), Fraction(929569, 638512875)]
+    cot = [Fraction(1, 3), Fraction(1, 45), Fraction(2, 945), Fraction(1, 4725),
+           Fraction(2, 93555), Fraction(1382, 638512875), Fraction(4, 18243225)]
+    # The listed coefficients against the Bernoulli numbers: the x^(2k+1) coefficient of tan x is
+    # (-1)^k 2^(2k+2) (2^(2k+2) - 1) B(2k+2) / (2k+2)!, that of 1/x - cot x is
+    # (-1)^k 2^(2k+2) B(2k+2) / (2k+2)! (sign so that every one is positive).
+    bern = bernoulli_by_recurrence(60)
+    if bern[:58] != [b if i != 1 else -b for i, b in
+                     enumerate(bernoulli_by_akiyama_tanigawa(58))]:
+        fail("the two Bernoulli recurrences disagree")
+    for k in range(8):
+        m = 2 * k + 2
+        if tan[k] != (-1) ** k * 2 ** m * (2 ** m - 1) * bern[m] / f(m):
+            fail("tan coefficient %d" % k)
+    for k in range(7):
+        m = 2 * k + 2
+        if cot[k] != (-1) ** k * 2 ** m * bern[m] / f(m):
+            fail("cot coefficient %d" % k)
+    t["tan_coef"] = [round_rational(q, "tan %d" % k) for k, q in enumerate(tan)]
+    t["cot_coef"] = [round_rational(q, "cot %d" % k) for k, q in enumerate(cot)]
+
+    # ---- 1/(2k+1), k = 0..19: rounded to nearest except 1/7 and 1/15, which are cut.
+    t["odd_reciprocal"] = [round_rational(Fraction(1, 2 * k + 1), "1/%d" % (2 * k + 1),
+                                          truncate=(2 * k + 1) in (7, 15)) for k in range(20)]
+    t["sinh_coef"] = [round_rational(Fraction(1, f(2 * k + 1)), "sinh %d" % k) for k in range(12)]
+    t["asinh_coef"] = [round_rational(Fraction((-1) ** k * f(2 * k),
+                                               4 ** k * f(k) ** 2 * (2 * k + 1)), "asinh %d" % k)
+                       for k in range(12)]
+
+    # ---- (n-1)!, n = 1..54, exact.
+    fact = []
+    for n in range(1, 55):
+        r = round_rational(Fraction(f(n - 1)), "%d!" % (n - 1))
+        if r.value() != f(n - 1):
+            fail("%d! is not exact in 58 digits" % (n - 1))
+        fact.append(r)
+    t["factorial"] = fact
+
+    t["gamma_p"] = [parse_literal(s, "p%d" % k) for k, s in enumerate(GAMMA_P)]
+    t["gamma_q"] = [parse_literal(s, "q%d" % k) for k, s in enumerate(GAMMA_Q)]
+
+    # ---- Stirling: B(2k+2) / ((2k+2)(2k+1)), k = 0..27.
+    t["stirling"] = [round_rational(bern[2 * k + 2] / ((2 * k + 2) * (2 * k + 1)), "c%d" % k)
+                     for k in range(28)]
+    return t
+
+
+# The rational approximation of Gamma on [2, 3]: Gamma(t) = P(t) / Q(t), coefficients as printed.
+GAMMA_P = [
+    "-5.912481763964296085364537921121894469286197251647395096717E+17",
+    "-4.717058497892335483086034710979431317604224226308462064192E+17",
+    "-2.246450986345258839732527610988410761487743604047809365929E+17",
+    "-7.557004695979861464231205079299421368150950498030419784953E+16",
+    "-2.011969131217222232739801916043254717277224433917567308304E+16",
+    "-4.398226745871515983416304653020428391562665832294162379585E+15",
+    "-8.206906937281109401102572452549169896374021239224650451670E+14",
+    "-1.322789888165502141941937823221262048933480230171064878785E+14",
+    "-1.880067782876276606826787817315405999622742345402888940563E+13",
+    "-2.356977184410569560019576350127682398452176846214326522603E+12",
+    "-2.647193145842608886809448290640148008609163111624557002577E+11",
+    "-2.633003131816446422625036348888003905814109117305307956749E+10",
+    "-2.365071303430437803402432884631785032308620906491574721362E+9",
+    "-1.851499176119348404312860698833527284923010854446138880266E+8",
+    "-1.320729329836046259525551646676198994505279342985184008277E+7",
+    "-7.700752568747209909209402763775218469392648579096164103549E+5",
+    "-4.260189904557020895783283113474548704722401047214730819804E+4",
+    "-1.492886468015406225665207105640893697129525299239987919572E+3",
+    "-6.256702272349488810634358456931208373961403600035109996410E+1",
+]
+GAMMA_Q = [
+    "1.000000000000000000000000000000000000000000000000000000000E+0",
+    "-5.912481763964296242685773901692391354247348992404864760058E+17",
+    "-8.129835590497173313333425178257297405793198138579345089334E+17",
+    "-1.091343906338043679126668419786427479136410617690322585477E+17",
+    "1.289767875173439127302339755126998018808956479807227807631E+17",
+    "4.947126226942919970689461905417461368169762203025840704046E+15",
+    "-1.061910859017119828786834645392646463118346130311646226347E+16",
+    "1.192597946579221792046477141541284866053971570305548073361E+15",
+    "2.885227988520668283267186589966916018684269388835280162773E+14",
+    "-8.875051258377661059698907254870904343601734861845542184668E+13",
+    "6.862094325633383969762074706304033106304146575407299341270E+12",
+    "8.059973506596536453658161347386074481006805807236217002583E+11",
+    "-2.577450612839621771386583465149011686306287298720975038315E+11",
+    "3.185587008230475825147436695178996318403991660420393940776E+10",
+    "-2.415941710815636440490728476206158982952988634390247392032E+9",
+    "1.211556169468558145416568212752681384245347130903005352321E+8",
+    "-3.965570083735674285546403039788093398942016318960468546441E+6",
+    "7.756435211927706464806005175606905995208729423344478078016E+4",
+    "-6.933249099448989285945401288334852393791033828791924047361E+2",
+]
+
+# Rows printed with the tables' description; the generated values must match them.
+TELLING = {
+    ("atan_step", 0): "0785398163397448309615660845819875721049292349843776455243736148",
+    ("atan_step", 1): "0099668652491162027378446119878020590243278322504314648015508777",
+    ("atan_step", 2): "0009999666686665238206340116209279548561369352544376639627939418",
+    ("atan_step", 3): "0000999999666666866666523809634920544011620934554268013091431048",
+    ("ln_step", 0): "6931471805599453094172321214581765680755001343602552541206800095",
+    ("ln_step", 1): "0953101798043248600439521232807650922206053653086441991852398082",
+    ("ln_step", 2): "0099503308531680828482153575442607416886796099400587978646095598",
+    ("odd_reciprocal", 3): "+1.428571428571428571428571428571428571428571428571428571428E-0001",
+    ("odd_reciprocal", 7): "+6.666666666666666666666666666666666666666666666666666666666E-0002",
+    ("sin_coef", 1): "-1.666666666666666666666666666666666666666666666666666666667E-0001",
+    ("tan_coef", 3): "+5.396825396825396825396825396825396825396825396825396825397E-0002",
+    ("factorial", 53): "+4.274883284060025564298013753389399649690343788366813724672E+0069",
+    ("stirling", 1): "-2.777777777777777777777777777777777777777777777777777777778E-0003",
+    ("stirling", 27): "-9.252847176120416307230242348347622779519331243469174503657E+0026",
+}
+
+
+def check_telling(t):
+    for (name, k), expected in TELLING.items():
+        got = t[name][k]
+        got = got.text() if isinstance(got, Record) else got
+        if got != expected:
+            fail("%s[%d] is %s, expected %s" % (name, k, got, expected))
+    for k in range(21, 64):
+        if t["atan_step"][k] != "0" * k + "1" + "0" * (63 - k):
+            fail("atan row %d is not exactly 10^-%d" % (k, k))
+    for k in range(32, 65):
+        if t["ln_step"][k] != "0" * (k - 1) + "1" + "0" * (64 - k):
+            fail("ln row %d is not exactly 10^-%d" % (k, k))
+    for k in (20, 31):  # the last rows that still carry a correction
+        if k == 20 and t["atan_step"][k] == "0" * k + "1" + "0" * (63 - k):
+            fail("atan row 20 should differ from 10^-20")
+        if k == 31 and t["ln_step"][k] == "0" * (k - 1) + "1" + "0" * (64 - k):
+            fail("ln row 31 should differ from 10^-31")
+
+
+# ---------------------------------------------------------------------------------------------
+# C++ output.
+
+
+def banner(what):
+    return (
+        "// Generated by %s; do not edit. To regenerate, run `python3 %s`\n"
+        "// from the repository root (tools/README.md).\n"
+        "//\n"
+        "%s"
+        "//\n"
+        "// Checked by the generator before writing: each transcendental entry computed by two\n"
+        "// different series agreeing to 10^-%d and lying clear of a rounding midpoint; Bernoulli\n"
+        "// numbers from two independent recurrences; factorials exact; the printed reference rows\n"
+        "// reproduced digit for digit. tests/*/tables_test.cpp check the telling rows again.\n"
+        % (SCRIPT, SCRIPT, what, PREC - 10))
+
+
+def hex_bytes(values):
+    return ", ".join("0x%02X" % v for v in values)
+
+
+def emit_fixed(name, rows, comment):
+    lines = ["// %s" % comment, "// clang-format off", "const uint8_t %s = {" % name]
+    for k, digits in enumerate(rows):
+        packed = [int(digits[i:i + 2], 16) for i in range(0, 64, 2)]
+        lines.append("    // k = %d: %s" % (k, digits))
+        lines.append("    {%s," % hex_bytes(packed[:11]))
+        lines.append("     %s," % hex_bytes(packed[11:22]))
+        lines.append("     %s}," % hex_bytes(packed[22:]))
+    lines.append("};")
+    lines.append("// clang-format on")
+    return "\n".join(lines) + "\n"
+
+
+def emit_records(name, records, comment):
+    lines = ["// %s" % comment, "// clang-format off", "const BcdNumber %s = {" % name]
+    for k, r in enumerate(records):
+        b = r.packed()
+        lines.append("    // %d: %s" % (k, r.text()))
+        lines.append("    {{%s," % hex_bytes(b[:3]))
+        lines.append("      %s," % hex_bytes(b[3:18]))
+        lines.append("      %s}}," % hex_bytes(b[18:]))
+    lines.append("};")
+    lines.append("// clang-format on")
+    return "\n".join(lines) + "\n"
+
+
+def render(t):
+    files = {}
+    files["circular/circular_tables.cpp"] = "\n".join([
+        banner("// atan_step_table: atan(10^-k) summed with decimal at %d digits (Machin's formula\n"
+               "// for k = 0), rounded to nearest in the 63rd fraction digit. Series coefficients:\n"
+               "// exact rationals rounded to nearest in the 58th significant digit.\n" % PREC),
+        '#include "bcd/bcd_internal.h"\n',
+        emit_fixed("atan_step_table[64][32]", t["atan_step"],
+                   "atan(10^-k), k = 0 ... 63: the integer digit (0) in the high nibble of byte "
+                   "0,\n// then 63 fraction digits. Rows 21 ... 63 are exactly 10^-k."),
+        emit_records("sin_coef_table[7]", t["sin_coef"], "(-1)^k / (2k + 1)!, k = 0 ... 6."),
+        emit_records("cos_coef_table[8]", t["cos_coef"], "(-1)^k / (2k)!, k = 0 ... 7."),
+        emit_records("tan_coef_table[8]", t["tan_coef"],
+                     "The coefficient of x^(2k+1) in tan x, k = 0 ... 7."),
+        emit_records("cot_coef_table[7]", t["cot_coef"],
+                     "The coefficient of x^(2k+1) in 1/x - cot x, k = 0 ... 6."),
+    ])
+    files["explog/explog_tables.cpp"] = "\n".join([
+        banner("// ln_step_table: ln(1 + 10^-k) = 2 atanh(10^-k / (2 + 10^-k)) summed with decimal\n"
+               "// at %d digits, rounded to nearest in the 64th fraction digit. The record tables:\n"
+               "// exact rationals rounded to nearest in the 58th significant digit, except 1/7 and\n"
+               "// 1/15 of odd_reciprocal_table, which are cut after it.\n" % PREC),
+        '#include "bcd/bcd_internal.h"\n',
+        emit_fixed("ln_step_table[65][32]", t["ln_step"],
+                   "ln(1 + 10^-k), k = 0 ... 64: 64 fraction digits, the first two in byte 0.\n"
+                   "// Rows 32 ... 64 are exactly 10^-k."),
+        emit_records("odd_reciprocal_table[20]", t["odd_reciprocal"],
+                     "1/(2k + 1), k = 0 ... 19; 1/7 and 1/15 truncated, the others rounded."),
+        emit_records("sinh_coef_table[12]", t["sinh_coef"], "1 / (2k + 1)!, k = 0 ... 11."),
+        emit_records("asinh_coef_table[12]", t["asinh_coef"],
+                     "(-1)^k (2k)! / (4^k (k!)^2 (2k + 1)), k = 0 ... 11."),
+    ])
+    files["gamma/gamma_tables.cpp"] = "\n".join([
+        banner("// factorial_table: exact integers. gamma_p_coeffs and gamma_q_coeffs: the 58-digit\n"
+               "// coefficients of the rational approximation, copied from their printed literals.\n"
+               "// stirling_coeffs: B(2k+2) / ((2k+2)(2k+1)) from exact Bernoulli numbers (fractions),\n"
+               "// rounded to nearest in the 58th significant digit.\n"),
+        '#include "bcd/bcd_internal.h"\n',
+        emit_records("factorial_table[54]", t["factorial"],
+                     "factorial_table[n - 1] = (n - 1)!, n = 1 ... 54, exact."),
+        emit_records("gamma_p_coeffs[19]", t["gamma_p"],
+                     "p0 ... p18: Gamma(t) = P(t) / Q(t) for 2 <= t <= 3."),
+        emit_records("gamma_q_coeffs[19]", t["gamma_q"], "q0 ... q18."),
+        emit_records("stirling_coeffs[28]", t["stirling"],
+                     "c_k = B(2k+2) / ((2k+2)(2k+1)), k = 0 ... 27."),
+    ])
+    return files
+
+
+def main():
+    check_only = "--check" in sys.argv[1:]
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    tables = build_tables()
+    check_telling(tables)
+    stale = []
+    for path, content in render(tables).items():
+        full = os.path.join(root, path)
+        if check_only:
+            try:
+                with open(full, encoding="ascii") as f:
+                    if f.read() != content:
+                        stale.append(path)
+            except OSError:
+                stale.append(path)
+        else:
+            with open(full, "w", encoding="ascii") as f:
+                f.write(content)
+            print("wrote", path)
+    if stale:
+        fail("out of date: " + ", ".join(stale))
+
+
+if __name__ == "__main__":
+    main()
