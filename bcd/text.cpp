@@ -53,11 +53,12 @@ long long read_exponent_value(const char* chars, std::size_t length) {
     if (i < length && (chars[i] == '+' || chars[i] == '-')) negative = chars[i++] == '-';
     long long value = 0;
     for (; i < length && is_digit(chars[i]); ++i) {
-        value = value * 10 + (chars[i] - '0');
-        if (value >= kSaturation) {
+        int digit = chars[i] - '0';
+        if (value > (kSaturation - digit) / 10) {
             value = kSaturation;
             break;
         }
+        value = value * 10 + digit;
     }
     return negative ? -value : value;
 }
