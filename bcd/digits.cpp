@@ -46,6 +46,7 @@ bool digits_sub(uint8_t* out, const uint8_t* a, const uint8_t* b, int n) {
 
 bool digits_add_digit(uint8_t* d, int n, int place, int value) {
     assert(place >= 0 && place < 2 * n);
+    (void)n;
     int carry = value;
     for (int p = place; p >= 0 && carry != 0; --p) {
         int v = digit_at(d, p) + carry;

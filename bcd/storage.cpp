@@ -1,4 +1,6 @@
 // The library's working storage and the record-level exponent helpers.
+#include <cassert>
+
 #include "bcd/bcd_internal.h"
 
 BcdNumber RegX, RegY, RegZ;
@@ -21,6 +23,7 @@ int rec_exp(const BcdNumber* x) {
 
 void rec_set_exp(BcdNumber* x, int e) {
     int m = e < 0 ? -e : e;
+    assert(m <= 9999);
     x->bytes[1] = bin_to_bcd_table[m / 100];
     x->bytes[2] = bin_to_bcd_table[m % 100];
     if (e < 0)
