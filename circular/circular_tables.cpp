@@ -3,12 +3,15 @@
 //
 // atan_step_table: atan(10^-k) summed with decimal at 150 digits (Machin's formula
 // for k = 0), rounded to nearest in the 63rd fraction digit. Series coefficients:
-// exact rationals rounded to nearest in the 58th significant digit.
+// exact rationals (fractions) rounded to nearest in the 58th significant digit.
 //
-// Checked by the generator before writing: each transcendental entry computed by two
-// different series agreeing to 10^-140 and lying clear of a rounding midpoint; Bernoulli
-// numbers from two independent recurrences; factorials exact; the printed reference rows
-// reproduced digit for digit. tests/*/tables_test.cpp check the telling rows again.
+// Checked by the generator before writing:
+// - each atan_step_table entry by two different series, agreeing to 10^-140;
+// - no entry within 10^-120 of a rounding midpoint of its last stored digit;
+// - the tangent and cotangent coefficients equal their Bernoulli-number forms;
+// - the rows printed with the tables' description come out digit for digit.
+// When first generated, every entry was also compared with an independent 120-digit
+// evaluation; tests/*/tables_test.cpp check the telling rows again.
 
 #include "bcd/bcd_internal.h"
 

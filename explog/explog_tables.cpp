@@ -3,13 +3,15 @@
 //
 // ln_step_table: ln(1 + 10^-k) = 2 atanh(10^-k / (2 + 10^-k)) summed with decimal
 // at 150 digits, rounded to nearest in the 64th fraction digit. The record tables:
-// exact rationals rounded to nearest in the 58th significant digit, except 1/7 and
-// 1/15 of odd_reciprocal_table, which are cut after it.
+// exact rationals (fractions) rounded to nearest in the 58th significant digit,
+// except 1/7 and 1/15 of odd_reciprocal_table, which are cut after it.
 //
-// Checked by the generator before writing: each transcendental entry computed by two
-// different series agreeing to 10^-140 and lying clear of a rounding midpoint; Bernoulli
-// numbers from two independent recurrences; factorials exact; the printed reference rows
-// reproduced digit for digit. tests/*/tables_test.cpp check the telling rows again.
+// Checked by the generator before writing:
+// - each ln_step_table entry by two different series, agreeing to 10^-140;
+// - no entry within 10^-120 of a rounding midpoint of its last stored digit;
+// - the rows printed with the tables' description come out digit for digit.
+// When first generated, every entry was also compared with an independent 120-digit
+// evaluation; tests/*/tables_test.cpp check the telling rows again.
 
 #include "bcd/bcd_internal.h"
 

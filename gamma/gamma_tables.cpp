@@ -6,10 +6,13 @@
 // stirling_coeffs: B(2k+2) / ((2k+2)(2k+1)) from exact Bernoulli numbers (fractions),
 // rounded to nearest in the 58th significant digit.
 //
-// Checked by the generator before writing: each transcendental entry computed by two
-// different series agreeing to 10^-140 and lying clear of a rounding midpoint; Bernoulli
-// numbers from two independent recurrences; factorials exact; the printed reference rows
-// reproduced digit for digit. tests/*/tables_test.cpp check the telling rows again.
+// Checked by the generator before writing:
+// - the Bernoulli numbers from two independent recurrences agree exactly;
+// - every factorial is exact in 58 digits;
+// - every p/q literal has 58 digits, normalized, and survives the record encoding;
+// - the rows printed with the tables' description come out digit for digit.
+// When first generated, every entry was also compared with an independent 120-digit
+// evaluation; tests/*/tables_test.cpp check the telling rows again.
 
 #include "bcd/bcd_internal.h"
 
