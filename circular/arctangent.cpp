@@ -1,0 +1,232 @@
+// The inverse circular functions. Everything rests on reg_atan (identity, 14-term series,
+// arctangent engine, or pi/2 less the arctangent of the reciprocal) and on reg_asin, the
+// arctangent of a / sqrt(1 - a*a); the rest are compositions with the arithmetic core.
+#include "circular/circular_internal.h"
+
+namespace {
+uint8_t AtanSign;        // FLAG_NEG of the argument of reg_atan
+bool AtanReciprocal;     // the argument was replaced by its reciprocal
+BcdNumber AtanArgument;  // |x| or 1/|x|
+BcdNumber AsinArgument;  // the argument of reg_asin, across reg_atan
+
+constexpr int ATAN_SERIES_TERMS = 14;  // below 0.01 the term v^29/29 lies below the 58th digit
+
+// Sets FLAG_NEG of a non-zero RegZ when `sign` holds it (sets, does not toggle).
+void apply_sign(uint8_t sign) {
+    if (sign && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
+}
+
+// RegZ = pi/2 - z: reg_add of z with FLAG_NEG toggled and pi/2. A zero z gives pi/2 itself.
+void half_pi_minus(const BcdNumber* z) {
+    RegX = *z;
+    if (!rec_is_zero(&RegX)) RegX.bytes[0] ^= FLAG_NEG;
+    RegY = K_HALF_PI;
+    reg_add();
+}
+
+// The zero record with FLAG_ERROR: the answer to an argument outside the domain.
+void domain_error() {
+    RegZ = K_ZERO;
+    RegZ.bytes[0] = FLAG_ERROR;
+}
+
+// pi/2 with the sign of x.
+void signed_half_pi(const BcdNumber* x) {
+    RegZ = K_HALF_PI;
+    if (rec_is_neg(x)) RegZ.bytes[0] |= FLAG_NEG;
+}
+
+// reg_cmp of |x| with one: -1, 0, 1 as |x| is below, equal to or above 1 (exact).
+int compare_magnitude_with_one(const BcdNumber* x) {
+    RegX = *x;
+    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    RegY = K_ONE;
+    return reg_cmp();
+}
+
+// RegZ = 1 / x (reg_div, one the dividend).
+void reciprocal(const BcdNumber* x) {
+    RegX = *x;
+    RegY = K_ONE;
+    reg_div();
+}
+}  // namespace
+
+// reg_atan: RegZ = atan(RegX), in (-pi/2, pi/2].
+// Works on |x| and sets FLAG_NEG on the result for a negative x. From 10 on (exponent +1 or
+// more) x is replaced by 1/x and the result is pi/2 - atan(1/x). Then: exponent -58 or below,
+// atan x = x (pi/2 after the reciprocal); exponent -3 ... -57 (below 0.01), the 14-term series
+// x - x^3/3 + ... - x^27/27; otherwise the arctangent engine. The reciprocal of an argument
+// near +MAX underflows to zero, which the engine turns into zero, so ATan(+MAX) = pi/2.
+// Within a few units of the 58th digit; just above 0.01 the angle the engine leaves out can
+// lower the last one or two digits. Overwrites RegX, RegY and the shared work areas.
+void reg_atan() {
+    if (rec_is_zero(&RegX)) {
+        RegZ = K_ZERO;
+        return;
+    }
+    AtanSign = RegX.bytes[0] & FLAG_NEG;
+    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    AtanReciprocal = false;
+    AtanArgument = RegX;
+    if (!rec_is_zero(&AtanArgument) && rec_exp(&AtanArgument) >= 1) {
+        reciprocal(&AtanArgument);
+        AtanArgument = RegZ;
+        AtanReciprocal = true;
+    }
+
+    int e = rec_exp(&AtanArgument);
+    if (!rec_is_zero(&AtanArgument) && e <= -58) {
+        // The first omitted term x^3/3 lies 116 places below x.
+        RegZ = AtanReciprocal ? K_HALF_PI : AtanArgument;
+        apply_sign(AtanSign);
+        return;
+    }
+    if (!rec_is_zero(&AtanArgument) && e <= -3) {
+        reg_series(&AtanArgument, ATAN_SERIES_TERMS, odd_reciprocal_table, SERIES_ODD, true);
+    } else {
+        // Here 0.01 <= u < 10, or u is a reciprocal that underflowed to zero.
+        atan_engine(&AtanArgument, &RegZ);
+    }
+    if (AtanReciprocal) {
+        BcdNumber z = RegZ;
+        half_pi_minus(&z);
+    }
+    apply_sign(AtanSign);
+}
+
+// reg_asin: RegZ = asin(RegX), in [-pi/2, pi/2].
+// |a| > 1 gives zero with FLAG_ERROR; |a| = 1 gives pi/2 with the sign of a; otherwise
+// atan(a / sqrt(1 - a*a)), with a*a rounded, 1 - a*a and the root truncated and the quotient
+// divided as the core does. Near |a| = 1 the result inherits the cancellation of 1 - a*a.
+// A zero a (whatever its flags) gives the all-zero record. Overwrites as reg_atan.
+void reg_asin() {
+    if (rec_is_zero(&RegX)) {
+        RegZ = K_ZERO;
+        return;
+    }
+    AsinArgument = RegX;
+    int order = compare_magnitude_with_one(&AsinArgument);
+    if (order > 0) {
+        domain_error();
+        return;
+    }
+    if (order == 0) {
+        signed_half_pi(&AsinArgument);
+        return;
+    }
+    RegX = AsinArgument;
+    RegY = AsinArgument;
+    reg_mul();  // w = a * a
+    RegX = K_ONE;
+    RegY = RegZ;
+    RegY.bytes[0] |= FLAG_NEG;
+    reg_add();  // d = 1 - w, positive since |a| <= 1 - 1E-58
+    RegX = RegZ;
+    reg_sqrt();  // r = sqrt(d)
+    RegX = RegZ;
+    RegY = AsinArgument;
+    reg_div();  // t = a / r
+    RegX = RegZ;
+    reg_atan();
+}
+
+// bcd_asin: result = asin x. Function "ASin".
+void bcd_asin(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    reg_asin();
+    *result = RegZ;
+}
+
+// bcd_acos: result = acos x = pi/2 - asin x, in [0, pi]; the arcsine's domain error passes
+// through unchanged. ACos(-1) = pi/2 + pi/2, the constant pi less 1E-57. Function "ACos".
+void bcd_acos(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    reg_asin();
+    if (!(RegZ.bytes[0] & FLAG_ERROR)) {
+        BcdNumber z = RegZ;
+        half_pi_minus(&z);
+    }
+    *result = RegZ;
+}
+
+// bcd_atan: result = atan x. Function "ATan".
+void bcd_atan(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    reg_atan();
+    *result = RegZ;
+}
+
+// bcd_atan2: result = the angle of the point with abscissa a and ordinate b, in [0, 2pi).
+// z = atan(b / a); a negative a gives z + pi, otherwise a negative b gives z + 2pi. A zero a
+// makes the quotient the zero-divisor answer +MAX, signed like b: ATan2(0, b) is pi/2 for
+// b >= 0 and 2pi - pi/2 for b < 0, and ATan2(0, 0) = pi/2. Function "ATan2".
+void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+    uint8_t a_sign = a->bytes[0] & FLAG_NEG;
+    uint8_t b_sign = b->bytes[0] & FLAG_NEG;
+    bool a_zero = rec_is_zero(a);
+    RegX = *a;
+    RegY = *b;
+    reg_div();  // q = b / a
+    if (a_zero && b_sign) RegZ.bytes[0] |= FLAG_NEG;
+    RegX = RegZ;
+    reg_atan();
+    if (a_sign) {
+        RegX = RegZ;
+        RegY = K_PI;
+        reg_add();
+    } else if (b_sign) {
+        RegX = RegZ;
+        RegY = K_TWO_PI;
+        reg_add();
+    }
+    *result = RegZ;
+}
+
+// bcd_acot: result = acot x = pi/2 - atan x, in (0, pi). ACot(0) = pi/2. Function "ACot".
+void bcd_acot(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    reg_atan();
+    BcdNumber z = RegZ;
+    half_pi_minus(&z);
+    *result = RegZ;
+}
+
+// bcd_acsc: result = acsc x = asin(1/x). |x| < 1 (zero included) gives zero with FLAG_ERROR;
+// |x| = 1 gives pi/2 with the sign of x. Function "ACsc".
+void bcd_acsc(const BcdNumber* x, BcdNumber* result) {
+    BcdNumber arg = *x;
+    int order = compare_magnitude_with_one(&arg);
+    if (order < 0) {
+        domain_error();
+    } else if (order == 0) {
+        signed_half_pi(&arg);
+    } else {
+        reciprocal(&arg);
+        RegX = RegZ;
+        reg_asin();
+    }
+    *result = RegZ;
+}
+
+// bcd_asec: result = asec x = pi/2 - asin(1/x), in [0, pi]. |x| < 1 (zero included) gives
+// zero with FLAG_ERROR; ASec(1) = 0 and ASec(-1) = pi/2 + pi/2. Function "ASec".
+void bcd_asec(const BcdNumber* x, BcdNumber* result) {
+    BcdNumber arg = *x;
+    int order = compare_magnitude_with_one(&arg);
+    if (order < 0) {
+        domain_error();
+        *result = RegZ;
+        return;
+    }
+    if (order == 0) {
+        signed_half_pi(&arg);
+    } else {
+        reciprocal(&arg);
+        RegX = RegZ;
+        reg_asin();
+    }
+    BcdNumber z = RegZ;
+    half_pi_minus(&z);
+    *result = RegZ;
+}
