@@ -1,0 +1,272 @@
+// The grammar of the expression evaluator: six recursive-descent levels that compute while
+// they parse, and the entry point eval_expression.
+//
+//   level 1  parse_assignment  name = sum, name = (deletion), or a sum
+//   level 2  parse_sum         product { (+|-) product }          left-associative
+//   level 3  parse_product     power { (*|/|%) power }            left-associative
+//   level 4  parse_power       signed { ^ signed } [!]            left-associative, one "!"
+//   level 5  parse_signed      [+|-] primary
+//   level 6  parse_primary     ( assignment ) | number | call | name
+//
+// Each level receives its caller's result record and returns a status; the first non-zero
+// status travels unchanged to eval_expression. Operators are recognised by the first character
+// of the current token. Every local record starts as zero, and nothing is allocated.
+#include <climits>
+#include <cstring>
+
+#include "eval/eval_internal.h"
+
+const char* const eval_messages[EVAL_STATUS_COUNT] = {
+    "OK",
+    "Syntax error",
+    "Unbalanced parenthesis",
+    "Divide by zero",
+    "Unknown variable",
+    "Maximum variables exceeded",
+    "Unrecognized function",
+    "Wrong number of arguments",
+    "Missing argument",
+    "Empty expression",
+};
+
+namespace {
+
+// Levels of parentheses and calls currently open. Beyond EVAL_MAX_DEPTH a further "(" or call
+// is a syntax error, so that no text can exhaust the stack.
+int NestingDepth = 0;
+bool ConstantsFilled = false;
+
+constexpr int MAX_ARGUMENTS = 4;  // a call parses at most four arguments
+
+int parse_assignment(BcdNumber* result);
+
+char token_first() {
+    return Scanner.token_text[0];
+}
+
+// The value of the current number token: the whole literal as it stands in the text, exactly
+// what bcd_from_text gives for it, whatever its length (the token buffer holds a cut copy).
+// The literal consists of characters bcd_from_text accepts, so its prefix rule takes it all.
+void number_value(BcdNumber* result) {
+    char form[BCD_TEXT_SIZE];
+    bcd_text_normalize(Scanner.token_start, Scanner.token_length, form);
+    bcd_text_pack(form, result);
+}
+
+// A call: the current token is a name in function_table and "(" follows it. Parses one to four
+// arguments, each a full assignment, then checks the count against the entry and applies the
+// operation. All arguments are evaluated, assignments included, before the count is checked.
+int parse_call(const FunctionEntry* entry, BcdNumber* result) {
+    BcdNumber arguments[MAX_ARGUMENTS] = {};
+    scan_token();  // the "("
+    int n = 0;
+    for (;;) {
+        scan_token();  // the first token of an argument
+        if (token_first() == ')' || token_first() == ',') return EVAL_MISSING_ARGUMENT;
+        bcd_zero(&arguments[n]);
+        int status = parse_assignment(&arguments[n]);
+        if (status != EVAL_OK) return status;
+        ++n;
+        if (n == MAX_ARGUMENTS || token_first() != ',') break;
+    }
+    // A "," after the fourth argument lands here too.
+    if (token_first() != ')') return EVAL_UNBALANCED_PAREN;
+    scan_token();
+    if (n != entry->arg_count) return EVAL_WRONG_ARG_COUNT;
+    BcdNumber value = K_ZERO;
+    if (n == 1) {
+        entry->one_arg_op(&arguments[0], &value);
+    } else {
+        entry->two_arg_op(&arguments[0], &arguments[1], &value);
+    }
+    bcd_copy(&value, result);
+    return EVAL_OK;
+}
+
+const FunctionEntry* find_function(const char* name) {
+    for (const FunctionEntry* f = function_table; f->arg_count != 0; ++f) {
+        if (std::strcmp(f->name, name) == 0) return f;
+    }
+    return nullptr;
+}
+
+// Parenthesis, number, call or name. A name directly before "(" (blanks allowed between) is
+// looked up only among the functions; any other name among the variables and constants.
+int parse_primary(BcdNumber* result) {
+    if (token_first() == '(') {
+        if (NestingDepth >= EVAL_MAX_DEPTH) return EVAL_SYNTAX_ERROR;
+        scan_token();
+        if (token_first() == ')') return EVAL_MISSING_ARGUMENT;
+        ++NestingDepth;
+        int status = parse_assignment(result);
+        --NestingDepth;
+        if (status != EVAL_OK) return status;
+        if (token_first() != ')') return EVAL_UNBALANCED_PAREN;
+        scan_token();
+        return EVAL_OK;
+    }
+    if (Scanner.token_kind == TOKEN_NUMBER) {
+        number_value(result);
+        scan_token();
+        return EVAL_OK;
+    }
+    if (Scanner.token_kind == TOKEN_NAME && scan_peek() == '(') {
+        // No token is consumed when the name is unknown.
+        const FunctionEntry* entry = find_function(Scanner.token_text);
+        if (entry == nullptr) return EVAL_NO_SUCH_FUNCTION;
+        if (NestingDepth >= EVAL_MAX_DEPTH) return EVAL_SYNTAX_ERROR;
+        ++NestingDepth;
+        int status = parse_call(entry, result);
+        --NestingDepth;
+        return status;
+    }
+    if (Scanner.token_kind == TOKEN_NAME) {
+        if (!var_lookup(Scanner.token_text, result)) return EVAL_NO_SUCH_VARIABLE;
+        scan_token();
+        return EVAL_OK;
+    }
+    // An operator, ")", ",", a stray character or the end of the text.
+    return EVAL_SYNTAX_ERROR;
+}
+
+// One optional prefix sign. A "-" toggles the sign of a non-zero value (bcd_chs), so -(-3)
+// is 3 and -0 stays the all-zero record; a second sign is a syntax error from parse_primary.
+int parse_signed(BcdNumber* result) {
+    char sign = token_first();
+    bool minus = sign == '-';
+    if (sign == '+' || sign == '-') scan_token();
+    int status = parse_primary(result);
+    if (status != EVAL_OK) return status;
+    if (minus) bcd_chs(result, result);
+    return EVAL_OK;
+}
+
+// "^" chains to the left (2^3^2 is (2^3)^2); one "!" applies to the whole chain before it.
+int parse_power(BcdNumber* result) {
+    int status = parse_signed(result);
+    if (status != EVAL_OK) return status;
+    while (token_first() == '^') {
+        scan_token();
+        BcdNumber exponent = K_ZERO;
+        status = parse_signed(&exponent);
+        if (status != EVAL_OK) return status;
+        BcdNumber value = K_ZERO;
+        bcd_pow(result, &exponent, &value);
+        bcd_copy(&value, result);
+    }
+    if (token_first() == '!') {
+        BcdNumber value = K_ZERO;
+        bcd_fact(result, &value);
+        bcd_copy(&value, result);
+        scan_token();
+    }
+    return EVAL_OK;
+}
+
+// "/" and "%" refuse a right operand that compares equal to zero, before the library sees it.
+int parse_product(BcdNumber* result) {
+    int status = parse_power(result);
+    if (status != EVAL_OK) return status;
+    while (token_first() == '*' || token_first() == '/' || token_first() == '%') {
+        char op = token_first();
+        scan_token();
+        BcdNumber rhs = K_ZERO;
+        status = parse_power(&rhs);
+        if (status != EVAL_OK) return status;
+        BcdNumber value = K_ZERO;
+        if (op == '*') {
+            bcd_mul(result, &rhs, &value);
+        } else {
+            if (bcd_cmp(&rhs, &K_ZERO) == 0) {
+                bcd_zero(result);
+                return EVAL_DIVIDE_BY_ZERO;
+            }
+            if (op == '/') {
+                bcd_div(result, &rhs, &value);
+            } else {
+                bcd_mod(result, &rhs, &value);  // exact remainder, with the sign of result
+            }
+        }
+        bcd_copy(&value, result);
+    }
+    return EVAL_OK;
+}
+
+int parse_sum(BcdNumber* result) {
+    int status = parse_product(result);
+    if (status != EVAL_OK) return status;
+    while (token_first() == '+' || token_first() == '-') {
+        char op = token_first();
+        scan_token();
+        BcdNumber rhs = K_ZERO;
+        status = parse_product(&rhs);
+        if (status != EVAL_OK) return status;
+        BcdNumber value = K_ZERO;
+        if (op == '+') {
+            bcd_add(result, &rhs, &value);
+        } else {
+            bcd_sub(result, &rhs, &value);
+        }
+        bcd_copy(&value, result);
+    }
+    return EVAL_OK;
+}
+
+// "name = sum" assigns and leaves the value in result; "name =" at the end of the text deletes
+// the variable (whether or not it exists) and leaves result untouched. The test for "=" looks
+// at the character after the name, so "x == 5" reaches parse_sum at the second "=".
+int parse_assignment(BcdNumber* result) {
+    if (Scanner.token_kind != TOKEN_NAME || scan_peek() != '=') return parse_sum(result);
+    char name[NAME_SIGNIFICANT + 1];
+    std::memcpy(name, Scanner.token_text, sizeof name);  // token_text holds at most 20 here
+    scan_token();                                        // the "="
+    scan_token();
+    if (Scanner.token_at_end) {
+        var_delete(name);
+        return EVAL_OK;
+    }
+    int status = parse_sum(result);
+    if (status != EVAL_OK) return status;
+    return var_assign(name, result) ? EVAL_OK : EVAL_TOO_MANY_VARIABLES;
+}
+
+int fail(int status, BcdNumber* result, int* error_pos) {
+    *error_pos = scan_index() - 1;
+    bcd_zero(result);
+    return status;
+}
+
+}  // namespace
+
+int eval_expression_n(const char* text, int length, BcdNumber* result, int* error_pos) {
+    if (!ConstantsFilled) {
+        bcd_copy(&K_PI, &builtin_constants[1].value);
+        bcd_copy(&K_LN2, &builtin_constants[2].value);
+        ConstantsFilled = true;
+    }
+    bcd_zero(result);
+    NestingDepth = 0;
+    scan_reset(text, length);
+    scan_token();
+    if (Scanner.token_at_end) return fail(EVAL_EMPTY_EXPRESSION, result, error_pos);
+    int status = parse_assignment(result);
+    if (status != EVAL_OK) return fail(status, result, error_pos);
+    if (!Scanner.token_at_end) {
+        char c = token_first();
+        return fail(c == ')' || c == '(' ? EVAL_UNBALANCED_PAREN : EVAL_SYNTAX_ERROR, result,
+                    error_pos);
+    }
+    bcd_copy(result, &builtin_constants[0].value);
+    return EVAL_OK;
+}
+
+int eval_expression(const char* text, BcdNumber* result, int* error_pos) {
+    size_t length = std::strlen(text);
+    // Positions are ints; a text too long to index is refused before anything is read.
+    if (length > static_cast<size_t>(INT_MAX)) {
+        bcd_zero(result);
+        *error_pos = INT_MAX;
+        return EVAL_SYNTAX_ERROR;
+    }
+    return eval_expression_n(text, static_cast<int>(length), result, error_pos);
+}

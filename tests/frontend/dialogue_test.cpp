@@ -1,0 +1,150 @@
+// The console dialogue, run as the real program: each fixture NAME.in is its standard input,
+// NAME.out its standard output byte for byte, NAME.err its standard error.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+struct Run {
+    std::string out;
+    std::string err;
+    int exit_status;
+};
+
+// Runs the calculator with the fixture as standard input.
+Run run_program(const std::string& input_path) {
+    // One file per run: ctest runs the tests of this program in parallel processes.
+    static int runs = 0;
+    const std::string err_path = ::testing::TempDir() + "bcd58_dialogue_" +
+                                 std::to_string(getpid()) + "_" + std::to_string(++runs) + ".err";
+    const std::string command = "'" BCD58_BINARY "' < '" + input_path + "' 2> '" + err_path + "'";
+    Run run{"", "", -1};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
+    int status = pclose(pipe);
+    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.err = read_file(err_path);
+    std::remove(err_path.c_str());
+    return run;
+}
+
+std::string fixture(const char* name, const char* ext) {
+    return std::string(BCD58_FIXTURES) + "/" + name + ext;
+}
+
+// Shows control characters, so that a difference in blanks or line ends is visible.
+std::string visible(const std::string& s) {
+    std::string v;
+    for (char c : s) {
+        if (c == '\n') {
+            v += "\\n\n";
+        } else if (c == '\r') {
+            v += "\\r";
+        } else if (c == '\0') {
+            v += "\\0";
+        } else {
+            v += c;
+        }
+    }
+    return v;
+}
+
+void expect_fixture(const char* name) {
+    Run run = run_program(fixture(name, ".in"));
+    EXPECT_EQ(run.exit_status, 0) << name;
+    const std::string out = read_file(fixture(name, ".out"));
+    EXPECT_EQ(run.out, out) << name << "\n--- got\n"
+                            << visible(run.out) << "--- expected\n"
+                            << visible(out);
+    EXPECT_EQ(run.err, read_file(fixture(name, ".err"))) << name;
+}
+
+}  // namespace
+
+TEST(Dialogue, ListsTheFunctionsInSixColumnsOfTwelve) {
+    expect_fixture("list_upper_y");
+    // The fixture itself: the prompt, six lines of 72 characters, an empty line, a prompt.
+    std::istringstream lines(read_file(fixture("list_upper_y", ".out")));
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line,
+              "List available functions (y,n) ? Sqrt        Sin         Cos         "
+              "Tan         Csc         Sec         ");
+    for (int i = 1; i < 6; ++i) {
+        ASSERT_TRUE(std::getline(lines, line));
+        EXPECT_EQ(line.size(), 72u) << i;
+    }
+    EXPECT_EQ(line, "Neg         Abs         Int         Frac        Gamma       Fact        ");
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "");
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line, "Enter expression: ");
+}
+
+TEST(Dialogue, OnlyTheFirstCharacterOfTheAnswerCounts) {
+    expect_fixture("list_yes");
+    expect_fixture("answer_eleven");
+    expect_fixture("no_list_n");
+    expect_fixture("no_list_empty");
+    expect_fixture("no_list_blank_y");
+}
+
+TEST(Dialogue, RefusesAnOverLongAnswer) {
+    expect_fixture("answer_too_long");
+}
+
+TEST(Dialogue, EndOfInputEndsTheDialogue) {
+    expect_fixture("empty_input");
+    expect_fixture("last_line_unterminated");
+}
+
+TEST(Dialogue, PrintsTheZeroLineAndReportsEachFailure) {
+    expect_fixture("failures");
+}
+
+TEST(Dialogue, ReportsDomainErrorsAndOverflowOnStandardError) {
+    expect_fixture("flag_diagnostics");
+}
+
+TEST(Dialogue, StopsAfterSixExpressions) {
+    expect_fixture("six_expressions");
+}
+
+TEST(Dialogue, StopsAtALineBeginningWithZero) {
+    expect_fixture("stop_at_zero");
+    expect_fixture("stop_at_first_zero");
+}
+
+TEST(Dialogue, KeepsVariablesFromLineToLine) {
+    expect_fixture("variables_and_constants");
+}
+
+TEST(Dialogue, RefusesLinesLongerThan199Characters) {
+    expect_fixture("long_lines");
+}
+
+TEST(Dialogue, DropsTheCarriageReturnBeforeALineEnd) {
+    expect_fixture("crlf");
+    expect_fixture("inner_cr");
+}
+
+TEST(Dialogue, ANulInsideALineIsASyntaxError) {
+    expect_fixture("nul_in_line");
+}
