@@ -1,0 +1,189 @@
+// Hyperbolic functions from the exponential: sinh, cosh, tanh and their reciprocals.
+//
+// Ordinary arguments take the definitions with E+ = e^x and E- = e^-x (always in this order).
+// Two ranges take another form, because there the definitions lose the result:
+// - 0 < |x| < 1E-3: e^x - e^-x cancels, so sinh is the odd series x(1 + x^2/3! + ...), tanh is
+//   that series over cosh x, csch is one over it and coth is cosh x over it;
+// - e^|x| saturated (|x| >= about 23025.85): cosh x = e^(|x| - ln 2) and sinh x the same with
+//   the sign of x, finite up to |x| of about 23026.54 and +MAX (-MAX) with FLAG_OVERFLOW beyond.
+#include "explog/explog_internal.h"
+
+namespace {
+// Terms of the sinh series by the exponent of x, so that the first omitted term,
+// x^(2n+1)/(2n+1)!, lies below half a unit of the 58th digit for every |x| below 10^(e+1).
+const SeriesBand kSinhBands[] = {
+    {-4, 8}, {-5, 7}, {-6, 6}, {-7, 5}, {-10, 4}, {-15, 3}, {-29, 2}, {-9999, 1},
+};
+
+BcdNumber HypX;       // the argument
+BcdNumber HypEPlus;   // e^x
+BcdNumber HypEMinus;  // e^-x
+BcdNumber HypSum;     // e^-x + e^x, the divisor of tanh
+BcdNumber HypSeries;  // sinh x by its series, for tanh and coth of a small argument
+
+// RegZ = sinh x by its odd series (x != 0, exponent -4 or below).
+void sinh_series(const BcdNumber* x) {
+    odd_series_by_band(x, sinh_coef_table, kSinhBands);
+}
+
+// HypEPlus = e^x, HypEMinus = e^-x for x in HypX; true when one of them saturated.
+bool exponential_pair() {
+    RegX = HypX;
+    reg_exp();
+    HypEPlus = RegZ;
+    RegX = HypX;
+    RegX.bytes[0] ^= FLAG_NEG;  // a zero becomes a zero with the sign flag: e^-0 = 1
+    reg_exp();
+    HypEMinus = RegZ;
+    return ((HypEPlus.bytes[0] | HypEMinus.bytes[0]) & FLAG_OVERFLOW) != 0;
+}
+
+// RegZ = e^(|x| - ln 2) for x in HypX: cosh x where e^-|x| lies far below its 58th digit.
+void large_cosh() {
+    RegX = HypX;
+    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    RegY = K_LN2;
+    RegY.bytes[0] |= FLAG_NEG;
+    reg_add();
+    RegX = RegZ;
+    reg_exp();
+}
+
+// RegZ = 1 / RegZ.
+void invert_result() {
+    RegX = RegZ;
+    RegY = K_ONE;
+    reg_div();
+}
+}  // namespace
+
+// reg_sinh: RegZ = sinh RegX.
+// (E+ - E-) * 1/2 for ordinary arguments; the odd series below 1E-3; e^(|x| - ln 2) with the
+// sign of x once e^|x| saturates. Sinh(0) = 0. Overwrites RegX, RegY and all shared storage.
+void reg_sinh() {
+    HypX = RegX;
+    if (takes_small_series(&HypX)) {
+        sinh_series(&HypX);
+        return;
+    }
+    if (exponential_pair()) {
+        large_cosh();
+        if (rec_is_neg(&HypX) && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
+        return;
+    }
+    RegX = HypEMinus;
+    RegX.bytes[0] ^= FLAG_NEG;
+    RegY = HypEPlus;
+    reg_add();
+    RegX = K_HALF;
+    RegY = RegZ;
+    reg_mul();
+}
+
+// reg_cosh: RegZ = cosh RegX.
+// (E- + E+) * 1/2, which does not cancel; e^(|x| - ln 2) once e^|x| saturates. Cosh(0) = 1.
+// Overwrites RegX, RegY and all shared storage.
+void reg_cosh() {
+    HypX = RegX;
+    if (exponential_pair()) {
+        large_cosh();
+        return;
+    }
+    RegX = HypEMinus;
+    RegY = HypEPlus;
+    reg_add();
+    RegX = RegZ;
+    RegY = K_HALF;
+    reg_mul();
+}
+
+// reg_tanh: RegZ = tanh RegX.
+// (E+ - E-) / (E- + E+) for ordinary arguments: exactly +-1 once e^-|x| drops out of both sums
+// (|x| >= about 67), also when e^|x| saturates (+MAX / +MAX = 1). Below 1E-3 the sinh series
+// over cosh x. Tanh(0) = 0. Overwrites RegX, RegY and all shared storage.
+void reg_tanh() {
+    HypX = RegX;
+    if (takes_small_series(&HypX)) {
+        sinh_series(&HypX);
+        HypSeries = RegZ;
+        RegX = HypX;
+        reg_cosh();
+        RegX = RegZ;
+        RegY = HypSeries;
+        reg_div();
+        return;
+    }
+    exponential_pair();
+    RegX = HypEMinus;
+    RegY = HypEPlus;
+    reg_add();
+    HypSum = RegZ;
+    RegX = HypEPlus;
+    RegY = HypEMinus;
+    RegY.bytes[0] ^= FLAG_NEG;
+    reg_add();
+    RegY = RegZ;
+    RegX = HypSum;
+    reg_div();
+}
+
+void bcd_sinh(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    reg_sinh();
+    *result = RegZ;
+}
+
+void bcd_cosh(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    reg_cosh();
+    *result = RegZ;
+}
+
+void bcd_tanh(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    reg_tanh();
+    *result = RegZ;
+}
+
+// bcd_csch: 1 / sinh x; +MAX (FLAG_OVERFLOW, no FLAG_ERROR) for a zero of either sign, zero
+// once sinh saturates.
+void bcd_csch(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    if (rec_is_zero(&RegX)) {
+        RegZ = K_POS_MAX;
+    } else {
+        reg_sinh();
+        invert_result();
+    }
+    *result = RegZ;
+}
+
+// bcd_sech: 1 / cosh x; zero once cosh saturates.
+void bcd_sech(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    reg_cosh();
+    invert_result();
+    *result = RegZ;
+}
+
+// bcd_coth: 1 / tanh x; +MAX for a zero of either sign; below 1E-3 cosh x over the sinh
+// series, so that Coth(1E-60) = 1E+60.
+void bcd_coth(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    if (rec_is_zero(&RegX)) {
+        RegZ = K_POS_MAX;
+    } else if (takes_small_series(&RegX)) {
+        HypX = RegX;
+        sinh_series(&HypX);
+        HypSeries = RegZ;
+        RegX = HypX;
+        reg_cosh();
+        RegY = RegZ;
+        RegX = HypSeries;
+        reg_div();
+    } else {
+        reg_tanh();
+        invert_result();
+    }
+    *result = RegZ;
+}

@@ -1,0 +1,214 @@
+// Inverse hyperbolic functions: domain checks, then the logarithmic closed forms over reg_ln
+// and reg_sqrt, with three ranges taken another way because there the closed form loses the
+// result:
+// - 0 < |x| < 1E-3: asinh and atanh by their odd series (ln(x + sqrt(x^2 + 1)) and
+//   ln((1 + x)/(1 - x)) keep no digit of x beyond the 58th place of 1 + x);
+// - |x| >= 1E+4: acoth x = atanh(1/x) by that series;
+// - arguments whose square leaves the exponent range (exponent 5000 or above): ln(x + sqrt(x^2
+//   +- 1)) is ln x + ln 2 to far more than 58 digits, while the saturated square would give
+//   ln(x + 1E+5000) instead.
+// asinh is odd (it works on |x|), and acsch x = asinh(1/x).
+#include "explog/explog_internal.h"
+
+namespace {
+// Terms of the asinh and atanh series by the exponent of the argument, so that the first
+// omitted term lies below half a unit of the 58th digit for every |x| below 10^(e+1). The
+// coefficients of both fall off like 1/(2k+1) or faster.
+const SeriesBand kAsinhBands[] = {
+    {-4, 10}, {-5, 8}, {-6, 6}, {-8, 5}, {-10, 4}, {-15, 3}, {-29, 2}, {-9999, 1},
+};
+const SeriesBand kAtanhBands[] = {
+    {-4, 10}, {-5, 8}, {-6, 6}, {-8, 5}, {-10, 4}, {-15, 3}, {-29, 2}, {-9999, 1},
+};
+
+// From this exponent on, v * v overflows in reg_mul and v + sqrt(v^2 +- 1) is 2v to within
+// 10^-10000 relative.
+constexpr int kSquareOverflowExponent = 5000;
+
+BcdNumber InvArg;  // the argument
+BcdNumber InvV;    // the operand of the closed form: |x|, 1/x, x + 1
+
+void domain_error() {
+    RegZ = K_ZERO;
+    RegZ.bytes[0] = FLAG_ERROR;
+}
+
+// RegZ = 1 / x.
+void reciprocal(const BcdNumber* x) {
+    RegX = *x;
+    RegY = K_ONE;
+    reg_div();
+}
+
+// RegZ = ln(v + sqrt(v^2 + c)) for v > 0 in InvV, c = one or minus one, in the order
+// q = v * v, q = q + c, s = sqrt q, t = v + s, ln t; ln v + ln 2 when v^2 overflows.
+void ln_of_root_sum(const BcdNumber* c) {
+    if (rec_exp(&InvV) >= kSquareOverflowExponent) {
+        RegX = InvV;
+        reg_ln();
+        RegX = RegZ;
+        RegY = K_LN2;
+        reg_add();
+        return;
+    }
+    RegX = InvV;
+    RegY = InvV;
+    reg_mul();
+    RegX = RegZ;
+    RegY = *c;
+    reg_add();
+    RegX = RegZ;
+    reg_sqrt();
+    RegY = RegZ;
+    RegX = InvV;
+    reg_add();
+    RegX = RegZ;
+    reg_ln();
+}
+
+// RegZ = asinh x: of |x| by the series below 1E-3 and by ln(|x| + sqrt(x^2 + 1)) otherwise,
+// the sign of x put on the result.
+void asinh_of(const BcdNumber* x) {
+    bool negative = rec_is_neg(x);
+    InvV = *x;
+    InvV.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    if (takes_small_series(&InvV))
+        odd_series_by_band(&InvV, asinh_coef_table, kAsinhBands);
+    else
+        ln_of_root_sum(&K_ONE);
+    if (negative && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
+}
+
+// RegZ = atanh v for |v| < 1E-3 by its odd series x + x^3/3 + x^5/5 + ...
+void atanh_series(const BcdNumber* v) {
+    odd_series_by_band(v, odd_reciprocal_table, kAtanhBands);
+}
+
+// RegZ = ln(p / d) / 2 with p in InvV and d in RegZ.
+void half_ln_of_quotient() {
+    RegX = RegZ;
+    RegY = InvV;
+    reg_div();
+    RegX = RegZ;
+    reg_ln();
+    RegX = RegZ;
+    RegY = K_HALF;
+    reg_mul();
+}
+
+// -1, 0, 1 as |x| is below, equal to or above one.
+int compare_magnitude_with_one(const BcdNumber* x) {
+    RegX = *x;
+    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    RegY = K_ONE;
+    return reg_cmp();
+}
+}  // namespace
+
+// bcd_asinh: ln(x + sqrt(x^2 + 1)) for every x, odd; the series below 1E-3.
+void bcd_asinh(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    InvArg = RegX;
+    asinh_of(&InvArg);
+    *result = RegZ;
+}
+
+// bcd_acosh: ln(x + sqrt(x^2 - 1)) for x > 1; zero at x = 1, zero with FLAG_ERROR below.
+// Near 1 the square root carries only the digits of x - 1 that x holds (ACosh(1 + 1E-57) has
+// about 29 correct digits).
+void bcd_acosh(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    InvArg = RegX;
+    RegY = K_ONE;
+    int c = reg_cmp();
+    if (c < 0) {
+        domain_error();
+    } else if (c == 0) {
+        RegZ = K_ZERO;
+    } else {
+        InvV = InvArg;
+        ln_of_root_sum(&K_MINUS_ONE);
+    }
+    *result = RegZ;
+}
+
+// bcd_atanh: ln((1 + x)/(1 - x)) / 2 for |x| < 1, applied to the signed x; the odd series
+// below 1E-3; zero with FLAG_ERROR for |x| >= 1.
+void bcd_atanh(const BcdNumber* x, BcdNumber* result) {
+    InvArg = *x;
+    if (compare_magnitude_with_one(&InvArg) >= 0) {
+        domain_error();
+    } else if (takes_small_series(&InvArg)) {
+        atanh_series(&InvArg);
+    } else {
+        RegX = InvArg;
+        RegY = K_ONE;
+        reg_add();
+        InvV = RegZ;  // p = x + 1
+        RegX = InvArg;
+        RegX.bytes[0] ^= FLAG_NEG;
+        RegY = K_ONE;
+        reg_add();  // d = 1 - x
+        half_ln_of_quotient();
+    }
+    *result = RegZ;
+}
+
+// bcd_acsch: asinh(1/x); +MAX (FLAG_OVERFLOW, no FLAG_ERROR) for a zero of either sign.
+void bcd_acsch(const BcdNumber* x, BcdNumber* result) {
+    InvArg = *x;
+    if (rec_is_zero(&InvArg)) {
+        RegZ = K_POS_MAX;
+    } else {
+        reciprocal(&InvArg);
+        InvArg = RegZ;
+        asinh_of(&InvArg);
+    }
+    *result = RegZ;
+}
+
+// bcd_asech: ln(1/x + sqrt(1/x^2 - 1)) for 0 < x < 1; zero at x = 1; zero with FLAG_ERROR for
+// x <= 0 (also a zero carrying FLAG_NEG) and x > 1.
+void bcd_asech(const BcdNumber* x, BcdNumber* result) {
+    InvArg = *x;
+    if (rec_is_zero(&InvArg) || rec_is_neg(&InvArg)) {
+        domain_error();
+    } else {
+        RegX = InvArg;
+        RegY = K_ONE;
+        int c = reg_cmp();
+        if (c > 0) {
+            domain_error();
+        } else if (c == 0) {
+            RegZ = K_ZERO;
+        } else {
+            reciprocal(&InvArg);
+            InvV = RegZ;
+            ln_of_root_sum(&K_MINUS_ONE);
+        }
+    }
+    *result = RegZ;
+}
+
+// bcd_acoth: ln((x + 1)/(x - 1)) / 2 for |x| > 1; atanh(1/x) by its series for |x| >= 1E+4;
+// zero with FLAG_ERROR for |x| <= 1.
+void bcd_acoth(const BcdNumber* x, BcdNumber* result) {
+    InvArg = *x;
+    if (compare_magnitude_with_one(&InvArg) <= 0) {
+        domain_error();
+    } else if (rec_exp(&InvArg) >= 4) {
+        reciprocal(&InvArg);
+        InvV = RegZ;
+        atanh_series(&InvV);
+    } else {
+        RegX = InvArg;
+        RegY = K_ONE;
+        reg_add();
+        InvV = RegZ;  // p = x + 1
+        RegX = InvArg;
+        RegY = K_MINUS_ONE;
+        reg_add();  // d = x - 1
+        half_ln_of_quotient();
+    }
+    *result = RegZ;
+}

@@ -1,0 +1,15 @@
+// The short odd series of the hyperbolic and inverse hyperbolic families, with the term count
+// fixed by the argument's exponent.
+#include "explog/explog_internal.h"
+
+// odd_series_by_band: RegZ = v * (1 + a_1 v^2 + ... + a_(n-1) v^(2n-2)), n from `bands`.
+// For n = 1 the first omitted term lies below the 58th digit of v and the result is v itself,
+// all 32 bytes. Otherwise reg_series, which overwrites RegX, RegY and the arithmetic storage.
+void odd_series_by_band(const BcdNumber* v, const BcdNumber* table, const SeriesBand* bands) {
+    int n = series_terms(bands, rec_exp(v));
+    if (n < 2) {
+        RegZ = *v;
+        return;
+    }
+    reg_series(v, n, table, SERIES_ODD);
+}
