@@ -239,6 +239,7 @@ int fail(int status, BcdNumber* result, int* error_pos) {
 }  // namespace
 
 int eval_expression_n(const char* text, int length, BcdNumber* result, int* error_pos) {
+    if (text == nullptr) length = 0;  // a missing text is an empty one
     if (!ConstantsFilled) {
         bcd_copy(&K_PI, &builtin_constants[1].value);
         bcd_copy(&K_LN2, &builtin_constants[2].value);
@@ -261,7 +262,7 @@ int eval_expression_n(const char* text, int length, BcdNumber* result, int* erro
 }
 
 int eval_expression(const char* text, BcdNumber* result, int* error_pos) {
-    size_t length = std::strlen(text);
+    size_t length = text != nullptr ? std::strlen(text) : 0;
     // Positions are ints; a text too long to index is refused before anything is read.
     if (length > static_cast<size_t>(INT_MAX)) {
         bcd_zero(result);

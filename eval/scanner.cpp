@@ -64,7 +64,8 @@ void set_token(int kind, int keep) {
     Scanner.token_kind = kind;
     Scanner.token_length = length;
     int copied = length < keep ? length : keep;
-    std::memcpy(Scanner.token_text, Scanner.token_start, static_cast<size_t>(copied));
+    if (copied > 0)
+        std::memcpy(Scanner.token_text, Scanner.token_start, static_cast<size_t>(copied));
     Scanner.token_text[copied] = '\0';
 }
 

@@ -320,3 +320,11 @@ TEST_F(EvalTest, NestingBeyondTheLimitIsASyntaxError) {
         eval(std::string(EVAL_MAX_DEPTH, '(') + "1" + std::string(EVAL_MAX_DEPTH, ')')).status,
         EVAL_OK);
 }
+
+TEST_F(EvalTest, AMissingTextIsAnEmptyExpression) {
+    BcdNumber result = num("1");
+    int pos = kUntouchedPos;
+    EXPECT_EQ(eval_expression(nullptr, &result, &pos), EVAL_EMPTY_EXPRESSION);
+    EXPECT_EQ(pos, -1);
+    EXPECT_BCD_SAME(result, K_ZERO);
+}

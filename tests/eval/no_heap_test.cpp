@@ -106,9 +106,11 @@ TEST(NoHeap, TheCountersSeeAnAllocation) {
     delete s;
     EXPECT_GE(Allocations.load(), 1);
 #if BCD58_COUNT_MALLOC
+    // Called through a volatile pointer, so that the compiler cannot drop the pair.
+    void* (*volatile allocate)(std::size_t) = std::malloc;
     Allocations = 0;
     Counting = true;
-    void* p = std::malloc(64);
+    void* p = allocate(64);
     Counting = false;
     std::free(p);
     EXPECT_EQ(Allocations.load(), 1);
