@@ -22,13 +22,13 @@ constexpr int LIST_WIDTH = 12;
 
 enum class LineRead { Ok, TooLong, EndOfInput };
 
-// Reads one line of standard input into line (capacity max + 1), without its line end and
+// Reads one line of standard input into line (capacity max + 2), without its line end and
 // without a carriage return just before it, and reports its length. A line of more than max
 // characters is refused whole: the rest of it is consumed and discarded. End of input before
 // any character of a line is EndOfInput; a last line without a line end is still a line.
 LineRead read_line(char* line, int max, int* length) {
     std::streambuf* in = std::cin.rdbuf();
-    int count = 0;  // characters of the line seen, line end excluded
+    int count = 0;  // characters of the line seen, line end excluded, saturated at max + 2
     bool last_cr = false;
     for (;;) {
         int c = in->sbumpc();
@@ -40,7 +40,7 @@ LineRead read_line(char* line, int max, int* length) {
         // One character past max is kept, so that a carriage return there can still be dropped.
         if (count <= max) line[count] = static_cast<char>(c);
         last_cr = c == '\r';
-        ++count;
+        if (count <= max + 1) ++count;  // beyond, the line is refused in any case
     }
     if (last_cr) --count;
     if (count > max) {

@@ -3,7 +3,9 @@
 #define BCD58_FRONTEND_DIALOGUE_H
 
 // Offers the function list, then reads and evaluates at most six expressions from standard
-// input, printing each value in the 66-character form. Returns the exit status, always 0.
+// input, printing each value in the 66-character form (zero after a failure) and one line on
+// standard error for each failure or flagged value. Ends early at a line beginning with "0" or
+// at the end of input. Returns the exit status, always 0.
 int run_dialogue();
 
 #endif

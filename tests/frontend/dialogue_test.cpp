@@ -19,20 +19,20 @@ std::string read_file(const std::string& path) {
     return all.str();
 }
 
-struct Run {
+struct ProgramRun {
     std::string out;
     std::string err;
     int exit_status;
 };
 
 // Runs the calculator with the fixture as standard input.
-Run run_program(const std::string& input_path) {
+ProgramRun run_program(const std::string& input_path) {
     // One file per run: ctest runs the tests of this program in parallel processes.
     static int runs = 0;
     const std::string err_path = ::testing::TempDir() + "bcd58_dialogue_" +
                                  std::to_string(getpid()) + "_" + std::to_string(++runs) + ".err";
     const std::string command = "'" BCD58_BINARY "' < '" + input_path + "' 2> '" + err_path + "'";
-    Run run{"", "", -1};
+    ProgramRun run{"", "", -1};
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buf[4096];
@@ -67,13 +67,26 @@ std::string visible(const std::string& s) {
 }
 
 void expect_fixture(const char* name) {
-    Run run = run_program(fixture(name, ".in"));
+    ProgramRun run = run_program(fixture(name, ".in"));
     EXPECT_EQ(run.exit_status, 0) << name;
     const std::string out = read_file(fixture(name, ".out"));
     EXPECT_EQ(run.out, out) << name << "\n--- got\n"
                             << visible(run.out) << "--- expected\n"
                             << visible(out);
     EXPECT_EQ(run.err, read_file(fixture(name, ".err"))) << name;
+}
+
+// Runs the calculator on an input written out by the test itself.
+ProgramRun run_input(const std::string& input) {
+    const std::string path =
+        ::testing::TempDir() + "bcd58_dialogue_" + std::to_string(getpid()) + "_input.in";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << input;
+    }
+    ProgramRun run = run_program(path);
+    std::remove(path.c_str());
+    return run;
 }
 
 }  // namespace
@@ -147,4 +160,14 @@ TEST(Dialogue, DropsTheCarriageReturnBeforeALineEnd) {
 
 TEST(Dialogue, ANulInsideALineIsASyntaxError) {
     expect_fixture("nul_in_line");
+}
+
+TEST(Dialogue, RefusesAVeryLongLineWholeAndReadsTheNextAfresh) {
+    const std::string zero = "+0.000000000000000000000000000000000000000000000000000000000E+0000";
+    const std::string three = "+3.000000000000000000000000000000000000000000000000000000000E+0000";
+    ProgramRun run = run_input("n\n" + std::string(1000000, '7') + "\r\n3\n");
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, "List available functions (y,n) ? Enter expression: " + zero +
+                           "\nEnter expression: " + three + "\nEnter expression: ");
+    EXPECT_EQ(run.err, "Line too long\n");
 }
