@@ -18,6 +18,7 @@ TEST_F(EvalTest, LookupFindsVariablesBeforeConstantsAndLeavesOutAloneOtherwise) 
     BcdNumber out = num("9");
     EXPECT_FALSE(var_lookup("nothing", &out));
     EXPECT_BCD(out, "9");
+    ASSERT_EQ(eval("1").status, EVAL_OK);  // fills "Pi" if no evaluation has done so yet
     EXPECT_TRUE(var_lookup("Pi", &out));
     EXPECT_BCD_SAME(out, K_PI);
     const BcdNumber three = num("3");
