@@ -1,0 +1,152 @@
+// Gamma and the factorial: exact table for the integers 1 ... 54, the rational approximation
+// P/Q on [2, 3] reached by recurrences, the Stirling series above 30, and the reflection formula
+// for negative arguments.
+#include "bcd/bcd_internal.h"
+#include "gamma/reflection.h"
+
+namespace {
+// Degree of the two polynomials of the rational approximation.
+constexpr int RATIONAL_DEGREE = 18;
+
+// r = P(t) / Q(t), Gamma(t) to about 56 digits for 2 <= t <= 3.
+void gamma_rational(const BcdNumber* t, BcdNumber* r) {
+    BcdNumber p, q;
+    bcd_poly(gamma_p_coeffs, t, &p, RATIONAL_DEGREE);
+    bcd_poly(gamma_q_coeffs, t, &q, RATIONAL_DEGREE);
+    bcd_div(&p, &q, r);
+}
+
+// g = Gamma(z) for a positive z that is not tiny (exponent above -58), the method chosen by the
+// double xd of z. Returns false, leaving g alone, when z lies above GAMMA_OVERFLOW_BOUND, where
+// Gamma(z) exceeds +MAX. A reflected argument never reads the integer table.
+bool gamma_positive(const BcdNumber* z, double xd, bool reflected, BcdNumber* g) {
+    BcdNumber f;
+    bcd_frac(z, &f);
+    if (rec_is_zero(&f) && xd > 0 && !reflected && xd < 55) {
+        // here z is an integer 1 ... 54, exact in xd; entry z - 1 holds (z - 1)!
+        int index = static_cast<int>(xd);
+        if (index >= 1 && index <= 54) {
+            *g = factorial_table[index - 1];
+            return true;
+        }
+    }
+
+    if (xd > 30) {
+        if (bcd_cmp(z, &GAMMA_OVERFLOW_BOUND) > 0) return false;
+        BcdNumber lg;
+        bcd_lngamma(z, &lg);
+        bcd_exp(&lg, g);
+        return true;
+    }
+    if (xd > 3) {
+        // Downward recurrence Gamma(z) = (z - 1)(z - 2)...(f) * Gamma(f), ending with 2 < f <= 3.
+        BcdNumber three, prod, p;
+        const double three_d = 3.0;
+        bcd_from_double(&three_d, &three);
+        bcd_sub(z, &K_ONE, &f);
+        prod = f;
+        while (bcd_cmp(&f, &three) > 0) {
+            bcd_sub(&f, &K_ONE, &f);
+            bcd_mul(&f, &prod, &prod);
+        }
+        gamma_rational(&f, &p);
+        bcd_mul(&p, &prod, g);
+        return true;
+    }
+    if (xd > 2) {
+        gamma_rational(z, g);
+        return true;
+    }
+    BcdNumber t, p;
+    if (xd > 1) {
+        // Gamma(z) = Gamma(z + 1) / z
+        bcd_add(z, &K_ONE, &t);
+        gamma_rational(&t, &p);
+        bcd_div(&p, z, g);
+        return true;
+    }
+    // 0 < z <= 1: Gamma(z) = Gamma(z + 2) / (z (z + 1)); the formula holds for every positive z,
+    // so it also serves an argument whose double approximation places it nowhere.
+    BcdNumber d;
+    bcd_add(z, &K_ONE, &t);
+    bcd_mul(&t, z, &d);
+    bcd_add(&t, &K_ONE, &t);
+    gamma_rational(&t, &p);
+    bcd_div(&p, &d, g);
+    return true;
+}
+}  // namespace
+
+// bcd_gamma: result = Gamma(x).
+// Special values: Gamma(0) is zero with FLAG_ERROR; every negative integer is a pole, +MAX with
+// FLAG_OVERFLOW | FLAG_ERROR. A non-zero x with exponent -58 or below gives 1/x, which is
+// Gamma(x) = 1/x - gamma + O(x) to 58 digits.
+// Positive x: 1 ... 54 exact from factorial_table; 0 < x <= 3 by P/Q on [2, 3] with one or two
+// upward steps (about 56 digits); 3 < x <= 30 by the downward recurrence to (2, 3], each step
+// one rounded product; above 30 by exp(lnGamma(x)), whose error grows with the size of
+// lnGamma; above GAMMA_OVERFLOW_BOUND +MAX with FLAG_OVERFLOW.
+// Negative non-integer x: Gamma(x) = pi / (sin(pi(1 - x)) Gamma(1 - x)), the sine taken of pi*x
+// for -1 < x < 0. When 1 - x lies above GAMMA_OVERFLOW_BOUND the formula is evaluated in
+// logarithms, sign(s) exp(ln pi - ln |s| - lnGamma(1 - x)), and comes out tiny or zero.
+// The method is chosen by the double approximation of x, so an argument within a double
+// rounding step of a range boundary may take the neighbouring method.
+// Overwrites RegX, RegY, RegZ and all shared working storage.
+void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
+    BcdNumber z = *x;
+    if (rec_is_zero(&z)) {
+        *result = K_ZERO;
+        result->bytes[0] = FLAG_ERROR;
+        return;
+    }
+    // below 1E-57 the terms after 1/x lie beyond the 58th digit
+    if (rec_exp(&z) <= -58) {
+        bcd_div(&K_ONE, &z, result);
+        return;
+    }
+
+    double xd = bcd_to_double(&z);
+    if (xd >= 0) {
+        if (!gamma_positive(&z, xd, false, result)) *result = K_POS_MAX;
+        return;
+    }
+
+    BcdNumber f;
+    bcd_frac(&z, &f);
+    if (rec_is_zero(&f)) {  // a negative integer
+        set_gamma_pole(result);
+        return;
+    }
+    const BcdNumber neg_x = z;
+    bcd_sub(&K_ONE, &neg_x, &z);
+    xd = 1.0 - xd;
+    // here z = 1 - x > 1 and xd approximates it
+
+    BcdNumber g, s;
+    if (gamma_positive(&z, xd, true, &g)) {
+        reflection_sine(&neg_x, &z, &s);
+        BcdNumber d;
+        bcd_mul(&s, &g, &d);
+        bcd_div(&K_PI, &d, result);  // a zero sine gives the zero-divisor value, the pole
+        return;
+    }
+
+    // Gamma(1 - x) exceeds +MAX: work in logarithms.
+    reflection_sine(&neg_x, &z, &s);
+    if (rec_is_zero(&s)) {
+        set_gamma_pole(result);
+        return;
+    }
+    BcdNumber lg;
+    reflection_log(&s, &z, &lg);
+    bcd_exp(&lg, result);
+    if (rec_is_neg(&s)) bcd_chs(result, result);
+}
+
+// bcd_fact: result = Gamma(Int(x + 1)), so a fraction is dropped after 1 is added
+// (Fact(2.5) = Gamma(3) = 2). The argument record is left as it was.
+void bcd_fact(const BcdNumber* x, BcdNumber* result) {
+    BcdNumber n;
+    bcd_add(&K_ONE, x, &n);
+    bcd_int(&n, &n);
+    bcd_gamma(&n, result);
+}

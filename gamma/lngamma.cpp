@@ -1,0 +1,171 @@
+// ln |Gamma(x)|: the Stirling series above 30, the logarithm of Gamma at or below 30, and the
+// reflection formula in logarithms for negative arguments.
+#include "bcd/bcd_internal.h"
+#include "gamma/reflection.h"
+
+namespace {
+// 30 = 3.0E+1: above it the 28 Stirling terms reach the full 58 digits.
+const BcdNumber K_THIRTY = {{0x00, 0x00, 0x01, 0x30}};
+
+BcdNumber LgX;  // the argument
+BcdNumber LgA;  // (x - 1/2) ln x - x + ln sqrt(2 pi)
+BcdNumber LgW;  // w = 1 / x^2
+BcdNumber LgS;  // the Horner accumulator of the series in w
+
+// RegZ = ln Gamma(x) for x = LgX above 30 by the Stirling series
+//   (x - 1/2) ln x - x + ln sqrt(2 pi) + (c0 + c1 w + ... + c27 w^27) / x,  w = 1 / x^2,
+// all 28 terms always used (no convergence test); every step one rounded register operation.
+// Overwrites RegX, RegY and everything reg_ln, reg_mul, reg_add and reg_div overwrite.
+void stirling_series() {
+    RegX = LgX;
+    RegY = K_HALF;
+    RegY.bytes[0] |= FLAG_NEG;
+    reg_add();
+    LgA = RegZ;  // x - 1/2
+
+    RegX = LgX;
+    reg_ln();
+    RegX = RegZ;
+    RegY = LgA;
+    reg_mul();
+    LgA = RegZ;  // (x - 1/2) ln x
+    if (LgA.bytes[0] & FLAG_OVERFLOW) {
+        // beyond about 4E+9995 the product saturates; subtracting x from +MAX would cancel
+        // the saturated value away (x = +MAX gave ln sqrt(2 pi)), so the result stays +MAX
+        RegZ = K_POS_MAX;
+        return;
+    }
+
+    RegX = LgA;
+    RegY = LgX;
+    RegY.bytes[0] |= FLAG_NEG;
+    reg_add();
+    RegX = RegZ;
+    RegY = K_LN_SQRT_TWO_PI;
+    reg_add();
+    LgA = RegZ;  // (x - 1/2) ln x - x + ln sqrt(2 pi)
+
+    RegX = LgX;
+    RegY = LgX;
+    reg_mul();
+    RegX = RegZ;
+    RegY = K_ONE;
+    reg_div();
+    LgW = RegZ;  // 1 / (x * x)
+
+    RegX = stirling_coeffs[27];
+    RegY = LgW;
+    reg_mul();
+    LgS = RegZ;
+    for (int k = 26; k >= 1; --k) {
+        RegX = stirling_coeffs[k];
+        RegY = LgS;
+        reg_add();
+        RegX = RegZ;
+        RegY = LgW;
+        reg_mul();
+        LgS = RegZ;
+    }
+    RegX = stirling_coeffs[0];
+    RegY = LgS;
+    reg_add();  // S = c0 + s
+
+    RegY = RegZ;
+    RegX = LgX;
+    reg_div();  // T = S / x
+
+    RegX = LgA;
+    RegY = RegZ;
+    reg_add();
+}
+
+// result = ln |Gamma(x)| for x <= 30 (the Stirling sum diverges there). For x > 0 it is the
+// logarithm of bcd_gamma(x); for a negative non-integer x, ln pi - ln |sin(pi(1 - x))| -
+// lnGamma(1 - x); at 0 and the negative integers, and where the reflection's sine comes out
+// zero, the pole value +MAX with FLAG_OVERFLOW | FLAG_ERROR. Uses public operations only, with
+// its values on the stack, so the nested lnGamma(1 - x) cannot disturb them.
+void lngamma_below_thirty(const BcdNumber* x, BcdNumber* result) {
+    if (!rec_is_zero(x) && !rec_is_neg(x)) {
+        BcdNumber g;
+        bcd_gamma(x, &g);
+        bcd_ln(&g, result);
+        return;
+    }
+    BcdNumber f;
+    bcd_frac(x, &f);
+    if (rec_is_zero(&f)) {  // zero or a negative integer
+        set_gamma_pole(result);
+        return;
+    }
+    BcdNumber z, s;
+    bcd_sub(&K_ONE, x, &z);
+    reflection_sine(x, &z, &s);
+    if (rec_is_zero(&s)) {
+        set_gamma_pole(result);
+        return;
+    }
+    reflection_log(&s, &z, result);
+}
+}  // namespace
+
+void set_gamma_pole(BcdNumber* result) {
+    *result = K_POS_MAX;
+    result->bytes[0] |= FLAG_ERROR;
+}
+
+void reflection_sine(const BcdNumber* x, const BcdNumber* z, BcdNumber* s) {
+    BcdNumber angle;
+    if (bcd_cmp(x, &K_MINUS_ONE) <= 0) {
+        bcd_mul(z, &K_PI, &angle);
+        bcd_sin(&angle, s);
+        return;
+    }
+    BcdNumber minus_half = K_HALF;
+    minus_half.bytes[0] |= FLAG_NEG;
+    if (bcd_cmp(x, &minus_half) >= 0) {
+        bcd_mul(x, &K_PI, &angle);
+        bcd_sin(&angle, s);
+        return;
+    }
+    // -1 < x < -1/2: sin(pi x) = -sin(pi (1 + x)), where 1 + x is exact and small, so the
+    // rounding of the product with pi stays relative to the sine instead of to pi
+    BcdNumber t;
+    bcd_add(&K_ONE, x, &t);
+    bcd_mul(&t, &K_PI, &angle);
+    bcd_sin(&angle, s);
+    bcd_chs(s, s);
+}
+
+void reflection_log(const BcdNumber* s, const BcdNumber* z, BcdNumber* result) {
+    BcdNumber a, ln_s, ln_gamma;
+    bcd_abs(s, &a);
+    bcd_ln(&a, &ln_s);
+    bcd_ln(&K_PI, &a);
+    bcd_sub(&a, &ln_s, &a);
+    bcd_lngamma(z, &ln_gamma);
+    bcd_sub(&a, &ln_gamma, result);
+}
+
+// reg_lngamma: RegZ = ln |Gamma(RegX)|.
+// Above 30 the Stirling series (see stirling_series); accurate to a few units of the 58th digit
+// of the result's absolute value, the error being that of ln x times x - 1/2. At or below 30 the
+// logarithm of Gamma, or the reflection formula in logarithms for negative arguments; 0 and the
+// negative integers are poles (+MAX with FLAG_OVERFLOW | FLAG_ERROR).
+// Overwrites RegX, RegY and all shared working storage.
+void reg_lngamma() {
+    LgX = RegX;
+    if (bcd_cmp(&LgX, &K_THIRTY) > 0) {
+        stirling_series();
+        return;
+    }
+    BcdNumber x = LgX, r;
+    lngamma_below_thirty(&x, &r);
+    RegZ = r;
+}
+
+// bcd_lngamma: result = ln |Gamma(x)|.
+void bcd_lngamma(const BcdNumber* x, BcdNumber* result) {
+    RegX = *x;
+    reg_lngamma();
+    *result = RegZ;
+}

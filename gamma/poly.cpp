@@ -1,0 +1,47 @@
+// Polynomial evaluation over a table of coefficients by Horner's rule.
+#include "bcd/bcd_internal.h"
+
+namespace {
+BcdNumber PolyX;                       // the argument, kept across reg_mul and reg_add
+const BcdNumber* PolyTable = nullptr;  // the coefficient table c0 ... cn
+int PolyCount = 0;                     // the Horner counter k
+}  // namespace
+
+// reg_poly: RegZ = c0 + c1*x + ... + cn*x^n with x in RegX and ck = table[k].
+// Horner's rule, (...((cn*x + c(n-1))*x + c(n-2))*x + ... + c1)*x + c0: the accumulator starts
+// as x*cn, each further step is one reg_add (truncated) and one reg_mul (rounded), and the last
+// one adds c0. n = 0, and any negative n, gives c0 unchanged: table[0] is the only entry read.
+// Reads RegX and table[0 ... n]; overwrites RegX, RegY and everything reg_add and reg_mul
+// overwrite.
+void reg_poly(const BcdNumber* table, int n) {
+    if (n <= 0) {
+        RegZ = table[0];
+        return;
+    }
+    PolyX = RegX;
+    PolyTable = table;
+    PolyCount = n;
+
+    RegY = PolyTable[PolyCount];
+    reg_mul();
+    for (;;) {
+        RegX = RegZ;
+        --PolyCount;
+        if (PolyCount == 0) break;
+        RegY = PolyTable[PolyCount];
+        reg_add();
+        RegX = RegZ;
+        RegY = PolyX;
+        reg_mul();
+    }
+    // here RegX = (...(cn*x + c(n-1))*x + ... + c1)*x
+    RegY = PolyTable[0];
+    reg_add();
+}
+
+// bcd_poly: result = table[0] + table[1]*x + ... + table[n]*x^n (n <= 0 gives table[0]).
+void bcd_poly(const BcdNumber* table, const BcdNumber* x, BcdNumber* result, int n) {
+    RegX = *x;
+    reg_poly(table, n);
+    *result = RegZ;
+}
