@@ -1,0 +1,107 @@
+// The two digit-by-digit engines on their own: the vector (H, G) of the tangent engine and the
+// angle sum of the arctangent engine, at the ends of their ranges and at the pole of the
+// tangent, against an independent exact model of the stated registers and cut points; and
+// the engines' promise to leave the shared registers and work areas alone.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "circular/circular_internal.h"
+#include "common/test_util.h"
+
+namespace {
+
+struct VectorCase {
+    const char* r;
+    const char* h;
+    const char* g;
+};
+
+TEST(TangentEngine, VectorMatchesTheExactModelOfItsRegisters) {
+    const VectorCase cases[] = {
+        // The lower end of the range: G has lost almost nothing.
+        {"1E-3", "1.000000333333133333435786390219678257147549679874111068018E-3",
+         "9.999999999996666668262625500721846865143509120699038006203E-1"},
+        {"0.5", "4.915014796115203738456958838200772178929463117192964947684E-1",
+         "8.996874236323910669381748797046803159159157888708598018787E-1"},
+        // The upper end, pi/2 - 1E-3: G near 1.5E-3 still has its 58 digits inside its 62
+        // fraction digits.
+        {"1.569796326794896619231321691639751442098584699687552910487",
+         "1.464922387669731835479987168482528621211550775229764148910",
+         "1.464922875977389715121347628221639544319248430752636696488E-3"},
+        // At the constant pi/2 the engine runs at its pole: G keeps only the four digits
+        // that lie within its register, and the digits beyond it read as zeros.
+        {"1.570796326794896619231321691639751442098584699687552910487",
+         "1.464923852592607812979940745504424426311209431440694569343", "7.1509E-58"},
+    };
+    for (const auto& c : cases) {
+        BcdNumber r = num(c.r), h, g;
+        tan_engine(&r, &h, &g);
+        EXPECT_BCD(h, c.h) << "H of r = " << c.r;
+        EXPECT_BCD(g, c.g) << "G of r = " << c.r;
+    }
+}
+
+TEST(ArctangentEngine, AngleSumMatchesTheExactModelOfItsRegisters) {
+    const VectorCase cases[] = {
+        // One step at k = 2: entry 2 of the table cut to 58 digits.
+        {"0.01", "9.999666686665238206340116209279548561369352544376639627939E-3", nullptr},
+        {"1.234567890123456789012345678901234567890123456789012345678E-2",
+         "1.234505173313031001443668994928322323348791801316795410616E-2", nullptr},
+        {"0.5", "4.636476090008061162142562314612144020285370542861202638108E-1", nullptr},
+        // One step at k = 0 leaves H = 0: Theta is pi/4.
+        {"1", "7.853981633974483096156608458198757210492923498437764552437E-1", nullptr},
+        // The upper end: G approaches 100 and the step at k = 0 is the only one there.
+        {"9.999999999999999999999999999999999999999999999999999999999",
+         "1.471127674303734591852875571761730851855306377183238262471", nullptr},
+        // A zero ordinate never steps: Theta stays zero.
+        {"0", "0", nullptr},
+    };
+    for (const auto& c : cases) {
+        BcdNumber u = num(c.r), theta;
+        atan_engine(&u, &theta);
+        EXPECT_BCD(theta, c.h) << "u = " << c.r;
+    }
+}
+
+// The engines keep their vectors in registers of their own: the shared registers and work
+// areas, which the callers hold their values in, come back untouched.
+TEST(Engines, LeaveTheSharedRegistersAndWorkAreasAlone) {
+    BcdNumber pattern;
+    for (int i = 0; i < 32; ++i) pattern.bytes[i] = static_cast<uint8_t>(0x11 * (i % 9));
+    RegX = RegY = RegZ = pattern;
+    std::memset(WorkA, 0x37, sizeof WorkA);
+    std::memset(WorkB, 0x58, sizeof WorkB);
+    BcdNumber r = num("1.2345"), h, g, theta;
+    tan_engine(&r, &h, &g);
+    atan_engine(&r, &theta);
+    EXPECT_EQ(std::memcmp(&RegX, &pattern, 32), 0);
+    EXPECT_EQ(std::memcmp(&RegY, &pattern, 32), 0);
+    EXPECT_EQ(std::memcmp(&RegZ, &pattern, 32), 0);
+    for (uint8_t b : WorkA) ASSERT_EQ(b, 0x37);
+    for (uint8_t b : WorkB) ASSERT_EQ(b, 0x58);
+}
+
+// Where the reduced angle is the constant pi/2 itself (w = 0), the sine is the cosine series
+// at 0 and the tangent the finite H / G that the engine reads within its registers.
+TEST(Engines, ReducedAngleOfExactlyPiOverTwoStaysFinite) {
+    const char* const up = "1.570796326794896619231321691639751442098584699687552910488";
+    BcdNumber x = num(up), r;
+    bcd_sin(&x, &r);
+    EXPECT_BCD(r, "1");
+    bcd_tan(&x, &r);
+    // pi - 1.57...488 is the constant pi/2; the mirror makes the value negative.
+    EXPECT_BCD(r, "-2.048586685022315810569216106370421102674082187473876811790E+57");
+    bcd_cot(&x, &r);
+    EXPECT_BCD(r, "-4.881414134491978935645958767095598501654751193851019776386E-58");
+    x = num("1E-57");  // Cos(1E-57) = Sin(1E-57 + pi/2) = Sin(1.57...488)
+    bcd_cos(&x, &r);
+    EXPECT_BCD(r, "1");
+    x = num("-1.570796326794896619231321691639751442098584699687552910488");
+    bcd_sin(&x, &r);
+    EXPECT_BCD(r, "-1");
+    bcd_tan(&x, &r);
+    EXPECT_BCD(r, "2.048586685022315810569216106370421102674082187473876811790E+57");
+}
+
+}  // namespace
