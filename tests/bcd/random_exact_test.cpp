@@ -1,0 +1,359 @@
+// Seeded random operand pairs against exact big-integer arithmetic: every digit and the flag
+// byte of addition, subtraction (the truncation model of the 62-digit field), multiplication
+// (rounded half away from zero), division (rounded, or truncated when the dividend's mantissa
+// is the smaller), square root (truncated), remainder (exact) and the order of comparison.
+// The operands lean towards the hard cases: equal and near-equal exponents, exponent
+// differences around the 58 kept and 62 field digits, all-nine and short mantissas, ties in
+// the 59th digit, cancellation, and exponents near +-9999.
+#include <gtest/gtest.h>
+
+#ifdef BCD58_HAVE_GMP
+
+#include <gmpxx.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "bcd/bcd.h"
+#include "common/test_util.h"
+
+namespace {
+constexpr int DIGITS = 58;
+constexpr int PAIRS = 6000;
+constexpr int MAX_REPORTS = 10;
+
+// An exact operand: (-1)^neg * mant * 10^(exp - 57), mant a 58-digit integer (or 0).
+struct Exact {
+    bool neg = false;
+    mpz_class mant;
+    int exp = 0;
+};
+
+mpz_class pow10(unsigned long k) {
+    mpz_class p;
+    mpz_ui_pow_ui(p.get_mpz_t(), 10, k);
+    return p;
+}
+
+int digit_count(const mpz_class& v) {
+    return v == 0 ? 0 : static_cast<int>(v.get_str().size());
+}
+
+BcdNumber record(const Exact& x) {
+    if (x.mant == 0) return K_ZERO;
+    std::string d = x.mant.get_str();
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%c%c.%sE%+d", x.neg ? '-' : '+', d[0], d.c_str() + 1, x.exp);
+    return num(buf);
+}
+
+// The record of (-1)^neg * v * 10^unit cut to 58 digits, truncated or rounded half away from
+// zero; beyond the exponent range +-MAX or zero.
+BcdNumber expected(bool neg, mpz_class v, long unit, bool round) {
+    if (v == 0) return K_ZERO;
+    int len = digit_count(v);
+    long e = unit + len - 1;
+    if (len > DIGITS) {
+        mpz_class scale = pow10(static_cast<unsigned long>(len - DIGITS));
+        mpz_class q = v / scale;
+        mpz_class r = v - q * scale;
+        if (round && 2 * r >= scale) q += 1;
+        if (digit_count(q) > DIGITS) {
+            q /= 10;
+            ++e;
+        }
+        v = q;
+    } else {
+        v *= pow10(static_cast<unsigned long>(DIGITS - len));
+    }
+    if (e > 9999) return neg ? K_NEG_MAX : K_POS_MAX;
+    if (e < -9999) return K_ZERO;
+    Exact x{neg, v, static_cast<int>(e)};
+    return record(x);
+}
+
+class Generator {
+public:
+    explicit Generator(uint64_t seed) : rng_(seed) {}
+
+    int below(int n) { return static_cast<int>(rng_() % static_cast<uint64_t>(n)); }
+
+    mpz_class mantissa() {
+        std::string d;
+        switch (below(8)) {
+            case 0:  // all nines
+                d.assign(DIGITS, '9');
+                break;
+            case 1:  // a few significant digits: ties of products, exact quotients
+            case 2: {
+                int n = 1 + below(3);
+                d += static_cast<char>('1' + below(9));
+                for (int i = 1; i < n; ++i) d += static_cast<char>('0' + below(10));
+                d.append(DIGITS - n, '0');
+                break;
+            }
+            case 3:  // 1 or 9 at both ends, zeros or nines between
+                d = std::string(1, below(2) ? '1' : '9') +
+                    std::string(DIGITS - 2, below(2) ? '0' : '9') + std::string(1, '0' + below(10));
+                break;
+            default:
+                d += static_cast<char>('1' + below(9));
+                for (int i = 1; i < DIGITS; ++i) d += static_cast<char>('0' + below(10));
+        }
+        return mpz_class(d);
+    }
+
+    int exponent() {
+        switch (below(6)) {
+            case 0:
+                return 9999 - below(60);
+            case 1:
+                return -9999 + below(60);
+            case 2:
+                return below(19999) - 9999;
+            default:
+                return below(11) - 5;
+        }
+    }
+
+    Exact operand() {
+        Exact x;
+        x.neg = below(2) == 1;
+        x.mant = below(40) == 0 ? mpz_class(0) : mantissa();
+        x.exp = exponent();
+        return x;
+    }
+
+    // A second operand related to the first: near-equal mantissas (cancellation) and
+    // exponent differences at the edges of the field.
+    Exact partner(const Exact& a) {
+        Exact b = operand();
+        if (a.mant == 0) return b;
+        switch (below(5)) {
+            case 0: {  // the same mantissa, or one changed in its last few digits
+                b.mant = a.mant;
+                mpz_class delta = below(1000);
+                if (below(2))
+                    b.mant += delta;
+                else
+                    b.mant -= delta;
+                if (digit_count(b.mant) != DIGITS) b.mant = a.mant;
+                break;
+            }
+            case 1:
+                break;
+            default: {
+                static const int steps[] = {0, 0, 1, 2, 3, 4, 5, 57, 58, 59, 60, 61, 62, 63};
+                int d = steps[below(static_cast<int>(sizeof steps / sizeof steps[0]))];
+                b.exp = below(2) ? a.exp - d : a.exp + d;
+                if (b.exp > 9999 || b.exp < -9999) b.exp = a.exp;
+            }
+        }
+        return b;
+    }
+
+private:
+    std::mt19937_64 rng_;
+};
+
+// The value as an integer in units of 10^unit (unit at most the operand's last place).
+mpz_class scaled(const Exact& x, long unit) {
+    return x.mant * pow10(static_cast<unsigned long>(x.exp - 57 - unit));
+}
+
+// Addition through the 62-digit field: the operand with the smaller exponent loses its digits
+// beyond place 61 of the larger one's field (after d >= 58 it is ignored), then the sum is
+// truncated to 58 digits.
+BcdNumber model_add(Exact x, Exact y) {
+    if (x.mant == 0) return record(y);
+    if (y.mant == 0) return record(x);
+    if (x.exp < y.exp) std::swap(x, y);
+    const int d = x.exp - y.exp;
+    if (d >= DIGITS) return record(x);
+    const long unit = x.exp - 61;
+    mpz_class xs = scaled(x, unit);
+    mpz_class ys = d <= 4 ? scaled(y, unit) : mpz_class(y.mant / pow10(d - 4));
+    mpz_class s = (x.neg ? -xs : xs) + (y.neg ? -ys : ys);
+    bool neg = s < 0;
+    return expected(neg, abs(s), unit, false);
+}
+
+BcdNumber model_mul(const Exact& x, const Exact& y) {
+    if (x.mant == 0 || y.mant == 0) return K_ZERO;
+    return expected(x.neg != y.neg, x.mant * y.mant, static_cast<long>(x.exp) + y.exp - 114, true);
+}
+
+// x / y: 59 quotient digits rounded at the last when the dividend's mantissa is at least the
+// divisor's, else 58 digits truncated.
+BcdNumber model_div(const Exact& x, const Exact& y) {
+    if (y.mant == 0) {
+        BcdNumber r = K_POS_MAX;
+        r.bytes[0] |= FLAG_ERROR;
+        return r;
+    }
+    if (x.mant == 0) return K_ZERO;
+    const long e = static_cast<long>(x.exp) - y.exp;
+    if (x.mant >= y.mant) {
+        mpz_class q = x.mant * pow10(58) / y.mant;  // 59 digits
+        return expected(x.neg != y.neg, q, e - 58, true);
+    }
+    mpz_class q = x.mant * pow10(58) / y.mant;  // 58 digits
+    return expected(x.neg != y.neg, q, e - 58, false);
+}
+
+BcdNumber model_sqrt(const Exact& x) {
+    if (x.mant == 0) return K_ZERO;
+    if (x.neg) {
+        BcdNumber r = K_ZERO;
+        r.bytes[0] = FLAG_ERROR;
+        return r;
+    }
+    const int h = x.exp >= 0 ? x.exp / 2 : -((-x.exp + 1) / 2);
+    mpz_class n = x.mant * pow10(static_cast<unsigned long>(57 + x.exp - 2 * h));
+    mpz_class r = sqrt(n);
+    return expected(false, r, h - 57, false);
+}
+
+BcdNumber model_mod(const Exact& x, const Exact& y) {
+    if (y.mant == 0) {
+        BcdNumber r = K_ZERO;
+        r.bytes[0] = FLAG_ERROR;
+        return r;
+    }
+    if (x.mant == 0) return K_ZERO;
+    if (x.exp < y.exp) return record(x);
+    mpz_class a = scaled(x, y.exp - 57);
+    mpz_class r = a % y.mant;
+    return expected(x.neg, r, y.exp - 57, false);
+}
+
+int exact_order(const Exact& x, const Exact& y) {
+    const long unit = (x.exp < y.exp ? x.exp : y.exp) - 57;
+    mpz_class a = scaled(x, unit), b = scaled(y, unit);
+    if (x.neg) a = -a;
+    if (y.neg) b = -b;
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+class Checker {
+public:
+    explicit Checker(const char* op) : op_(op) {}
+    ~Checker() { EXPECT_EQ(0, failures_) << op_ << ": " << failures_ << " mismatches"; }
+
+    void check(const BcdNumber& got, const BcdNumber& want, const BcdNumber& a,
+               const BcdNumber* b = nullptr) {
+        ++count_;
+        if (std::memcmp(got.bytes, want.bytes, 32) == 0) return;
+        if (failures_++ >= MAX_REPORTS) return;
+        ADD_FAILURE() << op_ << "\n       a " << text(a)
+                      << (b ? "\n       b " + text(*b) : std::string()) << "\n     got "
+                      << describe(got) << "\nexpected " << describe(want);
+    }
+    void check_order(int got, int want, const BcdNumber& a, const BcdNumber& b) {
+        ++count_;
+        if (got == want) return;
+        if (failures_++ >= MAX_REPORTS) return;
+        ADD_FAILURE() << op_ << "\n  a " << text(a) << "\n  b " << text(b) << "\n  got " << got
+                      << ", exact order " << want;
+    }
+
+private:
+    const char* op_;
+    int count_ = 0;
+    int failures_ = 0;
+};
+
+TEST(RandomExact, AdditionAndSubtractionFollowTheTruncatedFieldModel) {
+    Generator gen(0x5eed0001);
+    Checker add("add"), sub("sub");
+    for (int i = 0; i < PAIRS; ++i) {
+        Exact x = gen.operand(), y = gen.partner(x);
+        BcdNumber a = record(x), b = record(y), r;
+        bcd_add(&a, &b, &r);
+        add.check(r, model_add(x, y), a, &b);
+        bcd_sub(&a, &b, &r);
+        Exact ny = y;
+        ny.neg = !ny.neg;
+        sub.check(r, model_add(x, ny), a, &b);
+    }
+}
+
+TEST(RandomExact, MultiplicationRoundsHalfAwayFromZero) {
+    Generator gen(0x5eed0002);
+    Checker mul("mul");
+    for (int i = 0; i < PAIRS; ++i) {
+        Exact x = gen.operand(), y = gen.operand();
+        // Exponents whose sum stays near the range edges half of the time.
+        if (gen.below(2)) y.exp = (x.exp > 0 ? 9999 : -9999) - x.exp + gen.below(5) - 2;
+        if (y.exp > 9999 || y.exp < -9999) y.exp = 0;
+        BcdNumber a = record(x), b = record(y), r;
+        bcd_mul(&a, &b, &r);
+        mul.check(r, model_mul(x, y), a, &b);
+    }
+}
+
+TEST(RandomExact, DivisionRoundsOrTruncatesByTheMantissaRule) {
+    Generator gen(0x5eed0003);
+    Checker div("div");
+    for (int i = 0; i < PAIRS; ++i) {
+        Exact x = gen.operand(), y = gen.partner(x);
+        BcdNumber a = record(x), b = record(y), r;
+        bcd_div(&a, &b, &r);
+        div.check(r, model_div(x, y), a, &b);
+    }
+}
+
+TEST(RandomExact, SquareRootIsTruncated) {
+    Generator gen(0x5eed0004);
+    Checker root("sqrt");
+    for (int i = 0; i < PAIRS; ++i) {
+        Exact x = gen.operand();
+        if (gen.below(4) == 0 && x.mant != 0) {
+            // Perfect squares of short roots and their neighbours.
+            mpz_class s = gen.mantissa() / pow10(29 + gen.below(20));
+            if (s == 0) s = 7;
+            mpz_class sq = s * s;
+            int len = digit_count(sq);
+            x.mant = sq * pow10(static_cast<unsigned long>(DIGITS - len)) - gen.below(2);
+            if (digit_count(x.mant) != DIGITS) x.mant = sq * pow10(DIGITS - len);
+        }
+        BcdNumber a = record(x), r;
+        bcd_sqrt(&a, &r);
+        root.check(r, model_sqrt(x), a);
+    }
+}
+
+TEST(RandomExact, RemainderIsExact) {
+    Generator gen(0x5eed0005);
+    Checker mod("mod");
+    for (int i = 0; i < PAIRS; ++i) {
+        Exact x = gen.operand(), y = gen.partner(x);
+        // Mostly exponent differences up to a few hundred; the full range now and then.
+        if (x.exp - y.exp > 300 && gen.below(20) != 0) y.exp = x.exp - gen.below(300);
+        BcdNumber a = record(x), b = record(y), r;
+        bcd_mod(&a, &b, &r);
+        mod.check(r, model_mod(x, y), a, &b);
+    }
+}
+
+TEST(RandomExact, ComparisonAgreesWithTheExactOrder) {
+    Generator gen(0x5eed0006);
+    Checker cmp("cmp");
+    for (int i = 0; i < PAIRS; ++i) {
+        Exact x = gen.operand(), y = gen.partner(x);
+        BcdNumber a = record(x), b = record(y);
+        cmp.check_order(bcd_cmp(&a, &b), exact_order(x, y), a, b);
+    }
+}
+}  // namespace
+
+#else
+
+TEST(RandomExact, NeedsGmp) {
+    GTEST_SKIP() << "GMP's C++ interface (gmpxx.h, libgmp-dev) was not found: the randomized "
+                    "exact-arithmetic tests did not run";
+}
+
+#endif
