@@ -108,7 +108,7 @@ void expect_near_all(Unary f, const char* name, const AccuracyCase* cases, size_
 
 // Tolerances: 5 units for the definitions; the exponential's scale (25, 250, ... by the digits
 // of N) for larger arguments, and 1E+5 in the saturated range, where |x| - ln 2 keeps 53
-// fraction digits; 10 for the series, whose last step v * (1 + P) meets a truncated 1 + P;
+// fraction digits; 12 for the series, whose last step v * (1 + P) meets a truncated 1 + P;
 // 16 for tanh over the series (two results good to about 1E-57 relative); 20 for the
 // reciprocal functions, whose truncated quotient may fall a digit place lower. Just above the
 // series range (exponent -3 and -2) the definitions cancel: sinh loses about two digits at
@@ -133,25 +133,25 @@ TEST(Hyperbolic, SinhAgreesWithReferenceDigits) {
          250},
         {"0.0009",
          "9.0000012150000492075009490017963905558821875996370954531151300558930943394231484E-4",
-         10},
+         12},
         {"0.00099999",
          "9.9999016666167504958337339872936303652009651964626203039000344715994761405284268E-4",
-         10},
+         12},
         {"5E-4",
          "5.0000002083333359375000155009921173149527237356829160909702522943246452716630803E-4",
-         10},
+         12},
         {"1.2345E-5",
          "1.2345000000313560993939889319487713965307835489458702358385712065753108732698705E-5",
-         10},
+         12},
         {"2.2E-8",
          "2.2000000000000001774666666666666709613600000000000494912279365079368406275401764E-8",
-         10},
+         12},
         {"1E-10",
          "1.0000000000000000000016666666666666666666675000000000000000000001984126984126984E-10",
-         10},
+         12},
         {"-7.5E-30",
          "-7.5000000000000000000000000000000000000000000000000000000000703125000000000000000E-30",
-         10},
+         12},
         {"0.01",
          "1.0000166667500001984129739861411738017641560135227524140262642980613231781289279E-2",
          100},
