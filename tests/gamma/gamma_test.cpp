@@ -109,7 +109,10 @@ TEST(GammaRecurrence, StepsDownToTheRationalRange) {
 // The exponential turns the absolute error of lnGamma into a relative error of the result, and
 // the last place of lnGamma is worth 1E-57 * |lnGamma| rounded up to a power of ten: 1E-53 at
 // 3249. Each bound is 4 units in the last place of lnGamma, expressed in units of the 58th
-// digit of Gamma, plus 100 for the exponential itself.
+// digit of Gamma, plus 100 for the exponential itself. Measured on 120 random arguments in
+// (30, 3249): about 1 unit in the last place of lnGamma, except where x has the mantissa
+// 1.05 ... 1.1 (105 <= x < 110, 1050 <= x < 1100): there ln x comes from the logarithm's
+// 17-term series with about 46 correct digits, and Gamma(108.937...) is 7.6E+10 units off.
 
 TEST(GammaStirling, AboveThirtyAndNotInTheTable) {
     const struct {
@@ -139,6 +142,18 @@ TEST(GammaStirling, AboveTheOverflowBoundIsPositiveMaxWithoutError) {
     BcdNumber max = K_POS_MAX, r;
     bcd_gamma(&max, &r);
     EXPECT_BCD_SAME(r, K_POS_MAX);
+}
+
+// The threshold is GAMMA_OVERFLOW_BOUND as stored (...851029415300), not the root it
+// approximates (...851029415376): the bound itself still gives a finite result just below
+// 1E+10000, and the next 58-digit number above it already gives +MAX.
+TEST(GammaStirling, OverflowThresholdIsTheStoredBound) {
+    BcdNumber r;
+    bcd_gamma(&GAMMA_OVERFLOW_BOUND, &r);
+    EXPECT_EQ(0, r.bytes[0]) << describe(r);
+    EXPECT_EQ(9999, rec_exp(&r)) << describe(r);
+    EXPECT_BCD_SAME(gamma_of("3249.770198726401746409498998923177591727265760851029415301"),
+                    K_POS_MAX);
 }
 
 // ---- Zero, poles and tiny arguments ------------------------------------------------------
@@ -178,7 +193,7 @@ TEST(GammaTiny, ExponentMinusFiftyEightAndBelowGiveTheReciprocal) {
 // pi / (sin(pi(1 - x)) Gamma(1 - x)): the error of Gamma(1 - x) (above, by its range), the
 // rounding of the product (1 - x) pi, which counts relative to the sine and so grows next to
 // the integers, and one product and one quotient. Measured on 60 random arguments in
-// (-30, 0): at most 238 units.
+// (-30, -0.001): at most 238 units; on 60 in (-1, 0): at most 96.
 TEST(GammaReflection, NegativeNonIntegers) {
     const struct {
         const char* x;
@@ -207,8 +222,8 @@ TEST(GammaReflection, MinusAHalfIsMinusTwiceTheSquareRootOfPi) {
                     "-3.544907701811032054596334966682290365595098912244774256428", 30);
 }
 
-// For -1 < x < 0 the sine is taken of pi*x: 1 - x would have lost the digits of x below the
-// 58th place of 1 (Gamma(-1E-57) would come out as -1.047E+57).
+// For -1/2 <= x < 0 the sine is taken of pi*x: 1 - x would have lost the digits of x below
+// the 58th place of 1 (Gamma(-1E-57) would come out as -1.047E+57).
 TEST(GammaReflection, SmallNegativeArgumentsKeepTheirDigits) {
     EXPECT_BCD_NEAR(gamma_of("-1E-57"),
                     "-1.000000000000000000000000000000000000000000000000000000000577215664902e+57",
@@ -218,9 +233,9 @@ TEST(GammaReflection, SmallNegativeArgumentsKeepTheirDigits) {
                     30);
 }
 
-// Next to -1 the sine is taken of pi*(1 + x), which is exact there: the product pi*x would
-// carry a rounding of 5E-58 against a sine of pi*(1 + x) (1E-56 for the second row, which came
-// out 1.3% off).
+// For -1 < x < -1/2 the sine is taken as -sin(pi*(1 + x)), 1 + x being exact there: the
+// product pi*x would carry a rounding of up to 5E-58 against a sine of about pi*(1 + x), which
+// cost the last row 1.3% (its 1 + x is 1E-56) and the one before it 10 digits.
 TEST(GammaReflection, NextToMinusOneKeepTheirDigits) {
     const Reference cases[] = {
         {"-0.75", "-4.834146544295877749240913541156896003993556910506753956577837332759892"},
