@@ -85,12 +85,12 @@ bool gamma_positive(const BcdNumber* z, double xd, bool reflected, BcdNumber* g)
 // upward steps (about 56 digits); 3 < x <= 30 by the downward recurrence to (2, 3], each step
 // one rounded product; above 30 by exp(lnGamma(x)), whose error grows with the size of
 // lnGamma; above GAMMA_OVERFLOW_BOUND +MAX with FLAG_OVERFLOW.
-// Negative non-integer x: Gamma(x) = pi / (sin(pi(1 - x)) Gamma(1 - x)), the sine taken of pi*x
-// for -1 < x < 0. When 1 - x lies above GAMMA_OVERFLOW_BOUND the formula is evaluated in
-// logarithms, sign(s) exp(ln pi - ln |s| - lnGamma(1 - x)), and comes out tiny or zero.
-// The method is chosen by the double approximation of x, so an argument within a double
-// rounding step of a range boundary may take the neighbouring method.
-// Overwrites RegX, RegY, RegZ and all shared working storage.
+// Negative non-integer x: Gamma(x) = pi / (sin(pi(1 - x)) Gamma(1 - x)); for -1 < x < 0 the
+// sine is formed from x itself, not from the rounded 1 - x (see reflection_sine). When 1 - x lies
+// above GAMMA_OVERFLOW_BOUND the formula is evaluated in logarithms, sign(s) exp(ln pi - ln |s| -
+// lnGamma(1 - x)), and comes out tiny or zero. The method is chosen by the double approximation of
+// x, so an argument within a double rounding step of a range boundary may take the neighbouring
+// method. Overwrites RegX, RegY, RegZ and all shared working storage.
 void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
     BcdNumber z = *x;
     if (rec_is_zero(&z)) {
@@ -98,7 +98,7 @@ void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
         result->bytes[0] = FLAG_ERROR;
         return;
     }
-    // below 1E-57 the terms after 1/x lie beyond the 58th digit
+    // |x| < 1E-57: the terms after 1/x lie beyond its 58th digit
     if (rec_exp(&z) <= -58) {
         bcd_div(&K_ONE, &z, result);
         return;
