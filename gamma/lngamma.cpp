@@ -147,10 +147,11 @@ void reflection_log(const BcdNumber* s, const BcdNumber* z, BcdNumber* result) {
 }
 
 // reg_lngamma: RegZ = ln |Gamma(RegX)|.
-// Above 30 the Stirling series (see stirling_series); accurate to a few units of the 58th digit
-// of the result's absolute value, the error being that of ln x times x - 1/2. At or below 30 the
-// logarithm of Gamma, or the reflection formula in logarithms for negative arguments; 0 and the
-// negative integers are poles (+MAX with FLAG_OVERFLOW | FLAG_ERROR).
+// Above 30 the Stirling series (see stirling_series): within a few units of the 58th digit
+// (6 measured), the error being mostly that of ln x times x - 1/2, and wider where ln x itself
+// is (mantissas 1.05 ... 1.1, about 46 digits); +MAX where (x - 1/2) ln x saturates. At or
+// below 30 the logarithm of Gamma, or the reflection formula in logarithms for negative
+// arguments; 0 and the negative integers are poles (+MAX with FLAG_OVERFLOW | FLAG_ERROR).
 // Overwrites RegX, RegY and all shared working storage.
 void reg_lngamma() {
     LgX = RegX;
