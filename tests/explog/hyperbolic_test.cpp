@@ -94,6 +94,28 @@ TEST(Hyperbolic, SaturatedExponentialGivesTheTrueValueOrOverflow) {
     EXPECT_BCD(apply(bcd_csch, "-23026.55"), "0");
 }
 
+// Outside the series and saturated ranges the results are the digits of the definitions in
+// the stated arithmetic, also at exponent -3 just above the series range, where they cancel.
+// The digits come from an exact model of that arithmetic, generated once.
+TEST(Hyperbolic, OrdinaryArgumentsGiveTheDigitsOfTheDefinitions) {
+    struct Case {
+        Unary f;
+        const char* x;
+        const char* expected;
+    } cases[] = {
+        {bcd_sinh, "0.001", "0.00100000016666667500000019841270116843036014911030970058775"},
+        {bcd_sinh, "-2.5", "-6.050204481039787321450323638350403187672481834523862331355"},
+        {bcd_cosh, "0.001", "1.000000500000041666668055555580357143132716051470391759640"},
+        {bcd_cosh, "3", "10.06766199577776584195393603511588983680980371537128667998"},
+        {bcd_tanh, "0.001", "0.0009999996666667999999460317679012257046692967922854043881657"},
+        {bcd_tanh, "-1.5", "-0.9051482536448664382423036964564955972276411351587817985643"},
+        {bcd_csch, "0.75", "1.216076435226950542354202989533365683254685811618358206885"},
+        {bcd_sech, "1.25", "0.5295421288060399710819899486720181585810490581535960991841"},
+        {bcd_coth, "0.001", "1000.000333333311111113227513015873037250812864188744824136"},
+    };
+    for (const auto& c : cases) EXPECT_BCD(apply(c.f, c.x), c.expected) << c.x;
+}
+
 struct AccuracyCase {
     const char* x;
     const char* reference;

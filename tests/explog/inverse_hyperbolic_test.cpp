@@ -124,6 +124,29 @@ TEST(InverseHyperbolic, HugeArgumentsAreLnOfTwiceTheArgument) {
         "2.3026544077121016785489331778965100252579090386422090015587399589685219490395494E+4", 5);
 }
 
+// Outside the series and huge ranges the results are the digits of the closed forms in the
+// stated arithmetic (ACsch as ASinh of the reciprocal), also at exponent -3 just above the
+// series range. The digits come from an exact model of that arithmetic, generated once.
+TEST(InverseHyperbolic, OrdinaryArgumentsGiveTheDigitsOfTheClosedForms) {
+    struct Case {
+        Unary f;
+        const char* x;
+        const char* expected;
+    } cases[] = {
+        {bcd_asinh, "0.001", "0.0009999998333334083332886905065723982627788967620022562679850"},
+        {bcd_asinh, "2", "1.443635475178810342493276740273105269405553003156981558982"},
+        {bcd_acosh, "1.001", "0.04471763360830930957176990361379739734797318057429307470464"},
+        {bcd_acosh, "2", "1.316957896924816708625046347307968444026981971467516479768"},
+        {bcd_atanh, "0.001", "0.001000000333333533333476190587301678210755133821800480624002"},
+        {bcd_atanh, "-0.5", "-0.5493061443340548456976226184612628523237452789113747258670"},
+        {bcd_acsch, "0.5", "1.443635475178810342493276740273105269405553003156981558982"},
+        {bcd_asech, "0.5", "1.316957896924816708625046347307968444026981971467516479768"},
+        {bcd_acoth, "2", "0.5493061443340548456976226184612628523237452789113747258675"},
+        {bcd_acoth, "9999", "0.0001000100013335333653386675811124094019463279051859146988426"},
+    };
+    for (const auto& c : cases) EXPECT_BCD(apply(c.f, c.x), c.expected) << c.x;
+}
+
 struct AccuracyCase {
     const char* x;
     const char* reference;
