@@ -11,8 +11,10 @@ BcdNumber SineKeep;      // the tangent t across the arithmetic of t / sqrt(1 + 
 BcdNumber SineVectorH;   // the tangent engine's H and G
 BcdNumber SineVectorG;
 
-// Term counts of the sine and cosine series by the exponent e of the argument (e <= -4): with
-// these the first omitted term lies below the 58th digit of the result.
+// Term counts of the sine and cosine series by the exponent e of the argument (e <= -4). From
+// e = -5 on the first omitted term is at most a few units of the 58th digit of the result; at
+// e = -4 it reaches about 2E-46 of the result for the sine (r^13/13!) and 2E-45 for the
+// cosine (w^12/12!), so there the series gives some 45 correct digits.
 int sine_terms(int e) {
     if (e >= -6) return 6;
     if (e >= -9) return 5;
@@ -51,9 +53,11 @@ void subtract_constant(const BcdNumber* r, const BcdNumber* c) {
 // exponent band); a complement w = pi/2 - r below 1E-3 takes the cosine series of w, and
 // w = 0 gives 1; otherwise t = tan r from the tangent engine and sin r = t / sqrt(1 + t*t).
 // Special cases: a zero x gives zero; a non-zero x whose quotient q underflows (|x| below
-// about 6.3E-9999) is its own sine; an x of exponent 57 or more above 2pi leaves no fraction
-// digits in q and gives zero. Within a few units of the 58th digit for ordinary x; the error
-// of the reduction grows with |x|.
+// about 6.3E-9999) is its own sine; an x whose quotient q has exponent 57 or more (from about
+// 6.3E+57 on) has no fraction digits left and gives zero. Accuracy: a few units of the 58th
+// digit for r (or its complement) outside 1E-4 ... 1E-3, where the series keeps some 45
+// digits; up to a hundred units just above 1E-3, where the engine drops an angle below 1E-58.
+// The error of the reduction grows with |x|.
 // Overwrites RegX, RegY, the shared work areas and the tangent engine's registers.
 void reg_sin() {
     if (rec_is_zero(&RegX)) {

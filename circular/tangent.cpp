@@ -13,8 +13,10 @@ BcdNumber TangentVectorG;
 BcdNumber TangentKeep;  // t across the arithmetic of bcd_abs_sin
 
 // Term counts of the tangent series (e >= -29; below it r is its own tangent) and of the
-// cotangent series by the exponent e of the argument (e <= -4): with these the first omitted
-// term lies below the 58th digit of the result.
+// cotangent series by the exponent e of the argument (e <= -4). The first omitted term lies
+// within a few units of the 58th digit of the result except at the top of some bands: for the
+// tangent about 2E-45 of the result at e = -4, 4E-51 at e = -5, 9E-53 at e = -6 and 5E-56 at
+// e = -10; for the cotangent about 2E-49 at e = -4.
 int tangent_terms(int e) {
     if (e >= -4) return 7;
     if (e >= -5) return 6;
@@ -84,9 +86,12 @@ void tangent_of_reduced() {
 // takes the tangent series (2 ... 7 terms by exponent band); a complement w = pi/2 - r below
 // 1E-3 takes the cotangent series 1/w - w/3 - ...; otherwise the tangent engine gives H / G.
 // Special cases: a zero x gives zero; a non-zero x whose quotient q underflows (|x| below
-// about 3.1E-9999) is its own tangent; an x of exponent 57 or more above pi leaves no fraction
-// digits in q and gives zero. Tan(pi/2) = -1E+57 (r = pi - pi/2 lies 1E-57 above pi/2).
-// Within a few units of the 58th digit for ordinary x away from the poles.
+// about 3.1E-9999) is its own tangent; an x whose quotient q has exponent 57 or more (from
+// about 3.1E+57 on) has no fraction digits left and gives zero. Tan(pi/2) = -1E+57 (r = pi - pi/2
+// lies 1E-57 above pi/2). Accuracy: a few units of the 58th digit where r lies in the engine's
+// range away from its ends, or in a series band whose omitted terms are that small (see the term
+// counts); up to a hundred units just above 1E-3, where the engine drops an angle below 1E-58; near
+// pi/2 the 58-digit constant pi/2 (4.7E-59 below the true value) adds a relative 4.7E-59 / w.
 // Overwrites RegX, RegY, the shared work areas and the tangent engine's registers.
 void reg_tan() {
     if (rec_is_zero(&RegX)) {
@@ -159,6 +164,8 @@ void bcd_cot(const BcdNumber* x, BcdNumber* result) {
 // bcd_abs_sin: result = |sin x| = sqrt(t / (t + 1/t)) with t = tan x: reg_div of 1 by t,
 // reg_add of 1/t and t, reg_div of t by the sum, reg_sqrt. A zero t gives 1/t = +MAX, a sum
 // of +MAX and a zero quotient, so the result is zero. The root is truncated.
+// Where t is not zero but the quotient, about t*t, underflows (|t| below about 3E-5000), the
+// result is |t|: sqrt(t*t / (1 + t*t)) differs from it far below the 58th digit.
 void bcd_abs_sin(const BcdNumber* x, BcdNumber* result) {
     RegX = *x;
     reg_tan();
@@ -172,6 +179,11 @@ void bcd_abs_sin(const BcdNumber* x, BcdNumber* result) {
     RegX = RegZ;
     RegY = TangentKeep;
     reg_div();  // t / (t + 1/t)
+    if (rec_is_zero(&RegZ) && !rec_is_zero(&TangentKeep)) {
+        TangentKeep.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+        *result = TangentKeep;
+        return;
+    }
     RegX = RegZ;
     reg_sqrt();
     *result = RegZ;

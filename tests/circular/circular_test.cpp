@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/test_util.h"
 
@@ -99,10 +100,9 @@ TEST(SineOfMultiplesOfPi, IsExactlyZeroExceptWhereTheProductLeavesAResidue) {
         BcdNumber factor = num(std::to_string(n)), x, s;
         bcd_mul(&factor, &pi, &x);
         bcd_sin(&x, &s);
-        // The rounded product lies 2.5E-56 below 35 pi (3.5E-56 above 39 pi): the reduction
-        // leaves a small positive residue of about 6E-56 instead of zero.
-        EXPECT_EQ(s.bytes[0], FLAG_EXP_NEG) << "n = " << n << " " << describe(s);
-        EXPECT_EQ(text(s).substr(60), "E-0056") << "n = " << n << " " << describe(s);
+        // The rounded product lies 2.5E-56 below n times the constant; through the reduction's
+        // own cuts this leaves a small positive residue instead of zero.
+        EXPECT_BCD(s, "6.3E-56") << "n = " << n;
     }
 }
 
@@ -207,6 +207,40 @@ TEST(CircularHugeArguments, LargeButReducibleArgumentsLoseDigitsGradually) {
     BcdNumber t = apply(bcd_sin, "1E+55");
     EXPECT_NE(t.bytes[3], 0);
     EXPECT_EQ(t.bytes[0] & FLAG_EXP_NEG, FLAG_EXP_NEG);
+}
+
+}  // namespace
+
+namespace {
+
+// |sin x| from the tangent, sqrt(t / (t + 1/t)): a zero tangent gives zero through the
+// zero-divisor answer 1/0 = +MAX; a tangent near -1E+57 gives one.
+TEST(AbsSine, FixedResultsAndSymmetry) {
+    const FlaggedCase cases[] = {
+        {"AbsSin(0)", bcd_abs_sin, "0", "0", 0},
+        {"AbsSin(pi)", bcd_abs_sin, PI, "0", 0},
+        {"AbsSin(1E+60)", bcd_abs_sin, "1E+60", "0", 0},
+        {"AbsSin(pi/2)", bcd_abs_sin, HALF_PI, "1", 0},
+        {"AbsSin(-pi/2)", bcd_abs_sin,
+         "-1.570796326794896619231321691639751442098584699687552910487", "1", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(BcdIs(apply(c.f, c.arg), c.expected, c.extra_flags)) << c.name;
+    for (const char* a : {"0.5", "1E-20", "2.5", "1.5706", "1E+20"}) {
+        BcdNumber x = num(a), neg_x = num(a);
+        bcd_chs(&x, &neg_x);
+        EXPECT_BCD_SAME(apply(bcd_abs_sin, neg_x), apply(bcd_abs_sin, x)) << a;
+    }
+}
+
+// Below about 3E-5000 the quotient t / (t + 1/t), about t*t, underflows: the result is |t|
+// instead of zero.
+TEST(AbsSine, TinyTangentGivesItsMagnitudeInsteadOfAnUnderflowedZero) {
+    EXPECT_BCD(apply(bcd_abs_sin, "1E-9999"), "1E-9999");
+    EXPECT_BCD(apply(bcd_abs_sin, "-3E-6000"), "3E-6000");
+    EXPECT_NEAR(ulp_error(apply(bcd_abs_sin, "-2.5E-5001"), "2.5E-5001"), 0, 2);
+    // Where the quotient is still representable the formula gives the value.
+    EXPECT_NEAR(ulp_error(apply(bcd_abs_sin, "1E-4000"), "1E-4000"), 0, 2);
 }
 
 }  // namespace
