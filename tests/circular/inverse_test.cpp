@@ -174,3 +174,27 @@ TEST(InverseCircularAtan2, ResultsStayInZeroToTwoPi) {
 }
 
 }  // namespace
+
+namespace {
+
+// The result may be the record of an argument: every operand is read before it is written.
+TEST(CircularAliasing, ResultMayBeTheArgumentRecord) {
+    typedef void (*Unary)(const BcdNumber*, BcdNumber*);
+    for (Unary f : {bcd_sin, bcd_cos, bcd_tan, bcd_csc, bcd_sec, bcd_cot, bcd_abs_sin, bcd_asin,
+                    bcd_acos, bcd_atan, bcd_acot, bcd_acsc, bcd_asec}) {
+        for (const char* a : {"0", "0.75", "-1", "1.5", "-3"}) {
+            BcdNumber x = num(a), separate, same = num(a);
+            f(&x, &separate);
+            f(&same, &same);
+            EXPECT_BCD_SAME(same, separate) << a;
+        }
+    }
+    BcdNumber a = num("-1"), b = num("1"), separate, in_a = a, in_b = b;
+    bcd_atan2(&a, &b, &separate);
+    bcd_atan2(&in_a, &b, &in_a);
+    bcd_atan2(&a, &in_b, &in_b);
+    EXPECT_BCD_SAME(in_a, separate);
+    EXPECT_BCD_SAME(in_b, separate);
+}
+
+}  // namespace
