@@ -24,11 +24,13 @@ constexpr int DIGITS = 58;
 constexpr int PAIRS = 6000;
 constexpr int MAX_REPORTS = 10;
 
-// An exact operand: (-1)^neg * mant * 10^(exp - 57), mant a 58-digit integer (or 0).
+// An exact operand: (-1)^neg * mant * 10^(exp - 57), mant a 58-digit integer (or 0), and
+// extra flag bits (FLAG_ERROR) carried along in its record.
 struct Exact {
     bool neg = false;
     mpz_class mant;
     int exp = 0;
+    uint8_t flags = 0;
 };
 
 mpz_class pow10(unsigned long k) {
@@ -42,11 +44,17 @@ int digit_count(const mpz_class& v) {
 }
 
 BcdNumber record(const Exact& x) {
-    if (x.mant == 0) return K_ZERO;
+    if (x.mant == 0) return flagged(K_ZERO, x.flags);
     std::string d = x.mant.get_str();
     char buf[96];
     std::snprintf(buf, sizeof buf, "%c%c.%sE%+d", x.neg ? '-' : '+', d[0], d.c_str() + 1, x.exp);
-    return num(buf);
+    return flagged(num(buf), x.flags);
+}
+
+// The same value with a flag byte rebuilt from its signs.
+BcdNumber plain_record(Exact x) {
+    x.flags = 0;
+    return record(x);
 }
 
 // The record of (-1)^neg * v * 10^unit cut to 58 digits, truncated or rounded half away from
@@ -123,6 +131,7 @@ public:
         x.neg = below(2) == 1;
         x.mant = below(40) == 0 ? mpz_class(0) : mantissa();
         x.exp = exponent();
+        if (below(4) == 0) x.flags = FLAG_ERROR;
         return x;
     }
 
@@ -165,19 +174,23 @@ mpz_class scaled(const Exact& x, long unit) {
 
 // Addition through the 62-digit field: the operand with the smaller exponent loses its digits
 // beyond place 61 of the larger one's field (after d >= 58 it is ignored), then the sum is
-// truncated to 58 digits.
+// truncated to 58 digits. The dominant operand - the larger exponent; with equal exponents
+// the first when they are non-negative and the second when negative, or the larger magnitude
+// when the signs differ - lends its FLAG_ERROR to the result.
 BcdNumber model_add(Exact x, Exact y) {
     if (x.mant == 0) return record(y);
     if (y.mant == 0) return record(x);
-    if (x.exp < y.exp) std::swap(x, y);
+    if (x.exp < y.exp || (x.exp == y.exp && x.exp < 0)) std::swap(x, y);
     const int d = x.exp - y.exp;
     if (d >= DIGITS) return record(x);
     const long unit = x.exp - 61;
     mpz_class xs = scaled(x, unit);
     mpz_class ys = d <= 4 ? scaled(y, unit) : mpz_class(y.mant / pow10(d - 4));
     mpz_class s = (x.neg ? -xs : xs) + (y.neg ? -ys : ys);
-    bool neg = s < 0;
-    return expected(neg, abs(s), unit, false);
+    const uint8_t dominant = (x.neg != y.neg && ys > xs) ? y.flags : x.flags;
+    BcdNumber r = expected(s < 0, abs(s), unit, false);
+    if (r.bytes[3] != 0 && !(r.bytes[0] & FLAG_OVERFLOW)) r.bytes[0] |= dominant;
+    return r;
 }
 
 BcdNumber model_mul(const Exact& x, const Exact& y) {
@@ -223,7 +236,7 @@ BcdNumber model_mod(const Exact& x, const Exact& y) {
         return r;
     }
     if (x.mant == 0) return K_ZERO;
-    if (x.exp < y.exp) return record(x);
+    if (x.exp < y.exp) return plain_record(x);
     mpz_class a = scaled(x, y.exp - 57);
     mpz_class r = a % y.mant;
     return expected(x.neg, r, y.exp - 57, false);
