@@ -52,18 +52,18 @@ void reg_mul() {
     build_multiple_table(rec_mant(&RegX));
 
     for (int j = 29; j >= 0; --j) {
-        const int q = WorkA[2 + j] >> 4;
+        const int q = digit_at(WorkA, 2 * (2 + j));
         if (q != 0) accumulate(q, ACCUMULATOR_OFFSET + j);
     }
     shift_digits_left(WorkB, sizeof WorkB);
     for (int j = 29; j >= 0; --j) {
-        const int q = WorkA[2 + j] & 0x0F;
+        const int q = digit_at(WorkA, 2 * (2 + j) + 1);
         if (q != 0) accumulate(q, ACCUMULATOR_OFFSET + j);
     }
     // Here WorkB holds the exact product, 1 <= product < 100, its tens digit in the high
     // nibble of byte 4 and its units digit in the low nibble.
     ShiftCount = 1;
-    if ((WorkB[PRODUCT_BYTE] >> 4) == 0) {
+    if (digit_at(WorkB, 2 * PRODUCT_BYTE) == 0) {
         shift_digits_left(WorkB, sizeof WorkB);
         ShiftCount = 0;
     }

@@ -1,4 +1,5 @@
 // Square root and hypotenuse.
+#include <cassert>
 #include <cstring>
 
 #include "bcd/bcd_internal.h"
@@ -16,18 +17,25 @@ constexpr int REMAINDER_BYTES = 33;
 // goes negative. The overshoot is left for the next add phase.
 void subtract_phase(int j) {
     WorkB[j] = 0x05;
-    while (!digits_sub(WorkA + 1, WorkA + 1, WorkB + 1, j))
-        WorkB[j] = static_cast<uint8_t>(WorkB[j] + 0x10);
+    while (!digits_sub(WorkA + 1, WorkA + 1, WorkB + 1, j)) {
+        // The subtraction succeeded, so the root digit exceeds the one under trial.
+        assert(digit_at(WorkB, 2 * j) < 9);
+        set_digit(WorkB, 2 * j, digit_at(WorkB, 2 * j) + 1);
+    }
 }
 
 // Add phase at byte j: the remainder is negative; the trial digit in the low nibble of byte
 // j - 1 counts down from 9, with a 5 in the high nibble of byte j, adding until the remainder
 // is no longer negative.
 void add_phase(int j) {
-    WorkB[j - 1] = static_cast<uint8_t>((WorkB[j - 1] & 0xF0) | 0x09);
+    const int place = 2 * j - 1;  // the low nibble of byte j - 1
+    set_digit(WorkB, place, 9);
     WorkB[j] = 0x50;
-    while (!digits_add(WorkA + 1, WorkA + 1, WorkB + 1, j))
-        WorkB[j - 1] = static_cast<uint8_t>(WorkB[j - 1] - 1);
+    while (!digits_add(WorkA + 1, WorkA + 1, WorkB + 1, j)) {
+        // Still negative, so the root digit lies below the one under trial.
+        assert(digit_at(WorkB, place) > 0);
+        set_digit(WorkB, place, digit_at(WorkB, place) - 1);
+    }
 }
 
 // Moves the exponent of a non-zero record by k; returns false (record untouched) when the
