@@ -1,4 +1,4 @@
-// Division: reg_div, bcd_div, and the long-division step shared with the exact remainder.
+// Division: reg_div and bcd_div.
 #include <cstring>
 
 #include "bcd/arith_internal.h"
@@ -17,8 +17,12 @@ uint32_t prefix(const uint8_t* d) {
     return (static_cast<uint32_t>(d[0]) << 24) | (static_cast<uint32_t>(d[1]) << 16) |
            (static_cast<uint32_t>(d[2]) << 8) | static_cast<uint32_t>(d[3]);
 }
-}  // namespace
 
+// One step of long division by the multiples in MultipleTable: finds the largest k (0 ... 9)
+// with k * m <= the remainder in WorkA (units digit in the high nibble of byte 2, as the
+// multiples), subtracts k * m from bytes 0 ... 31 of WorkA and returns k. The candidate comes
+// from comparing the eight-digit prefixes (bytes 0 ... 3); when the full subtraction borrows,
+// one multiple is added back. Needs a remainder below 10 * m.
 int divide_step() {
     const uint32_t p = prefix(WorkA);
     int k = 9;
@@ -32,6 +36,7 @@ int divide_step() {
     }
     return k;
 }
+}  // namespace
 
 // reg_div: RegZ = RegY / RegX (RegY the dividend, RegX the divisor).
 // Schoolbook long division of the mantissas: 59 quotient digits, each chosen from the nine
