@@ -36,7 +36,9 @@ constexpr int BCD_TEXT_SIZE = 67;  // bcd_to_text: 66 characters and the NUL
 // bcd_format_sci with n digits (n is clamped to 1 ... 58): n + 9 bytes; 67 always suffice.
 constexpr int BCD_SCI_SIZE = 67;
 // bcd_format_fixed with n decimals (n < 0 acts as 0): at least this many bytes.
-constexpr int bcd_format_fixed_size(int n) { return n < 63 ? 67 : n + 4; }
+constexpr int bcd_format_fixed_size(int n) {
+    return n < 63 ? 67 : n + 4;
+}
 
 // ---- Constant table (each the value rounded to nearest in its 58th digit) ----
 extern const BcdNumber K_ZERO;
@@ -66,23 +68,23 @@ extern const BcdNumber K_EULER;
 extern const BcdNumber K_SQRT_PI;
 
 // ---- Record, moves and text form ----
-void bcd_zero(BcdNumber* dst);                             // dst = 0
-void bcd_copy(const BcdNumber* src, BcdNumber* dst);       // dst = src, all 32 bytes
-void bcd_abs(const BcdNumber* src, BcdNumber* dst);        // FLAG_NEG cleared
-void bcd_neg(const BcdNumber* src, BcdNumber* dst);        // FLAG_NEG set unless zero
-void bcd_chs(const BcdNumber* src, BcdNumber* dst);        // FLAG_NEG toggled unless zero
-void bcd_from_text(const char* text, BcdNumber* dst);      // parse a decimal literal
-void bcd_to_text(char* text, const BcdNumber* src);        // 66 characters and a NUL
-void bcd_read(BcdNumber* dst);                             // one token from standard input
-void bcd_read_text(char* text);                            // one token, as 66-character form
+void bcd_zero(BcdNumber* dst);                         // dst = 0
+void bcd_copy(const BcdNumber* src, BcdNumber* dst);   // dst = src, all 32 bytes
+void bcd_abs(const BcdNumber* src, BcdNumber* dst);    // FLAG_NEG cleared
+void bcd_neg(const BcdNumber* src, BcdNumber* dst);    // FLAG_NEG set unless zero
+void bcd_chs(const BcdNumber* src, BcdNumber* dst);    // FLAG_NEG toggled unless zero
+void bcd_from_text(const char* text, BcdNumber* dst);  // parse a decimal literal
+void bcd_to_text(char* text, const BcdNumber* src);    // 66 characters and a NUL
+void bcd_read(BcdNumber* dst);                         // one token from standard input
+void bcd_read_text(char* text);                        // one token, as 66-character form
 void bcd_text_normalize(const char* chars, int length, char* text);  // to 66-character form
-void bcd_text_pack(const char* text, BcdNumber* dst);      // 66-character form to record
-std::ostream& operator<<(std::ostream& out, BcdNumber number);  // the 66-character form
+void bcd_text_pack(const char* text, BcdNumber* dst);                // 66-character form to record
+std::ostream& operator<<(std::ostream& out, BcdNumber number);       // the 66-character form
 
 // ---- Arithmetic ----
 void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // a + b, truncated
 void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // a - b, truncated
-int bcd_cmp(const BcdNumber* a, const BcdNumber* b);  // -1, 0, 1 as a <, =, > b
+int bcd_cmp(const BcdNumber* a, const BcdNumber* b);                      // -1, 0, 1 as a <, =, > b
 void bcd_max(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // a on equality
 void bcd_min(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // b on equality
 void bcd_mul(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // a * b, rounded
@@ -95,7 +97,7 @@ void bcd_int(const BcdNumber* x, BcdNumber* result);           // integer part, 
 void bcd_frac(const BcdNumber* x, BcdNumber* result);          // x - Int(x)
 
 // ---- Roots ----
-void bcd_sqrt(const BcdNumber* x, BcdNumber* result);                      // truncated root
+void bcd_sqrt(const BcdNumber* x, BcdNumber* result);                       // truncated root
 void bcd_hypot(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // sqrt(a^2 + b^2)
 
 // ---- Circular functions (radians) ----
@@ -120,7 +122,7 @@ void bcd_log10(const BcdNumber* x, BcdNumber* result);     // base-10 logarithm
 void bcd_exponent(const BcdNumber* x, BcdNumber* result);  // decimal exponent as a number
 void bcd_exp(const BcdNumber* x, BcdNumber* result);       // e^x
 void bcd_pow(const BcdNumber* x, const BcdNumber* y, BcdNumber* result);  // x^y
-void bcd_exp10(const BcdNumber* x, BcdNumber* result);     // 10^x
+void bcd_exp10(const BcdNumber* x, BcdNumber* result);                    // 10^x
 
 // ---- Hyperbolic functions and their inverses ----
 void bcd_sinh(const BcdNumber* x, BcdNumber* result);
@@ -144,9 +146,9 @@ void bcd_fact(const BcdNumber* x, BcdNumber* result);     // Gamma(Int(x + 1))
 void bcd_poly(const BcdNumber* table, const BcdNumber* x, BcdNumber* result, int n);
 
 // ---- Conversions ----
-double bcd_to_double(const BcdNumber* x);                    // the nearest double
+double bcd_to_double(const BcdNumber* x);                      // the nearest double
 void bcd_from_double(const double* value, BcdNumber* result);  // six significant digits
-void bcd_format_sci(char* out, const BcdNumber* x, int n);   // n significant digits
-void bcd_format_fixed(char* out, const BcdNumber* x, int n); // n decimals
+void bcd_format_sci(char* out, const BcdNumber* x, int n);     // n significant digits
+void bcd_format_fixed(char* out, const BcdNumber* x, int n);   // n decimals
 
 #endif

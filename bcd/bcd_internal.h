@@ -76,10 +76,18 @@ void digits_halve(uint8_t* d, int n);
 
 // ---------------------------------------------------------------------------------------
 // Record helpers.
-inline bool rec_is_zero(const BcdNumber* x) { return x->bytes[3] == 0; }
-inline bool rec_is_neg(const BcdNumber* x) { return (x->bytes[0] & FLAG_NEG) != 0; }
-inline uint8_t* rec_mant(BcdNumber* x) { return x->bytes + 3; }
-inline const uint8_t* rec_mant(const BcdNumber* x) { return x->bytes + 3; }
+inline bool rec_is_zero(const BcdNumber* x) {
+    return x->bytes[3] == 0;
+}
+inline bool rec_is_neg(const BcdNumber* x) {
+    return (x->bytes[0] & FLAG_NEG) != 0;
+}
+inline uint8_t* rec_mant(BcdNumber* x) {
+    return x->bytes + 3;
+}
+inline const uint8_t* rec_mant(const BcdNumber* x) {
+    return x->bytes + 3;
+}
 // Exponent magnitude 0 ... 9999 from bytes 1 and 2.
 int rec_exp_magnitude(const BcdNumber* x);
 // Signed exponent -9999 ... 9999.
@@ -96,16 +104,16 @@ void swap_xy();
 
 // ---------------------------------------------------------------------------------------
 // Register-level routines of the arithmetic core.
-void reg_add();       // RegZ = RegX + RegY (truncated); RegX and RegY may come back exchanged
-int reg_cmp();        // -1, 0, 1 as RegX <, =, > RegY; RegZ = RegX - RegY
-void reg_mul();       // RegZ = RegX * RegY (rounded half away from zero)
-void reg_div();       // RegZ = RegY / RegX
-void reg_mod();       // RegZ = RegX - trunc(RegX / RegY) * RegY, exact
+void reg_add();         // RegZ = RegX + RegY (truncated); RegX and RegY may come back exchanged
+int reg_cmp();          // -1, 0, 1 as RegX <, =, > RegY; RegZ = RegX - RegY
+void reg_mul();         // RegZ = RegX * RegY (rounded half away from zero)
+void reg_div();         // RegZ = RegY / RegX
+void reg_mod();         // RegZ = RegX - trunc(RegX / RegY) * RegY, exact
 void reg_round(int n);  // RegZ = RegX rounded to n significant digits
-void reg_int();       // RegZ = integer part of RegX
-void reg_frac();      // RegZ = fraction part of RegX
-void reg_sqrt();      // RegZ = sqrt(RegX), truncated
-void reg_hypot();     // RegZ = sqrt(RegX^2 + RegY^2)
+void reg_int();         // RegZ = integer part of RegX
+void reg_frac();        // RegZ = fraction part of RegX
+void reg_sqrt();        // RegZ = sqrt(RegX), truncated
+void reg_hypot();       // RegZ = sqrt(RegX^2 + RegY^2)
 
 // Register-level routines of the function families (argument in RegX, result in RegZ; they
 // overwrite RegX, RegY and all shared storage).
@@ -117,7 +125,7 @@ void reg_asin();
 void reg_ln();
 void reg_exponent();  // RegZ = decimal exponent of RegX as a signed integer record
 void reg_exp();
-void reg_pow();       // RegZ = RegX ^ RegY
+void reg_pow();  // RegZ = RegX ^ RegY
 void reg_sinh();
 void reg_cosh();
 void reg_tanh();
@@ -151,6 +159,6 @@ extern const BcdNumber asinh_coef_table[12];      // (-1)^k (2k)! / (4^k (k!)^2 
 extern const BcdNumber factorial_table[54];       // factorial_table[n - 1] = (n - 1)!
 extern const BcdNumber gamma_p_coeffs[19];
 extern const BcdNumber gamma_q_coeffs[19];
-extern const BcdNumber stirling_coeffs[28];       // B(2k+2) / ((2k+2)(2k+1))
+extern const BcdNumber stirling_coeffs[28];  // B(2k+2) / ((2k+2)(2k+1))
 
 #endif

@@ -32,7 +32,9 @@ void rec_set_exp(BcdNumber* x, int e) {
         x->bytes[0] &= static_cast<uint8_t>(~FLAG_EXP_NEG);
 }
 
-void exp_add() { ExpDiff = rec_exp_magnitude(&RegX) + rec_exp_magnitude(&RegY); }
+void exp_add() {
+    ExpDiff = rec_exp_magnitude(&RegX) + rec_exp_magnitude(&RegY);
+}
 
 bool exp_sub() {
     int ex = rec_exp_magnitude(&RegX);

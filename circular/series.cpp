@@ -40,35 +40,35 @@ void reg_series(const BcdNumber* v, int n, const BcdNumber* table, SeriesKind ki
     }
 
     switch (kind) {
-    case SERIES_ODD:
-        RegX = K_ONE;
-        RegY = SeriesP;
-        reg_add();
-        RegY = RegZ;
-        RegX = SeriesV;
-        reg_mul();
-        break;
-    case SERIES_EVEN:
-        RegX = K_ONE;
-        RegY = SeriesP;
-        reg_add();
-        break;
-    case SERIES_COTANGENT: {
-        load_coefficient(&RegX, table, 0, alternate);
-        RegY = SeriesP;
-        reg_add();
-        RegY = RegZ;
-        RegX = SeriesV;
-        reg_mul();
-        SeriesP = RegZ;  // Q = v * (a_0 + P)
-        RegX = SeriesV;
-        RegY = K_ONE;
-        reg_div();  // R = 1 / v
-        RegX = RegZ;
-        RegY = SeriesP;
-        if (!rec_is_zero(&RegY)) RegY.bytes[0] |= FLAG_NEG;
-        reg_add();  // R - Q
-        break;
-    }
+        case SERIES_ODD:
+            RegX = K_ONE;
+            RegY = SeriesP;
+            reg_add();
+            RegY = RegZ;
+            RegX = SeriesV;
+            reg_mul();
+            break;
+        case SERIES_EVEN:
+            RegX = K_ONE;
+            RegY = SeriesP;
+            reg_add();
+            break;
+        case SERIES_COTANGENT: {
+            load_coefficient(&RegX, table, 0, alternate);
+            RegY = SeriesP;
+            reg_add();
+            RegY = RegZ;
+            RegX = SeriesV;
+            reg_mul();
+            SeriesP = RegZ;  // Q = v * (a_0 + P)
+            RegX = SeriesV;
+            RegY = K_ONE;
+            reg_div();  // R = 1 / v
+            RegX = RegZ;
+            RegY = SeriesP;
+            if (!rec_is_zero(&RegY)) RegY.bytes[0] |= FLAG_NEG;
+            reg_add();  // R - Q
+            break;
+        }
     }
 }

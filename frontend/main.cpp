@@ -1,4 +1,6 @@
 // The bcd58 calculator: the console dialogue is the whole program.
 #include "frontend/dialogue.h"
 
-int main() { return run_dialogue(); }
+int main() {
+    return run_dialogue();
+}

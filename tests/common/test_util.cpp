@@ -37,8 +37,8 @@ std::string describe(const BcdNumber& x) {
 
 ::testing::AssertionResult BcdSame(const BcdNumber& got, const BcdNumber& expected) {
     if (std::memcmp(got.bytes, expected.bytes, 32) == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\n     got " << describe(got) << "\nexpected "
-                                         << describe(expected);
+    return ::testing::AssertionFailure()
+           << "\n     got " << describe(got) << "\nexpected " << describe(expected);
 }
 
 ::testing::AssertionResult BcdIs(const BcdNumber& got, const char* literal, uint8_t extra_flags) {
@@ -141,7 +141,7 @@ double ulp_error(const BcdNumber& got, const char* reference) {
 ::testing::AssertionResult BcdNear(const BcdNumber& got, const char* reference, double max_ulps) {
     double e = ulp_error(got, reference);
     if (e <= max_ulps) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "\n      got " << describe(got) << "\nreference "
-                                         << reference << "\n    error " << e << " units of the 58th digit (allowed "
-                                         << max_ulps << ")";
+    return ::testing::AssertionFailure()
+           << "\n      got " << describe(got) << "\nreference " << reference << "\n    error " << e
+           << " units of the 58th digit (allowed " << max_ulps << ")";
 }

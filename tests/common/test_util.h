@@ -11,7 +11,9 @@
 
 // The record that bcd_from_text gives for a literal.
 BcdNumber num(const char* literal);
-inline BcdNumber num(const std::string& literal) { return num(literal.c_str()); }
+inline BcdNumber num(const std::string& literal) {
+    return num(literal.c_str());
+}
 // The record with extra flag bits or'ed into byte 0.
 BcdNumber flagged(BcdNumber x, uint8_t flags);
 // The 66-character text form.
@@ -21,7 +23,8 @@ std::string describe(const BcdNumber& x);
 
 // Succeeds when all 32 bytes of got equal those of num(literal) with extra_flags or'ed into
 // its flag byte.
-::testing::AssertionResult BcdIs(const BcdNumber& got, const char* literal, uint8_t extra_flags = 0);
+::testing::AssertionResult BcdIs(const BcdNumber& got, const char* literal,
+                                 uint8_t extra_flags = 0);
 ::testing::AssertionResult BcdSame(const BcdNumber& got, const BcdNumber& expected);
 #define EXPECT_BCD(got, literal, ...) EXPECT_TRUE(BcdIs((got), (literal), ##__VA_ARGS__))
 #define EXPECT_BCD_SAME(got, expected) EXPECT_TRUE(BcdSame((got), (expected)))
