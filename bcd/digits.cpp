@@ -1,47 +1,126 @@
 // Digit-string primitives over packed BCD: two decimal digits a byte, digit place 0 in the
-// high nibble of byte 0. Every loop over packed digits in the library lives here, so that a
-// word-at-a-time form can replace these bodies without touching the algorithms above.
+// high nibble of byte 0. Every loop over packed digits in the library lives here.
+//
+// Addition, subtraction and the one-place shifts work on 64-bit words of 16 digits, from the
+// last word to the first. A word is read big-endian (byte 0 of the eight in the top bits), so
+// that the digit order in memory and the numeric order in the word agree on any machine; a
+// string whose length is not a multiple of eight has a short head word of the first n % 8
+// bytes, read into the low bits of a zero word. Loads and stores go through memcpy, so the
+// strings need no alignment.
 #include <cassert>
 #include <cstring>
 
 #include "bcd/bcd_internal.h"
 
-bool digits_add(uint8_t* out, const uint8_t* a, const uint8_t* b, int n) {
-    int carry = 0;
-    for (int i = n - 1; i >= 0; --i) {
-        int lo = (a[i] & 0x0F) + (b[i] & 0x0F) + carry;
-        int hi = (a[i] >> 4) + (b[i] >> 4);
-        if (lo > 9) {
-            lo -= 10;
-            ++hi;
-        }
-        carry = 0;
-        if (hi > 9) {
-            hi -= 10;
-            carry = 1;
-        }
-        out[i] = static_cast<uint8_t>((hi << 4) | lo);
-    }
-    return carry != 0;
+namespace {
+
+constexpr uint64_t SIXES = 0x6666666666666666ULL;
+constexpr uint64_t NIBBLE_BOUNDARIES = 0x1111111111111110ULL;  // bits 4, 8, ..., 60
+constexpr uint64_t TOP_SIX = 0x6000000000000000ULL;
+
+uint64_t load_word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    w = __builtin_bswap64(w);
+#elif !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_BIG_ENDIAN__
+#error "unknown byte order"
+#endif
+    return w;
 }
 
-bool digits_sub(uint8_t* out, const uint8_t* a, const uint8_t* b, int n) {
-    int borrow = 0;
-    for (int i = n - 1; i >= 0; --i) {
-        int lo = (a[i] & 0x0F) - (b[i] & 0x0F) - borrow;
-        int hi = (a[i] >> 4) - (b[i] >> 4);
-        if (lo < 0) {
-            lo += 10;
-            --hi;
-        }
-        borrow = 0;
-        if (hi < 0) {
-            hi += 10;
-            borrow = 1;
-        }
-        out[i] = static_cast<uint8_t>((hi << 4) | lo);
+void store_word(uint8_t* p, uint64_t w) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    std::memcpy(p, &w, sizeof w);
+}
+
+// The first m bytes (0 <= m < 8) as the low 8m bits of a word, byte 0 highest.
+uint64_t load_head(const uint8_t* p, int m) {
+    uint64_t w = 0;
+    for (int i = 0; i < m; ++i) w = (w << 8) | p[i];
+    return w;
+}
+
+void store_head(uint8_t* p, int m, uint64_t w) {
+    for (int i = m - 1; i >= 0; --i) {
+        p[i] = static_cast<uint8_t>(w);
+        w >>= 8;
     }
-    return borrow != 0;
+}
+
+#ifndef NDEBUG
+// True when every nibble of the word is a decimal digit 0 ... 9: a nibble is 10 ... 15 when
+// its bit 3 is set together with bit 2 or bit 1.
+bool word_is_bcd(uint64_t w) {
+    return ((w >> 3) & ((w >> 2) | (w >> 1)) & 0x1111111111111111ULL) == 0;
+}
+#endif
+
+// a + b + carry over 16 packed digits; *carry becomes the carry out of the top digit.
+// Each digit of a is raised by 6 first, so that a digit sum of ten or more carries in binary
+// exactly where it carries in decimal; the binary carries into bits 4, 8, ..., 60 (the bits
+// where the sum differs from a ^ b) and the carry out of bit 63 mark the digits that carried,
+// and the other digits, which still hold their 6, get it taken back. That subtraction never
+// borrows: a digit that did not carry holds at least 6.
+uint64_t add_word(uint64_t a, uint64_t b, bool* carry) {
+    assert(word_is_bcd(a) && word_is_bcd(b));
+    const uint64_t t1 = a + SIXES;  // no overflow: every digit of a is at most 9
+    const uint64_t t2 = t1 + b;
+    const uint64_t sum = t2 + (*carry ? 1 : 0);
+    const bool out = sum < t1;  // t1 + b + 1 <= 2^65 - 1: at most one wrap
+    const uint64_t no_carry = ~(sum ^ t1 ^ b) & NIBBLE_BOUNDARIES;
+    uint64_t correction = (no_carry >> 2) | (no_carry >> 3);
+    if (!out) correction |= TOP_SIX;
+    *carry = out;
+    return sum - correction;
+}
+
+// a - b - borrow over 16 packed digits; *borrow becomes the borrow out of the top digit.
+// A decimal digit borrows exactly when its binary nibble does (both when a_k < b_k + borrow
+// in); such a nibble is left 16 above its difference instead of 10, so 6 is taken from it.
+// The borrows into bits 4, 8, ..., 60 are where the difference differs from a ^ b. That
+// subtraction never borrows: a nibble that borrowed holds at least 16 - 9 - 1 = 6.
+uint64_t sub_word(uint64_t a, uint64_t b, bool* borrow) {
+    assert(word_is_bcd(a) && word_is_bcd(b));
+    const uint64_t in = *borrow ? 1 : 0;
+    const uint64_t diff = a - b - in;
+    const bool out = a < b || (a - b) < in;
+    const uint64_t borrowed = (diff ^ a ^ b) & NIBBLE_BOUNDARIES;
+    uint64_t correction = (borrowed >> 2) | (borrowed >> 3);
+    if (out) correction |= TOP_SIX;
+    *borrow = out;
+    return diff - correction;
+}
+
+}  // namespace
+
+// Words from the last to the first, then the head of n % 8 bytes, whose zero top digits turn
+// the carry out of its last real digit into digit 2m of the head word. Every word is loaded
+// from a and b before it is stored, so out may be a or b.
+bool digits_add(uint8_t* out, const uint8_t* a, const uint8_t* b, int n) {
+    bool carry = false;
+    int i = n;
+    for (; i >= 8; i -= 8)
+        store_word(out + i - 8, add_word(load_word(a + i - 8), load_word(b + i - 8), &carry));
+    if (i > 0) {
+        const uint64_t w = add_word(load_head(a, i), load_head(b, i), &carry);
+        store_head(out, i, w);
+        carry = ((w >> (8 * i)) & 1) != 0;
+    }
+    return carry;
+}
+
+// As digits_add; in the head the zero top digits carry a borrow on to the top of the word,
+// so the word's borrow out is the string's.
+bool digits_sub(uint8_t* out, const uint8_t* a, const uint8_t* b, int n) {
+    bool borrow = false;
+    int i = n;
+    for (; i >= 8; i -= 8)
+        store_word(out + i - 8, sub_word(load_word(a + i - 8), load_word(b + i - 8), &borrow));
+    if (i > 0) store_head(out, i, sub_word(load_head(a, i), load_head(b, i), &borrow));
+    return borrow;
 }
 
 bool digits_add_digit(uint8_t* d, int n, int place, int value) {
@@ -75,14 +154,29 @@ int digits_leading_zeros(const uint8_t* d, int n) {
     return 2 * n;
 }
 
+// Whole words from the first byte on, each taking the top digit of the byte after it, then
+// the tail of n % 8 bytes one byte at a time. A word reads the byte after it before that
+// byte is rewritten.
 void shift_digits_left(uint8_t* d, int n) {
-    for (int i = 0; i < n - 1; ++i) d[i] = static_cast<uint8_t>((d[i] << 4) | (d[i + 1] >> 4));
-    if (n > 0) d[n - 1] = static_cast<uint8_t>(d[n - 1] << 4);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const uint64_t next = i + 8 < n ? d[i + 8] : 0;
+        store_word(d + i, (load_word(d + i) << 4) | (next >> 4));
+    }
+    for (; i < n - 1; ++i) d[i] = static_cast<uint8_t>((d[i] << 4) | (d[i + 1] >> 4));
+    if (i < n) d[i] = static_cast<uint8_t>(d[i] << 4);
 }
 
+// Whole words from the last byte back, each taking the low digit of the byte before it, then
+// the head of n % 8 bytes one byte at a time.
 void shift_digits_right(uint8_t* d, int n) {
-    for (int i = n - 1; i > 0; --i) d[i] = static_cast<uint8_t>((d[i] >> 4) | (d[i - 1] << 4));
-    if (n > 0) d[0] = static_cast<uint8_t>(d[0] >> 4);
+    int i = n;
+    for (; i >= 8; i -= 8) {
+        const uint64_t prev = i > 8 ? d[i - 9] : 0;
+        store_word(d + i - 8, (load_word(d + i - 8) >> 4) | (prev << 60));
+    }
+    for (--i; i > 0; --i) d[i] = static_cast<uint8_t>((d[i] >> 4) | (d[i - 1] << 4));
+    if (i == 0) d[0] = static_cast<uint8_t>(d[0] >> 4);
 }
 
 void shift_digits_left_by(uint8_t* d, int n, int k) {

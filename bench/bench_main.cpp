@@ -62,6 +62,27 @@ void BM_Exp(benchmark::State& state) {
 void BM_Gamma(benchmark::State& state) {
     run_unary(state, bcd_gamma, "7.5");
 }
+void BM_Tan(benchmark::State& state) {
+    run_unary(state, bcd_tan, kA);
+}
+void BM_Atan(benchmark::State& state) {
+    run_unary(state, bcd_atan, kA);
+}
+void BM_Pow(benchmark::State& state) {
+    run_binary(state, bcd_pow);
+}
+
+// The longest exact remainder: the largest exponent difference, 9999 / 2 reduction steps.
+void BM_ModWorst(benchmark::State& state) {
+    BcdNumber a = from("9.876543210987654321098765432109876543210987654321098765432E9999");
+    BcdNumber b = from("1.234567890123456789012345678901234567890123456789012345679");
+    BcdNumber r;
+    for (auto _ : state) {
+        bcd_mod(&a, &b, &r);
+        benchmark::DoNotOptimize(r);
+        benchmark::ClobberMemory();
+    }
+}
 
 void BM_FromText(benchmark::State& state) {
     BcdNumber r;
@@ -94,5 +115,9 @@ BENCHMARK(BM_Sin);
 BENCHMARK(BM_Ln);
 BENCHMARK(BM_Exp);
 BENCHMARK(BM_Gamma);
+BENCHMARK(BM_Tan);
+BENCHMARK(BM_Atan);
+BENCHMARK(BM_Pow);
+BENCHMARK(BM_ModWorst);
 
 BENCHMARK_MAIN();
