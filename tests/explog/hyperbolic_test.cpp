@@ -54,6 +54,24 @@ TEST(Hyperbolic, TinyArgumentsKeepTheirDigits) {
                "1.234567890123456789012345678901234567890123456789012345678E-30");
 }
 
+// FLAG_ERROR and FLAG_OVERFLOW of an argument play no part, in every range: the definitions
+// rebuild the flag byte in the exponential, the series in its closing multiplication, and the
+// one-term band below 1E-29 (the argument itself) keeps only the two sign flags.
+TEST(Hyperbolic, FlagsOfTheArgumentAreNotPassedOn) {
+    const struct {
+        Unary f;
+        const char* name;
+    } functions[] = {{bcd_sinh, "Sinh"}, {bcd_cosh, "Cosh"}, {bcd_tanh, "Tanh"},
+                     {bcd_csch, "Csch"}, {bcd_sech, "Sech"}, {bcd_coth, "Coth"}};
+    for (const char* x : {"0.5", "-3", "1E-5", "1E-20", "1E-40", "-1E-40", "1.5E-9999"}) {
+        for (uint8_t flag : {FLAG_ERROR, FLAG_OVERFLOW}) {
+            for (const auto& fn : functions)
+                EXPECT_BCD_SAME(apply(fn.f, flagged(num(x), flag)), apply(fn.f, x))
+                    << fn.name << "(" << x << ") with flag " << int(flag);
+        }
+    }
+}
+
 TEST(Hyperbolic, SinhAndTanhAreOddOnBothSidesOfTheSeriesBoundary) {
     for (const char* x : {"0.0009999", "0.001", "0.5", "3", "1E-20"}) {
         BcdNumber minus_x = num(x);

@@ -3,6 +3,7 @@
 // digits.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "bcd/bcd.h"
@@ -81,6 +82,31 @@ TEST(InverseHyperbolic, AsinhAndAcschAreOddDigitForDigit) {
     EXPECT_BCD_NEAR(
         apply(bcd_acsch, "-1E-30"),
         "-6.9770699970381315829956975761989102796108544793223444535120517288520571912290269E+1", 5);
+}
+
+// FLAG_ERROR and FLAG_OVERFLOW of an argument play no part, in every range: the closed forms
+// end in the logarithm, the series in its closing multiplication, and the one-term band below
+// 1E-29 (the argument itself) keeps only the two sign flags.
+TEST(InverseHyperbolic, FlagsOfTheArgumentAreNotPassedOn) {
+    const struct {
+        Unary f;
+        const char* name;
+        std::initializer_list<const char*> xs;
+    } cases[] = {
+        {bcd_asinh, "ASinh", {"0.5", "-2", "1E-5", "1E-40", "-1E-40", "1E+6000"}},
+        {bcd_atanh, "ATanh", {"0.5", "-0.3", "1E-5", "1E-40", "-1E-40"}},
+        {bcd_acosh, "ACosh", {"2", "1E+6000"}},
+        {bcd_acsch, "ACsch", {"0.5", "1E+40", "-1E+40"}},
+        {bcd_asech, "ASech", {"0.5", "1E-6000"}},
+        {bcd_acoth, "ACoth", {"2", "-1E+5", "1E+40", "-1E+40"}},
+    };
+    for (const auto& c : cases) {
+        for (const char* x : c.xs) {
+            for (uint8_t flag : {FLAG_ERROR, FLAG_OVERFLOW})
+                EXPECT_BCD_SAME(apply(c.f, flagged(num(x), flag)), apply(c.f, x))
+                    << c.name << "(" << x << ") with flag " << int(flag);
+        }
+    }
 }
 
 TEST(InverseHyperbolic, AtanhIsAppliedToTheSignedArgument) {
