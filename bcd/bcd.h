@@ -35,9 +35,11 @@ constexpr uint8_t FLAG_ERROR = 0x02;     // the result of an argument outside th
 constexpr int BCD_TEXT_SIZE = 67;  // bcd_to_text: 66 characters and the NUL
 // bcd_format_sci with n digits (n is clamped to 1 ... 58): n + 9 bytes; 67 always suffice.
 constexpr int BCD_SCI_SIZE = 67;
-// bcd_format_fixed with n decimals (n < 0 acts as 0): at least this many bytes.
+// bcd_format_fixed with n decimals (n < 0 acts as 0): at least this many bytes. Positional
+// text takes n + 4 bytes at most; from n = 10057 on no value fits 58 digits with n decimals,
+// and every value falls back to the 66-character form.
 constexpr int bcd_format_fixed_size(int n) {
-    return n < 63 ? 67 : n + 4;
+    return n < 63 || n > 10056 ? 67 : n + 4;
 }
 
 // ---- Constant table (each the value rounded to nearest in its 58th digit) ----

@@ -285,6 +285,13 @@ TEST(FormatFixed, StaysWithinTheStatedBufferSizeForLongTexts) {
     EXPECT_EQ(s.substr(0, 3), "+0.");
     EXPECT_EQ(s.substr(3, 9998), std::string(9998, '0'));
     EXPECT_EQ(s.substr(10001), "13");
+    // the longest positional text: 58 digits of the smallest exponent with n = 10056
+    BcdNumber full = num("1.234567890123456789012345678901234567890123456789012345678E-9999");
+    EXPECT_EQ(fixed(full, 10056).size(), 10059u);
+    // from n = 10057 on every value falls back, and the stated size stays that of the text form
+    EXPECT_EQ(fixed(full, 10057), text(full));
+    EXPECT_EQ(bcd_format_fixed_size(10057), BCD_TEXT_SIZE);
+    EXPECT_EQ(bcd_format_fixed_size(2147483647), BCD_TEXT_SIZE);
 }
 
 TEST(FormatFixed, HugeDecimalCountFallsBackWithoutOverflow) {
