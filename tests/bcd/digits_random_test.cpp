@@ -1,6 +1,7 @@
 // The word-at-a-time digit primitives against plain byte-at-a-time models of the same
-// operations, on every length from 1 to 64 bytes, every alignment of the strings, aliased and
-// separate outputs, and operands built to exercise carry and borrow chains.
+// operations (addition, subtraction, comparison, shifts by one and by many places), on every
+// length from 1 to 64 bytes, every alignment of the strings, aliased and separate outputs,
+// and operands built to exercise carry and borrow chains.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -253,6 +254,31 @@ TEST(DigitsRandom, ChainsRunThroughEveryWordAndTheHead) {
         std::memset(b, 0x00, static_cast<size_t>(n));
         EXPECT_FALSE(digits_add(out, a, b, n)) << "n=" << n;
         EXPECT_EQ(0, std::memcmp(out, a, n)) << "n=" << n;
+    }
+}
+
+// The order of two strings is the order of their bytes read as unsigned numbers, first byte
+// first; equal strings, strings differing in one digit anywhere, and unrelated ones.
+TEST(DigitsRandom, ComparisonMatchesTheOrderOfTheBytes) {
+    Digits gen(7);
+    uint8_t bufa[BUFFER], bufb[BUFFER], a0[MAX_BYTES], b0[MAX_BYTES];
+    for (int n = 1; n <= MAX_BYTES; ++n) {
+        for (int trial = 0; trial < 200; ++trial) {
+            uint8_t* a = bufa + GUARD + gen.below(8);
+            uint8_t* b = bufb + GUARD + gen.below(8);
+            gen.fill(a0, n);
+            gen.partner(b0, a0, n);
+            // Different bytes around the two strings, so that a read past either end shows.
+            guard(bufa);
+            std::memset(bufb, 0x00, BUFFER);
+            std::memcpy(a, a0, static_cast<size_t>(n));
+            std::memcpy(b, b0, static_cast<size_t>(n));
+            const int c = std::memcmp(a0, b0, static_cast<size_t>(n));
+            const int want = c < 0 ? -1 : (c > 0 ? 1 : 0);
+            ASSERT_EQ(want, digits_cmp(a, b, n))
+                << "n=" << n << "\n a=" << hex(a0, n) << "\n b=" << hex(b0, n);
+            ASSERT_EQ(-want, digits_cmp(b, a, n)) << "n=" << n;
+        }
     }
 }
 
