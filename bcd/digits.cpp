@@ -1,12 +1,13 @@
 // Digit-string primitives over packed BCD: two decimal digits a byte, digit place 0 in the
 // high nibble of byte 0. Every loop over packed digits in the library lives here.
 //
-// Addition, subtraction, comparison and the shifts work on 64-bit words of 16 digits, with the
-// bytes left over at one end as one short word or one at a time. A word is read big-endian (byte 0
-// of the eight in the top bits), so that the digit order in memory and the numeric order in the
-// word agree on any machine. Loads and stores go through memcpy, so the strings need no alignment.
-// The results are those of a byte-at-a-time pass, digit for digit, for operands whose nibbles are
-// all decimal digits (checked by assert in debug builds).
+// Addition, subtraction and the one-place shifts work on 64-bit words of 16 digits. A word is
+// read big-endian (byte 0 of the eight in the top bits), so that the digit order in memory and
+// the numeric order in the word agree on any machine. Loads and stores go through memcpy, so
+// the strings need no alignment. The bytes left over at one end of a string go one at a time,
+// so that no word is stored over part of another (a later word load across two earlier stores
+// would stall). The results are those of a byte-at-a-time pass, digit for digit, for operands
+// whose nibbles are all decimal digits (checked by assert in debug builds).
 #include <cassert>
 #include <cstring>
 
@@ -36,7 +37,7 @@ void store_word(uint8_t* p, uint64_t w) {
     std::memcpy(p, &w, sizeof w);
 }
 
-// The first m bytes (0 <= m < 8) as the low 8m bits of a word, byte 0 highest, and back.
+// The first m bytes (0 <= m < 8) as the low 8m bits of a word, byte 0 highest.
 uint64_t load_head(const uint8_t* p, int m) {
     uint64_t w = 0;
     for (int i = 0; i < m; ++i) w = (w << 8) | p[i];
@@ -48,11 +49,6 @@ void store_head(uint8_t* p, int m, uint64_t w) {
         p[i] = static_cast<uint8_t>(w);
         w >>= 8;
     }
-}
-
-// The top m bytes of a word (0 <= m < 8) moved down to its low 8m bits.
-uint64_t top_bytes(uint64_t w, int m) {
-    return m == 0 ? 0 : w >> (64 - 8 * m);
 }
 
 #ifndef NDEBUG
@@ -101,52 +97,31 @@ uint64_t sub_word(uint64_t a, uint64_t b, bool* borrow) {
 
 }  // namespace
 
-// Whole words from the last byte back to byte m = n % 8, then a short head word holding bytes
-// 0 ... m - 1 in its low bits: its zero top digits turn the carry out of byte 0 into digit 2m
-// of the word. The head is cut from the first whole word of each operand and stored as one
-// word together with the top 8 - m bytes of the last word summed, which are still at hand, so
-// that no byte is written alone. Each word is loaded from a and b before it is stored, and
-// the words do not reach the head bytes, so out may be a or b. A string shorter than a word
-// is a head word alone, read and written bytewise.
+// Words from the last to the first, then the head of m = n % 8 bytes, read and written one
+// byte at a time as the low 8m bits of a zero word, whose zero top digits turn the carry out
+// of byte 0 into digit 2m of that word. Every word is loaded from a and b before it is
+// stored, so out may be a or b.
 bool digits_add(uint8_t* out, const uint8_t* a, const uint8_t* b, int n) {
-    const int m = n % 8;
     bool carry = false;
-    if (n < 8) {
-        const uint64_t w = add_word(load_head(a, m), load_head(b, m), &carry);
-        store_head(out, m, w);
-        return ((w >> (8 * m)) & 1) != 0;
+    int i = n;
+    for (; i >= 8; i -= 8)
+        store_word(out + i - 8, add_word(load_word(a + i - 8), load_word(b + i - 8), &carry));
+    if (i > 0) {
+        const uint64_t w = add_word(load_head(a, i), load_head(b, i), &carry);
+        store_head(out, i, w);
+        carry = ((w >> (8 * i)) & 1) != 0;
     }
-    const uint64_t head_a = top_bytes(load_word(a), m), head_b = top_bytes(load_word(b), m);
-    uint64_t w = 0;
-    for (int i = n; i >= 8; i -= 8) {
-        w = add_word(load_word(a + i - 8), load_word(b + i - 8), &carry);
-        store_word(out + i - 8, w);
-    }
-    if (m == 0) return carry;
-    // Here w holds bytes m ... m + 7 of the sum.
-    const uint64_t head = add_word(head_a, head_b, &carry);
-    store_word(out, (head << (64 - 8 * m)) | (w >> (8 * m)));
-    return ((head >> (8 * m)) & 1) != 0;
+    return carry;
 }
 
-// As digits_add; in the head word the zero top digits pass a borrow out of byte 0 on to the
-// top of the word, so the word's borrow is the string's.
+// As digits_add; in the head the zero top digits carry a borrow on to the top of the word,
+// so the word's borrow out is the string's.
 bool digits_sub(uint8_t* out, const uint8_t* a, const uint8_t* b, int n) {
-    const int m = n % 8;
     bool borrow = false;
-    if (n < 8) {
-        store_head(out, m, sub_word(load_head(a, m), load_head(b, m), &borrow));
-        return borrow;
-    }
-    const uint64_t head_a = top_bytes(load_word(a), m), head_b = top_bytes(load_word(b), m);
-    uint64_t w = 0;
-    for (int i = n; i >= 8; i -= 8) {
-        w = sub_word(load_word(a + i - 8), load_word(b + i - 8), &borrow);
-        store_word(out + i - 8, w);
-    }
-    if (m == 0) return borrow;
-    const uint64_t head = sub_word(head_a, head_b, &borrow);
-    store_word(out, (head << (64 - 8 * m)) | (w >> (8 * m)));
+    int i = n;
+    for (; i >= 8; i -= 8)
+        store_word(out + i - 8, sub_word(load_word(a + i - 8), load_word(b + i - 8), &borrow));
+    if (i > 0) store_head(out, i, sub_word(load_head(a, i), load_head(b, i), &borrow));
     return borrow;
 }
 
@@ -162,15 +137,9 @@ bool digits_add_digit(uint8_t* d, int n, int place, int value) {
     return carry != 0;
 }
 
-// Big-endian words compare as the digits do; the tail of n % 8 bytes as one short word.
 int digits_cmp(const uint8_t* a, const uint8_t* b, int n) {
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const uint64_t x = load_word(a + i), y = load_word(b + i);
-        if (x != y) return x < y ? -1 : 1;
-    }
-    const uint64_t x = load_head(a + i, n - i), y = load_head(b + i, n - i);
-    return x < y ? -1 : (x > y ? 1 : 0);
+    int c = std::memcmp(a, b, static_cast<size_t>(n));
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 bool digits_is_zero(const uint8_t* d, int n) {
@@ -186,47 +155,6 @@ int digits_leading_zeros(const uint8_t* d, int n) {
     }
     return 2 * n;
 }
-
-namespace {
-
-// The string moved 2 * bytes + odd places towards the front (bytes < n), in one pass from the
-// first byte on: whole words while their source lies inside the string, each taking the top
-// digit of the byte after its source when odd, then the last source bytes (fewer than eight)
-// as one short word, then zeros. Every byte is read before the pass writes over it, since the
-// source always lies at or after the destination.
-void shift_left_places(uint8_t* d, int n, int bytes, bool odd) {
-    int i = 0;
-    for (; i + bytes + 8 <= n; i += 8) {
-        const int j = i + bytes;
-        uint64_t w = load_word(d + j);
-        if (odd) w = (w << 4) | ((j + 8 < n ? d[j + 8] : 0u) >> 4);
-        store_word(d + i, w);
-    }
-    const int rest = n - bytes - i;
-    uint64_t w = load_head(d + i + bytes, rest);
-    if (odd) w = (w << 4) & ((1ULL << (8 * rest)) - 1);
-    store_head(d + i, rest, w);
-    if (bytes > 0) std::memset(d + n - bytes, 0, static_cast<size_t>(bytes));
-}
-
-// The mirror image: 2 * bytes + odd places towards the end, in one pass from the last byte
-// back, the first source bytes (fewer than eight) as one short word.
-void shift_right_places(uint8_t* d, int n, int bytes, bool odd) {
-    int i = n;
-    for (; i - bytes - 8 >= 0; i -= 8) {
-        const int j = i - bytes;
-        uint64_t w = load_word(d + j - 8);
-        if (odd) w = (w >> 4) | (static_cast<uint64_t>(j > 8 ? d[j - 9] : 0u) << 60);
-        store_word(d + i - 8, w);
-    }
-    const int rest = i - bytes;
-    uint64_t w = load_head(d, rest);
-    if (odd) w >>= 4;
-    store_head(d + bytes, rest, w);
-    if (bytes > 0) std::memset(d, 0, static_cast<size_t>(bytes));
-}
-
-}  // namespace
 
 // Whole words from the first byte on, each taking the top digit of the byte after it, then
 // the tail of n % 8 bytes one byte at a time. A word reads the byte after it before that
@@ -259,7 +187,12 @@ void shift_digits_left_by(uint8_t* d, int n, int k) {
         std::memset(d, 0, static_cast<size_t>(n));
         return;
     }
-    if (k > 0) shift_left_places(d, n, k / 2, (k & 1) != 0);
+    int bytes = k / 2;
+    if (bytes > 0) {
+        std::memmove(d, d + bytes, static_cast<size_t>(n - bytes));
+        std::memset(d + n - bytes, 0, static_cast<size_t>(bytes));
+    }
+    if (k & 1) shift_digits_left(d, n);
 }
 
 void shift_digits_right_by(uint8_t* d, int n, int k) {
@@ -268,7 +201,12 @@ void shift_digits_right_by(uint8_t* d, int n, int k) {
         std::memset(d, 0, static_cast<size_t>(n));
         return;
     }
-    if (k > 0) shift_right_places(d, n, k / 2, (k & 1) != 0);
+    int bytes = k / 2;
+    if (bytes > 0) {
+        std::memmove(d + bytes, d, static_cast<size_t>(n - bytes));
+        std::memset(d, 0, static_cast<size_t>(bytes));
+    }
+    if (k & 1) shift_digits_right(d, n);
 }
 
 void digits_copy(uint8_t* dst, int dst_place, const uint8_t* src, int src_place, int count) {
