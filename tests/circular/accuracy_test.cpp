@@ -11,7 +11,7 @@ namespace {
 
 typedef void (*Unary)(const BcdNumber*, BcdNumber*);
 
-struct AccuracyCase {
+struct FunctionCase {
     const char* name;
     Unary f;
     const char* arg;
@@ -19,7 +19,7 @@ struct AccuracyCase {
     double ulps;
 };
 
-const AccuracyCase kCases[] = {
+const FunctionCase kCases[] = {
     // Sine. Below 1E-99 the reduced angle is its own sine; the reduction by 2pi costs a
     // unit.
     {"sin", bcd_sin, "3.193330376544796491073717865012402442993123722230441789495E-150",

@@ -11,16 +11,6 @@ namespace {
 
 typedef void (*Unary)(const BcdNumber*, BcdNumber*);
 
-BcdNumber apply(Unary f, const BcdNumber& x) {
-    BcdNumber r;
-    f(&x, &r);
-    return r;
-}
-
-BcdNumber apply(Unary f, const char* literal) {
-    return apply(f, num(literal));
-}
-
 const char* const PI = "3.141592653589793238462643383279502884197169399375105820975";
 const char* const TWO_PI = "6.283185307179586476925286766559005768394338798750211641950";
 const char* const HALF_PI = "1.570796326794896619231321691639751442098584699687552910487";

@@ -9,12 +9,6 @@ namespace {
 
 typedef void (*Unary)(const BcdNumber*, BcdNumber*);
 
-BcdNumber apply(Unary f, const char* literal) {
-    BcdNumber x = num(literal), r;
-    f(&x, &r);
-    return r;
-}
-
 BcdNumber atan2_of(const char* a, const char* b) {
     BcdNumber x = num(a), y = num(b), r;
     bcd_atan2(&x, &y, &r);

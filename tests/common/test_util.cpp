@@ -145,3 +145,19 @@ double ulp_error(const BcdNumber& got, const char* reference) {
            << "\n      got " << describe(got) << "\nreference " << reference << "\n    error " << e
            << " units of the 58th digit (allowed " << max_ulps << ")";
 }
+
+BcdNumber apply(UnaryOp f, const BcdNumber& x) {
+    BcdNumber r;
+    f(&x, &r);
+    return r;
+}
+
+BcdNumber apply(UnaryOp f, const char* literal) {
+    return apply(f, num(literal));
+}
+
+void expect_near_all(UnaryOp f, const char* name, const AccuracyCase* cases, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+        EXPECT_BCD_NEAR(apply(f, cases[i].x), cases[i].reference, cases[i].ulps)
+            << name << "(" << cases[i].x << ")";
+}

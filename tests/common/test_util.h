@@ -29,11 +29,24 @@ std::string describe(const BcdNumber& x);
 #define EXPECT_BCD(got, literal, ...) EXPECT_TRUE(BcdIs((got), (literal), ##__VA_ARGS__))
 #define EXPECT_BCD_SAME(got, expected) EXPECT_TRUE(BcdSame((got), (expected)))
 
+// A one-argument library operation applied to a record or to the record of a literal.
+using UnaryOp = void (*)(const BcdNumber*, BcdNumber*);
+BcdNumber apply(UnaryOp f, const BcdNumber& x);
+BcdNumber apply(UnaryOp f, const char* literal);
+
 // |got - reference| in units of the 58th significant digit of the reference. The reference is
 // a decimal literal with any number of digits ("-1.2345...E-5", "0.000123", "42").
 double ulp_error(const BcdNumber& got, const char* reference);
 // Succeeds when ulp_error(got, reference) <= max_ulps.
 ::testing::AssertionResult BcdNear(const BcdNumber& got, const char* reference, double max_ulps);
 #define EXPECT_BCD_NEAR(got, reference, ulps) EXPECT_TRUE(BcdNear((got), (reference), (ulps)))
+
+// One row of an accuracy table: f(x) lies within ulps units of the 58th digit of reference.
+struct AccuracyCase {
+    const char* x;
+    const char* reference;
+    double ulps;
+};
+void expect_near_all(UnaryOp f, const char* name, const AccuracyCase* cases, size_t n);
 
 #endif

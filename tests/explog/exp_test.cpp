@@ -112,12 +112,6 @@ TEST(Exponential, FullLengthArgumentsGiveTheDigitsOfTheStatedArithmetic) {
     for (const auto& c : cases) EXPECT_BCD(exp_of(c.x), c.expected) << c.x;
 }
 
-struct AccuracyCase {
-    const char* x;
-    const char* reference;
-    double ulps;
-};
-
 // Tolerances: r = Frac(|x| / ln 10) * ln 10 keeps only the fraction digits that the quotient's
 // d integer digits leave, so the error grows about tenfold with each digit of N: 5 units for
 // N = 0, then 25, 250, 2500 and 25000 for N of 1 to 4 digits. A negative argument takes the

@@ -11,15 +11,6 @@
 namespace {
 using Unary = void (*)(const BcdNumber*, BcdNumber*);
 
-BcdNumber apply(Unary f, const BcdNumber& x) {
-    BcdNumber r;
-    f(&x, &r);
-    return r;
-}
-BcdNumber apply(Unary f, const char* literal) {
-    return apply(f, num(literal));
-}
-
 const BcdNumber kNegZero = flagged(num("0"), FLAG_NEG);
 
 TEST(Hyperbolic, ZeroOfEitherSign) {
@@ -132,18 +123,6 @@ TEST(Hyperbolic, OrdinaryArgumentsGiveTheDigitsOfTheDefinitions) {
         {bcd_coth, "0.001", "1000.000333333311111113227513015873037250812864188744824136"},
     };
     for (const auto& c : cases) EXPECT_BCD(apply(c.f, c.x), c.expected) << c.x;
-}
-
-struct AccuracyCase {
-    const char* x;
-    const char* reference;
-    double ulps;
-};
-
-void expect_near_all(Unary f, const char* name, const AccuracyCase* cases, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        EXPECT_BCD_NEAR(apply(f, cases[i].x), cases[i].reference, cases[i].ulps)
-            << name << "(" << cases[i].x << ")";
 }
 
 // Tolerances: 5 units for the definitions; the exponential's scale (25, 250, ... by the digits

@@ -12,14 +12,6 @@
 namespace {
 using Unary = void (*)(const BcdNumber*, BcdNumber*);
 
-BcdNumber apply(Unary f, const BcdNumber& x) {
-    BcdNumber r;
-    f(&x, &r);
-    return r;
-}
-BcdNumber apply(Unary f, const char* literal) {
-    return apply(f, num(literal));
-}
 BcdNumber negated(const BcdNumber& x) {
     BcdNumber r;
     bcd_chs(&x, &r);
@@ -171,18 +163,6 @@ TEST(InverseHyperbolic, OrdinaryArgumentsGiveTheDigitsOfTheClosedForms) {
         {bcd_acoth, "9999", "0.0001000100013335333653386675811124094019463279051859146988426"},
     };
     for (const auto& c : cases) EXPECT_BCD(apply(c.f, c.x), c.expected) << c.x;
-}
-
-struct AccuracyCase {
-    const char* x;
-    const char* reference;
-    double ulps;
-};
-
-void expect_near_all(Unary f, const char* name, const AccuracyCase* cases, size_t n) {
-    for (size_t i = 0; i < n; ++i)
-        EXPECT_BCD_NEAR(apply(f, cases[i].x), cases[i].reference, cases[i].ulps)
-            << name << "(" << cases[i].x << ")";
 }
 
 // Tolerances: 5 units for the closed forms; 12 for the series, whose last step v * (1 + P)

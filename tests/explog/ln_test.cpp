@@ -132,12 +132,6 @@ TEST(Logarithm, FullLengthArgumentsGiveTheDigitsOfTheStatedArithmetic) {
     for (const auto& c : cases) EXPECT_BCD(ln_of(c.x), c.expected) << c.x;
 }
 
-struct AccuracyCase {
-    const char* x;
-    const char* reference;
-    double ulps;
-};
-
 // Tolerances: 5 units where the method is that accurate; 50 where the result lies below 0.1
 // and the absolute error of a few units of 1E-58 (N * ln 10 minus a cut S, or the truncations
 // inside the series) weighs more; 1E+12 at the top of the series range (m near 1.1), where the

@@ -98,7 +98,7 @@ TEST(Power, SaturationAndUnderflowKeepTheSignOfAnOddPower) {
     EXPECT_BCD(pow_of("0.5", "1E+9999"), "0");
 }
 
-struct AccuracyCase {
+struct PowerCase {
     const char* x;
     const char* y;
     const char* reference;
@@ -109,7 +109,7 @@ struct AccuracyCase {
 // exponential's own error at t; about 5 * |t| units plus the exponential's tolerance for the
 // integer digits of t / ln 10.
 TEST(Power, AgreesWithReferenceDigits) {
-    const AccuracyCase cases[] = {
+    const PowerCase cases[] = {
         {"2", "0.5",
          "1.4142135623730950488016887242096980785696718753769480731766797379907324784621070E+0",
          15},
