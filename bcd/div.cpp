@@ -99,17 +99,7 @@ void reg_div() {
     e -= ShiftCount;
 
     const bool neg = rec_is_neg(&RegX) != rec_is_neg(&RegY);
-    if (e > 9999) {
-        RegZ = neg ? K_NEG_MAX : K_POS_MAX;
-        return;
-    }
-    if (e < -9999) {
-        RegZ = K_ZERO;
-        return;
-    }
-    RegZ.bytes[0] = neg ? FLAG_NEG : 0;
-    rec_set_exp(&RegZ, e);
-    std::memcpy(rec_mant(&RegZ), WorkB + 3, 29);
+    store_result(WorkB + 3, e, neg);
 }
 
 // a / b: the divisor b goes into RegX and the dividend a into RegY.

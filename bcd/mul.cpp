@@ -88,6 +88,10 @@ void reg_mul() {
     e += ShiftCount;
 
     const bool neg = rec_is_neg(&RegX) != rec_is_neg(&RegY);
+    store_result(WorkB + PRODUCT_BYTE, e, neg);
+}
+
+void store_result(const uint8_t* mantissa, int e, bool neg) {
     if (e > 9999) {
         RegZ = neg ? K_NEG_MAX : K_POS_MAX;
         return;
@@ -98,7 +102,7 @@ void reg_mul() {
     }
     RegZ.bytes[0] = neg ? FLAG_NEG : 0;
     rec_set_exp(&RegZ, e);
-    std::memcpy(rec_mant(&RegZ), WorkB + PRODUCT_BYTE, 29);
+    std::memcpy(rec_mant(&RegZ), mantissa, 29);
 }
 
 void bcd_mul(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
