@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean format bench
+.PHONY: all build run test clean format bench golden-long golden-update golden-update-long
 
 all: build
 
@@ -16,6 +16,17 @@ run: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The digit-identity net in its long mode (about a million cases), and the rewriting of its
+# digests, for a commit that changes digits on purpose.
+golden-long: build
+	BCD58_GOLDEN_LONG=1 ./$(BUILD)/tests/test_golden --gtest_filter='DigitIdentity.*'
+
+golden-update: build
+	./$(BUILD)/tests/golden_update tests/golden/digests.txt
+
+golden-update-long: build
+	./$(BUILD)/tests/golden_update --long tests/golden/digests_long.txt
 
 bench: build
 	@if [ -x $(BUILD)/bench/bcd58_bench ]; then ./$(BUILD)/bench/bcd58_bench; else echo "Google Benchmark not found"; fi
