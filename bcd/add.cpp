@@ -9,6 +9,10 @@
 
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 // Field bytes of the work areas: byte 1 is the carry byte, bytes 2 ... 32 the 62 digits.
 constexpr int FIELD_BYTE = 2;
@@ -136,6 +140,8 @@ int reg_cmp() {
     if (rec_is_zero(&RegZ)) return 0;
     return rec_is_neg(&RegZ) ? -1 : 1;
 }
+
+}  // namespace bcd58::detail
 
 void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     RegX = *a;

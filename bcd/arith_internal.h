@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+namespace bcd58::detail {
+
 // Fills MultipleTable from a 29-byte mantissa m: entry k - 1 = k * m for k = 1 ... 9, each a
 // 32-byte string with the units digit in the high nibble of byte 2 and the tens digit in the
 // low nibble of byte 1 (entry 1 is m itself, every later one the previous one plus m).
@@ -14,5 +16,7 @@ void build_multiple_table(const uint8_t* mantissa);
 // rebuilt from those two alone. An exponent above +9999 gives +MAX or -MAX by the sign, one
 // below -9999 gives zero.
 void store_result(const uint8_t* mantissa, int e, bool neg);
+
+}  // namespace bcd58::detail
 
 #endif

@@ -13,6 +13,8 @@
 
 #include "bcd/bcd_internal.h"
 
+namespace bcd58::detail {
+
 namespace {
 
 constexpr uint64_t SIXES = 0x6666666666666666ULL;
@@ -242,3 +244,5 @@ void digits_halve(uint8_t* d, int n) {
         carry_bit = next;
     }
 }
+
+}  // namespace bcd58::detail

@@ -4,6 +4,10 @@
 #include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 constexpr int QUOTIENT_DIGITS = 59;
 // Quotient digit i is nibble 6 + i of WorkB: digit 0 in the high nibble of byte 3.
@@ -101,6 +105,8 @@ void reg_div() {
     const bool neg = rec_is_neg(&RegX) != rec_is_neg(&RegY);
     store_result(WorkB + 3, e, neg);
 }
+
+}  // namespace bcd58::detail
 
 // a / b: the divisor b goes into RegX and the dividend a into RegY.
 void bcd_div(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {

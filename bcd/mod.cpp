@@ -3,8 +3,11 @@
 
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
-constexpr int MANTISSA_DIGITS = 58;
 constexpr int MULTIPLE_BYTES = 32;
 // Multiples 1 ... 99 of the divisor's mantissa, so that the remainder takes two digit places
 // (one byte shift) per step; each a 32-byte string with the units digit in the high nibble of
@@ -111,6 +114,8 @@ void reg_mod() {
     rec_set_exp(&RegZ, ey - ShiftCount);
     std::memcpy(rec_mant(&RegZ), WorkA + 2, 29);
 }
+
+}  // namespace bcd58::detail
 
 void bcd_mod(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     RegX = *a;

@@ -4,6 +4,10 @@
 #include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 constexpr int MULTIPLE_BYTES = 32;
 // The multiple for multiplier byte j is added at accumulator byte 3 + j.
@@ -104,6 +108,8 @@ void store_result(const uint8_t* mantissa, int e, bool neg) {
     rec_set_exp(&RegZ, e);
     std::memcpy(rec_mant(&RegZ), mantissa, 29);
 }
+
+}  // namespace bcd58::detail
 
 void bcd_mul(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     RegX = *a;

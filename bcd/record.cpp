@@ -6,6 +6,8 @@
 
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
 // dst = the all-zero record.
 void bcd_zero(BcdNumber* dst) {
     std::memset(dst->bytes, 0, sizeof dst->bytes);

@@ -4,8 +4,11 @@
 
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
-constexpr int MANTISSA_DIGITS = 58;
 // In reg_round, mantissa digit place i is nibble 4 + i of WorkA (mantissa in bytes 2 ... 30).
 constexpr int ROUND_FIRST_BYTE = 2;
 }  // namespace
@@ -51,11 +54,15 @@ void reg_round(int n) {
     }
 }
 
+}  // namespace bcd58::detail
+
 void bcd_round(const BcdNumber* x, BcdNumber* result, int n) {
     RegX = *x;
     reg_round(n);
     *result = RegZ;
 }
+
+namespace bcd58::detail {
 
 // reg_int: RegZ = the integer part of RegX, cut toward zero (Int(-2.5) = -2).
 // The places after the units digit (E + 1 ... 57 for exponent E) are cleared; a magnitude
@@ -73,11 +80,15 @@ void reg_int() {
     digits_clear(rec_mant(&RegZ), e + 1, MANTISSA_DIGITS);
 }
 
+}  // namespace bcd58::detail
+
 void bcd_int(const BcdNumber* x, BcdNumber* result) {
     RegX = *x;
     reg_int();
     *result = RegZ;
 }
+
+namespace bcd58::detail {
 
 // reg_frac: RegZ = RegX minus its integer part, with the sign of RegX (Frac(-2.5) = -0.5).
 // The fraction digits (places E + 1 ... 57) move to the front of the mantissa, and leading
@@ -109,6 +120,8 @@ void reg_frac() {
     RegZ.bytes[0] = RegX.bytes[0] & FLAG_NEG;
     rec_set_exp(&RegZ, -1 - zeros);
 }
+
+}  // namespace bcd58::detail
 
 void bcd_frac(const BcdNumber* x, BcdNumber* result) {
     RegX = *x;

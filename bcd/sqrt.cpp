@@ -4,6 +4,10 @@
 
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 // The root digits fill WorkB from the high nibble of byte 2; the byte under work, j, runs from
 // 2 up to 32, where the 59 digits are complete.
@@ -95,11 +99,15 @@ void reg_sqrt() {
     std::memcpy(rec_mant(&RegZ), WorkB + ROOT_FIRST_BYTE, 29);
 }
 
+}  // namespace bcd58::detail
+
 void bcd_sqrt(const BcdNumber* x, BcdNumber* result) {
     RegX = *x;
     reg_sqrt();
     *result = RegZ;
 }
+
+namespace bcd58::detail {
 
 // reg_hypot: RegZ = sqrt(RegX^2 + RegY^2).
 // Each square is rounded (reg_mul), their sum truncated (reg_add) and the root truncated
@@ -144,6 +152,8 @@ void reg_hypot() {
     // Here, when scaled, the root lies between 1 and 15, so scaling back cannot underflow.
     if (scale != 0 && !rec_is_zero(&RegZ) && !scale_exponent(&RegZ, scale)) RegZ = K_POS_MAX;
 }
+
+}  // namespace bcd58::detail
 
 void bcd_hypot(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     RegX = *a;

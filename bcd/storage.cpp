@@ -3,6 +3,8 @@
 
 #include "bcd/bcd_internal.h"
 
+namespace bcd58::detail {
+
 BcdNumber RegX, RegY, RegZ;
 uint8_t WorkA[64];
 uint8_t WorkB[64];
@@ -48,3 +50,5 @@ void swap_xy() {
     RegX = RegY;
     RegY = t;
 }
+
+}  // namespace bcd58::detail

@@ -8,13 +8,16 @@
 
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 
 const char kZeroText[BCD_TEXT_SIZE] =
     "+0.000000000000000000000000000000000000000000000000000000000E+0000";
 static_assert(sizeof kZeroText == 67, "66 characters and the NUL");
 
-constexpr int kMantissaDigits = 58;
 constexpr int kExponentSign = 61;    // position of the exponent sign
 constexpr int kExponentDigits = 62;  // position of the thousands digit of the exponent
 constexpr int kMaxExponent = 9999;
@@ -98,7 +101,7 @@ void normalize(const char* chars, std::size_t length, char* text) {
             }
             continue;
         }
-        if (count < kMantissaDigits) text[digit_position(count++)] = c;
+        if (count < MANTISSA_DIGITS) text[digit_position(count++)] = c;
     }
     if (!have_first) return;  // no significant digit: zero, whatever the sign
     long long value = i < length ? read_exponent_value(chars + i + 1, length - i - 1) : 0;
@@ -163,6 +166,8 @@ bool read_token(char* text) {
 
 }  // namespace
 
+}  // namespace bcd58::detail
+
 // text = the 66-character form of the first length characters of chars (see normalize);
 // a negative length counts as zero. text holds BCD_TEXT_SIZE bytes.
 void bcd_text_normalize(const char* chars, int length, char* text) {
@@ -180,11 +185,11 @@ void bcd_text_pack(const char* text, BcdNumber* dst) {
         *dst = r;
         return;
     }
-    for (int k = 0; k < kMantissaDigits; ++k)
+    for (int k = 0; k < MANTISSA_DIGITS; ++k)
         set_digit(rec_mant(&r), k, text[digit_position(k)] - '0');
     if (text[1] == '0') {
         // d0 is 0: the all-zero record when every digit is zero, otherwise unnormalized.
-        bool all_zero = digits_is_zero(rec_mant(&r), kMantissaDigits / 2);
+        bool all_zero = digits_is_zero(rec_mant(&r), MANTISSA_DIGITS / 2);
         *dst = K_ZERO;
         if (!all_zero) dst->bytes[0] = FLAG_ERROR;
         return;
@@ -214,7 +219,7 @@ void bcd_to_text(char* text, const BcdNumber* src) {
     if (src->bytes[0] & FLAG_EXP_NEG) text[kExponentSign] = '-';
     for (int k = 0; k < 4; ++k)
         text[kExponentDigits + k] = static_cast<char>('0' + digit_at(src->bytes + 1, k));
-    for (int k = 0; k < kMantissaDigits; ++k)
+    for (int k = 0; k < MANTISSA_DIGITS; ++k)
         text[digit_position(k)] = static_cast<char>('0' + digit_at(rec_mant(src), k));
 }
 

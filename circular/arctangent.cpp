@@ -3,6 +3,10 @@
 // arctangent of a / sqrt(1 - a*a); the rest are compositions with the arithmetic core.
 #include "circular/circular_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 uint8_t AtanSign;        // FLAG_NEG of the argument of reg_atan
 bool AtanReciprocal;     // the argument was replaced by its reciprocal
@@ -130,6 +134,8 @@ void reg_asin() {
     RegX = RegZ;
     reg_atan();
 }
+
+}  // namespace bcd58::detail
 
 // bcd_asin: result = asin x. Function "ASin".
 void bcd_asin(const BcdNumber* x, BcdNumber* result) {

@@ -6,6 +6,8 @@
 
 #include "circular/circular_internal.h"
 
+namespace bcd58::detail {
+
 namespace {
 // The angle sum: one integer digit (place 0) and 63 fraction digits, the form of E_k.
 constexpr int THETA_BYTES = 32;
@@ -82,3 +84,5 @@ void atan_engine(const BcdNumber* u, BcdNumber* theta) {
     digits_copy(rec_mant(theta), 0, AtanTheta, first, count);
     rec_set_exp(theta, -first);
 }
+
+}  // namespace bcd58::detail

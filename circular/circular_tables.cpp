@@ -13,7 +13,9 @@
 // When first generated, every entry was also compared with an independent 120-digit
 // evaluation; tests/*/tables_test.cpp check the telling rows again.
 
-#include "bcd/bcd_internal.h"
+#include "circular/circular_internal.h"
+
+namespace bcd58::detail {
 
 // atan(10^-k), k = 0 ... 63: the integer digit (0) in the high nibble of byte 0,
 // then 63 fraction digits. Rows 21 ... 63 are exactly 10^-k.
@@ -421,3 +423,5 @@ const BcdNumber cot_coef_table[7] = {
       0x51, 0x55, 0x55, 0x77, 0x48, 0x15, 0x03, 0x40, 0x74, 0x29, 0x33, 0x33, 0x55, 0x26}},
 };
 // clang-format on
+
+}  // namespace bcd58::detail

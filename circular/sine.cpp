@@ -3,6 +3,10 @@
 // cosine series of the complement near pi/2, and the tangent engine in between.
 #include "circular/circular_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 uint8_t SineSign;        // the result sign s: 0 or FLAG_NEG
 int SineTerms;           // the term count n of a series
@@ -159,6 +163,8 @@ void reg_cos() {
     RegX = RegZ;
     reg_sin();
 }
+
+}  // namespace bcd58::detail
 
 // bcd_sin: result = sin x.
 void bcd_sin(const BcdNumber* x, BcdNumber* result) {

@@ -3,6 +3,10 @@
 // 0, the cotangent series of the complement near pi/2, and the tangent engine in between.
 #include "circular/circular_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 uint8_t TangentSign;        // the result sign s of the reduced angle: 0 or FLAG_NEG
 uint8_t TangentArgSign;     // FLAG_NEG of the argument: the tangent is odd
@@ -137,6 +141,8 @@ void reg_tan() {
     }
     if (TangentArgSign && !rec_is_zero(&RegZ)) RegZ.bytes[0] ^= FLAG_NEG;
 }
+
+}  // namespace bcd58::detail
 
 // bcd_tan: result = tan x.
 void bcd_tan(const BcdNumber* x, BcdNumber* result) {

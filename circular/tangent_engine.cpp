@@ -6,6 +6,8 @@
 
 #include "circular/circular_internal.h"
 
+namespace bcd58::detail {
+
 namespace {
 // The angle still to be removed: one integer digit (place 0) and 65 fraction digits.
 constexpr int ANGLE_BYTES = 33;
@@ -93,3 +95,5 @@ void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     cut_to_record(TanSine, SINE_READ_PLACES, SINE_UNITS_PLACE, h);
     cut_to_record(TanCosine, 2 * VECTOR_BYTES, 1, g);
 }
+
+}  // namespace bcd58::detail

@@ -7,6 +7,10 @@
 
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 
 // The 66-character form of the record being converted to a double.
@@ -24,6 +28,8 @@ char* put_digits(char* out, const BcdNumber* r, int from, int to) {
 }
 
 }  // namespace
+
+}  // namespace bcd58::detail
 
 // bcd_to_double: the double nearest to x, read back from its 66-character text form with
 // strtod's semantics: beyond the double range +-HUGE_VAL (an infinity of the sign of x), below

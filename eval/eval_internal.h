@@ -5,6 +5,8 @@
 
 #include "eval/eval.h"
 
+namespace bcd58::detail {
+
 constexpr int TOKEN_TEXT_SIZE = 84;  // at most 83 characters and the terminator
 
 // Scanner state, one process-wide instance, reset for every evaluated text.
@@ -34,5 +36,7 @@ void scan_token();
 char scan_peek();
 // The number of characters from scan_start to scan_pos.
 int scan_index();
+
+}  // namespace bcd58::detail
 
 #endif

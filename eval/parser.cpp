@@ -16,6 +16,8 @@
 
 #include "eval/eval_internal.h"
 
+using namespace bcd58::detail;
+
 const char* const eval_messages[EVAL_STATUS_COUNT] = {
     "OK",
     "Syntax error",

@@ -3,6 +3,8 @@
 
 #include "eval/eval_internal.h"
 
+namespace bcd58::detail {
+
 ScannerState Scanner;
 
 namespace {
@@ -127,3 +129,5 @@ char scan_peek() {
 int scan_index() {
     return static_cast<int>(Scanner.scan_pos - Scanner.scan_start);
 }
+
+}  // namespace bcd58::detail

@@ -8,6 +8,10 @@
 
 #include "explog/explog_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 // R holds one integer digit and 64 fraction digits: digit place 0 is a zero pad, place 1 the
 // units, places 2 ... 65 fraction digits 1 ... 64. P and Q hold one integer digit and 65
@@ -131,6 +135,8 @@ void reg_exp() {
     RegY = K_ONE;
     reg_div();
 }
+
+}  // namespace bcd58::detail
 
 void bcd_exp(const BcdNumber* x, BcdNumber* result) {
     RegX = *x;

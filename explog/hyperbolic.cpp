@@ -8,6 +8,10 @@
 //   the sign of x, finite up to |x| of about 23026.54 and +MAX (-MAX) with FLAG_OVERFLOW beyond.
 #include "explog/explog_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 // Terms of the sinh series by the exponent of x, so that the first omitted term,
 // x^(2n+1)/(2n+1)!, lies below half a unit of the 58th digit for every |x| below 10^(e+1).
@@ -126,6 +130,8 @@ void reg_tanh() {
     RegX = HypSum;
     reg_div();
 }
+
+}  // namespace bcd58::detail
 
 void bcd_sinh(const BcdNumber* x, BcdNumber* result) {
     RegX = *x;

@@ -10,6 +10,10 @@
 // asinh is odd (it works on |x|), and acsch x = asinh(1/x).
 #include "explog/explog_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 // Terms of the asinh and atanh series by the exponent of the argument, so that the first
 // omitted term lies below half a unit of the 58th digit for every |x| below 10^(e+1). The
@@ -104,6 +108,8 @@ int compare_magnitude_with_one(const BcdNumber* x) {
     return reg_cmp();
 }
 }  // namespace
+
+}  // namespace bcd58::detail
 
 // bcd_asinh: ln(x + sqrt(x^2 + 1)) for every x, odd; the series below 1E-3.
 void bcd_asinh(const BcdNumber* x, BcdNumber* result) {

@@ -9,6 +9,10 @@
 
 #include "explog/explog_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 // Fixed-point registers of the pseudo-division. A, B and T hold two integer digits and 59
 // fraction digits: digit place 0 is a zero pad, place 1 the tens, place 2 the units and places
@@ -187,6 +191,8 @@ void reg_exponent() {
     rec_set_exp(&RegZ, 3 - lead);
     if (e < 0) RegZ.bytes[0] |= FLAG_NEG;
 }
+
+}  // namespace bcd58::detail
 
 void bcd_exponent(const BcdNumber* x, BcdNumber* result) {
     RegX = *x;

@@ -2,6 +2,8 @@
 // fixed by the argument's exponent.
 #include "explog/explog_internal.h"
 
+namespace bcd58::detail {
+
 // odd_series_by_band: RegZ = v * (1 + a_1 v^2 + ... + a_(n-1) v^(2n-2)), n from `bands`.
 // For n = 1 the first omitted term lies below the 58th digit of v and the result is v itself
 // with only its two sign flags, as the closing multiplication of reg_series would leave it: a
@@ -16,3 +18,5 @@ void odd_series_by_band(const BcdNumber* v, const BcdNumber* table, const Series
     }
     reg_series(v, n, table, SERIES_ODD);
 }
+
+}  // namespace bcd58::detail

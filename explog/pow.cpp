@@ -1,6 +1,10 @@
 // The power x^y = e^(y * ln x), with its rules for zero operands and negative bases.
 #include "explog/explog_internal.h"
 
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
 namespace {
 BcdNumber PowY;           // the exponent, kept across reg_ln and reg_exp
 bool PowNegateResult;     // negative base with an odd integral exponent
@@ -61,6 +65,8 @@ void reg_pow() {
     reg_exp();
     if (PowNegateResult) RegZ.bytes[0] |= FLAG_NEG;
 }
+
+}  // namespace bcd58::detail
 
 void bcd_pow(const BcdNumber* x, const BcdNumber* y, BcdNumber* result) {
     RegX = *x;

@@ -1,8 +1,11 @@
 // Gamma and the factorial: exact table for the integers 1 ... 54, the rational approximation
 // P/Q on [2, 3] reached by recurrences, the Stirling series above 30, and the reflection formula
 // for negative arguments.
-#include "bcd/bcd_internal.h"
-#include "gamma/reflection.h"
+#include "gamma/gamma_internal.h"
+
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
 
 namespace {
 // Degree of the two polynomials of the rational approximation.
@@ -76,6 +79,8 @@ bool gamma_positive(const BcdNumber* z, double xd, bool reflected, BcdNumber* g)
     return true;
 }
 }  // namespace
+
+}  // namespace bcd58::detail
 
 // bcd_gamma: result = Gamma(x).
 // Special values: Gamma(0) is zero with FLAG_ERROR; every negative integer is a pole, +MAX with

@@ -14,7 +14,9 @@
 // When first generated, every entry was also compared with an independent 120-digit
 // evaluation; tests/*/tables_test.cpp check the telling rows again.
 
-#include "bcd/bcd_internal.h"
+#include "gamma/gamma_internal.h"
+
+namespace bcd58::detail {
 
 // factorial_table[n - 1] = (n - 1)!, n = 1 ... 54, exact.
 // clang-format off
@@ -519,3 +521,5 @@ const BcdNumber stirling_coeffs[28] = {
       0x76, 0x22, 0x77, 0x95, 0x19, 0x33, 0x12, 0x43, 0x46, 0x91, 0x74, 0x50, 0x36, 0x57}},
 };
 // clang-format on
+
+}  // namespace bcd58::detail

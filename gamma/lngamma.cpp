@@ -1,7 +1,10 @@
 // ln |Gamma(x)|: the Stirling series above 30, the logarithm of Gamma at or below 30, and the
 // reflection formula in logarithms for negative arguments.
-#include "bcd/bcd_internal.h"
-#include "gamma/reflection.h"
+#include "gamma/gamma_internal.h"
+
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
 
 namespace {
 // 30 = 3.0E+1: above it the 28 Stirling terms reach the full 58 digits.
@@ -23,9 +26,9 @@ void stirling_series() {
     reg_add();
     LgA = RegZ;  // x - 1/2
 
-    RegX = LgX;
-    reg_ln();
-    RegX = RegZ;
+    BcdNumber ln_x;
+    bcd_ln(&LgX, &ln_x);  // the logarithm family through the public header
+    RegX = ln_x;
     RegY = LgA;
     reg_mul();
     LgA = RegZ;  // (x - 1/2) ln x
@@ -163,6 +166,8 @@ void reg_lngamma() {
     lngamma_below_thirty(&x, &r);
     RegZ = r;
 }
+
+}  // namespace bcd58::detail
 
 // bcd_lngamma: result = ln |Gamma(x)|.
 void bcd_lngamma(const BcdNumber* x, BcdNumber* result) {

@@ -1,5 +1,9 @@
 // Polynomial evaluation over a table of coefficients by Horner's rule.
-#include "bcd/bcd_internal.h"
+#include "gamma/gamma_internal.h"
+
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
 
 namespace {
 BcdNumber PolyX;                       // the argument, kept across reg_mul and reg_add
@@ -38,6 +42,8 @@ void reg_poly(const BcdNumber* table, int n) {
     RegY = PolyTable[0];
     reg_add();
 }
+
+}  // namespace bcd58::detail
 
 // bcd_poly: result = table[0] + table[1]*x + ... + table[n]*x^n (n <= 0 gives table[0]).
 void bcd_poly(const BcdNumber* table, const BcdNumber* x, BcdNumber* result, int n) {

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the constant tables of the bcd58 library as C++ source.
 
-    python3 tools/gen_tables.py            # from the repository root: rewrites the three files
+    python3 tools/gen_tables.py            # from the repository root: rewrites the files
     python3 tools/gen_tables.py --check    # only recomputes and compares with the files on disk
 
 Outputs:
+    bcd/series_tables.cpp         odd_reciprocal_table
     circular/circular_tables.cpp  atan_step_table, sin/cos/tan/cot_coef_table
-    explog/explog_tables.cpp      ln_step_table, odd_reciprocal_table, sinh/asinh_coef_table
+    explog/explog_tables.cpp      ln_step_table, sinh/asinh_coef_table
     gamma/gamma_tables.cpp        factorial_table, gamma_p/q_coeffs, stirling_coeffs
 
 Method. Rational entries (series coefficients, factorials, Stirling coefficients from exact
@@ -461,40 +462,55 @@ def emit_records(name, records, comment):
     return "\n".join(lines) + "\n"
 
 
+def in_namespace(parts):
+    """The table definitions, inside the library's internal namespace."""
+    return "\n".join(["namespace bcd58::detail {\n"] + parts + ["}  // namespace bcd58::detail\n"])
+
+
 def render(t):
     files = {}
+    files["bcd/series_tables.cpp"] = "\n".join([
+        banner(["odd_reciprocal_table: exact rationals (fractions) rounded to nearest in the 58th",
+                "significant digit, except 1/7 and 1/15, which are cut after it."], []),
+        '#include "bcd/series.h"\n',
+        in_namespace([
+            emit_records("odd_reciprocal_table[20]", t["odd_reciprocal"],
+                         "1/(2k + 1), k = 0 ... 19; 1/7 and 1/15 truncated, the others rounded."),
+        ]),
+    ])
     files["circular/circular_tables.cpp"] = "\n".join([
         banner(["atan_step_table: atan(10^-k) summed with decimal at %d digits (Machin's formula" % PREC,
                 "for k = 0), rounded to nearest in the 63rd fraction digit. Series coefficients:",
                 "exact rationals (fractions) rounded to nearest in the 58th significant digit."],
                two_series("atan_step_table") +
                ["- the tangent and cotangent coefficients equal their Bernoulli-number forms;"]),
-        '#include "bcd/bcd_internal.h"\n',
-        emit_fixed("atan_step_table[64][32]", t["atan_step"],
-                   "atan(10^-k), k = 0 ... 63: the integer digit (0) in the high nibble of byte "
-                   "0,\n// then 63 fraction digits. Rows 21 ... 63 are exactly 10^-k."),
-        emit_records("sin_coef_table[7]", t["sin_coef"], "(-1)^k / (2k + 1)!, k = 0 ... 6."),
-        emit_records("cos_coef_table[8]", t["cos_coef"], "(-1)^k / (2k)!, k = 0 ... 7."),
-        emit_records("tan_coef_table[8]", t["tan_coef"],
-                     "The coefficient of x^(2k+1) in tan x, k = 0 ... 7."),
-        emit_records("cot_coef_table[7]", t["cot_coef"],
-                     "The coefficient of x^(2k+1) in 1/x - cot x, k = 0 ... 6."),
+        '#include "circular/circular_internal.h"\n',
+        in_namespace([
+            emit_fixed("atan_step_table[64][32]", t["atan_step"],
+                       "atan(10^-k), k = 0 ... 63: the integer digit (0) in the high nibble of byte "
+                       "0,\n// then 63 fraction digits. Rows 21 ... 63 are exactly 10^-k."),
+            emit_records("sin_coef_table[7]", t["sin_coef"], "(-1)^k / (2k + 1)!, k = 0 ... 6."),
+            emit_records("cos_coef_table[8]", t["cos_coef"], "(-1)^k / (2k)!, k = 0 ... 7."),
+            emit_records("tan_coef_table[8]", t["tan_coef"],
+                         "The coefficient of x^(2k+1) in tan x, k = 0 ... 7."),
+            emit_records("cot_coef_table[7]", t["cot_coef"],
+                         "The coefficient of x^(2k+1) in 1/x - cot x, k = 0 ... 6."),
+        ]),
     ])
     files["explog/explog_tables.cpp"] = "\n".join([
         banner(["ln_step_table: ln(1 + 10^-k) = 2 atanh(10^-k / (2 + 10^-k)) summed with decimal",
                 "at %d digits, rounded to nearest in the 64th fraction digit. The record tables:" % PREC,
-                "exact rationals (fractions) rounded to nearest in the 58th significant digit,",
-                "except 1/7 and 1/15 of odd_reciprocal_table, which are cut after it."],
+                "exact rationals (fractions) rounded to nearest in the 58th significant digit."],
                two_series("ln_step_table")),
-        '#include "bcd/bcd_internal.h"\n',
-        emit_fixed("ln_step_table[65][32]", t["ln_step"],
-                   "ln(1 + 10^-k), k = 0 ... 64: 64 fraction digits, the first two in byte 0.\n"
-                   "// Rows 32 ... 64 are exactly 10^-k."),
-        emit_records("odd_reciprocal_table[20]", t["odd_reciprocal"],
-                     "1/(2k + 1), k = 0 ... 19; 1/7 and 1/15 truncated, the others rounded."),
-        emit_records("sinh_coef_table[12]", t["sinh_coef"], "1 / (2k + 1)!, k = 0 ... 11."),
-        emit_records("asinh_coef_table[12]", t["asinh_coef"],
-                     "(-1)^k (2k)! / (4^k (k!)^2 (2k + 1)), k = 0 ... 11."),
+        '#include "explog/explog_internal.h"\n',
+        in_namespace([
+            emit_fixed("ln_step_table[65][32]", t["ln_step"],
+                       "ln(1 + 10^-k), k = 0 ... 64: 64 fraction digits, the first two in byte 0.\n"
+                       "// Rows 32 ... 64 are exactly 10^-k."),
+            emit_records("sinh_coef_table[12]", t["sinh_coef"], "1 / (2k + 1)!, k = 0 ... 11."),
+            emit_records("asinh_coef_table[12]", t["asinh_coef"],
+                         "(-1)^k (2k)! / (4^k (k!)^2 (2k + 1)), k = 0 ... 11."),
+        ]),
     ])
     files["gamma/gamma_tables.cpp"] = "\n".join([
         banner(["factorial_table: exact integers. gamma_p_coeffs and gamma_q_coeffs: the 58-digit",
@@ -504,14 +520,16 @@ def render(t):
                ["- the Bernoulli numbers from two independent recurrences agree exactly;",
                 "- every factorial is exact in 58 digits;",
                 "- every p/q literal has 58 digits, normalized, and survives the record encoding;"]),
-        '#include "bcd/bcd_internal.h"\n',
-        emit_records("factorial_table[54]", t["factorial"],
-                     "factorial_table[n - 1] = (n - 1)!, n = 1 ... 54, exact."),
-        emit_records("gamma_p_coeffs[19]", t["gamma_p"],
-                     "p0 ... p18: Gamma(t) = P(t) / Q(t) for 2 <= t <= 3."),
-        emit_records("gamma_q_coeffs[19]", t["gamma_q"], "q0 ... q18."),
-        emit_records("stirling_coeffs[28]", t["stirling"],
-                     "c_k = B(2k+2) / ((2k+2)(2k+1)), k = 0 ... 27."),
+        '#include "gamma/gamma_internal.h"\n',
+        in_namespace([
+            emit_records("factorial_table[54]", t["factorial"],
+                         "factorial_table[n - 1] = (n - 1)!, n = 1 ... 54, exact."),
+            emit_records("gamma_p_coeffs[19]", t["gamma_p"],
+                         "p0 ... p18: Gamma(t) = P(t) / Q(t) for 2 <= t <= 3."),
+            emit_records("gamma_q_coeffs[19]", t["gamma_q"], "q0 ... q18."),
+            emit_records("stirling_coeffs[28]", t["stirling"],
+                         "c_k = B(2k+2) / ((2k+2)(2k+1)), k = 0 ... 27."),
+        ]),
     ])
     return files
 

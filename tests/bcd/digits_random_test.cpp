@@ -12,6 +12,8 @@
 
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
 namespace {
 
 // ---- Byte-at-a-time models: one byte per step, low digit first, a branch per digit. ----

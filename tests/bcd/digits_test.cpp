@@ -5,6 +5,8 @@
 
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
 namespace {
 TEST(Digits, AddCarriesAcrossBytesAndReportsOverflow) {
     uint8_t a[3] = {0x99, 0x99, 0x99}, b[3] = {0x00, 0x00, 0x01}, out[3];

@@ -8,6 +8,8 @@
 #include "bcd/bcd_internal.h"
 #include "common/test_util.h"
 
+using namespace bcd58::detail;
+
 namespace {
 std::string rep(char c, int n) {
     return std::string(static_cast<size_t>(n), c);

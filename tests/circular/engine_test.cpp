@@ -9,6 +9,8 @@
 #include "circular/circular_internal.h"
 #include "common/test_util.h"
 
+using namespace bcd58::detail;
+
 namespace {
 
 struct VectorCase {

@@ -5,8 +5,10 @@
 
 #include <string>
 
-#include "bcd/bcd_internal.h"
+#include "circular/circular_internal.h"
 #include "common/table_check.h"
+
+using namespace bcd58::detail;
 
 namespace {
 

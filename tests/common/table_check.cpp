@@ -2,6 +2,8 @@
 
 #include "bcd/bcd_internal.h"
 
+using namespace bcd58::detail;
+
 std::string record_text(const BcdNumber& x) {
     const uint8_t* m = rec_mant(&x);
     std::string s = rec_is_neg(&x) ? "-" : "+";

@@ -5,6 +5,8 @@
 #include "eval/eval_internal.h"
 #include "eval_fixture.h"
 
+using namespace bcd58::detail;
+
 namespace {
 
 struct Token {

@@ -6,8 +6,10 @@
 
 #include <string>
 
-#include "bcd/bcd_internal.h"
 #include "common/table_check.h"
+#include "explog/explog_internal.h"
+
+using namespace bcd58::detail;
 
 namespace {
 

@@ -3,8 +3,10 @@
 // Reference digits were computed beforehand with mpmath at 90 digits.
 #include <gtest/gtest.h>
 
-#include "bcd/bcd_internal.h"
 #include "common/test_util.h"
+#include "gamma/gamma_internal.h"
+
+using namespace bcd58::detail;
 
 namespace {
 BcdNumber lngamma_of(const char* literal) {

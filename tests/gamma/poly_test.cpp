@@ -3,8 +3,10 @@
 
 #include <vector>
 
-#include "bcd/bcd_internal.h"
 #include "common/test_util.h"
+#include "gamma/gamma_internal.h"
+
+using namespace bcd58::detail;
 
 namespace {
 std::vector<BcdNumber> table_of(std::initializer_list<const char*> literals) {

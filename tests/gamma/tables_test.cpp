@@ -6,8 +6,10 @@
 
 #include <string>
 
-#include "bcd/bcd_internal.h"
 #include "common/table_check.h"
+#include "gamma/gamma_internal.h"
+
+using namespace bcd58::detail;
 
 TEST(FactorialTable, EntriesAreExactFactorials) {
     struct Entry {

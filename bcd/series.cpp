@@ -3,6 +3,8 @@
 // register-level operation, with the term count fixed by the caller (no convergence test).
 #include "bcd/bcd_internal.h"
 
+namespace bcd58::detail {
+
 namespace {
 BcdNumber SeriesV;  // the series argument
 BcdNumber SeriesU;  // its square
@@ -72,3 +74,5 @@ void reg_series(const BcdNumber* v, int n, const BcdNumber* table, SeriesKind ki
         }
     }
 }
+
+}  // namespace bcd58::detail

@@ -1,0 +1,34 @@
+// The register-level routines of the arithmetic core and the helpers they share.
+//
+// Register convention: a register-level routine takes its operands in RegX (and RegY) and
+// leaves its result in RegZ. reg_div is the exception in operand roles: it divides RegY
+// (dividend) by RegX (divisor). Every register-level routine may overwrite WorkA, WorkB and
+// the state cells; a caller keeps in storage of its own whatever it needs after the call.
+#ifndef BCD58_BCD_REGISTERS_H
+#define BCD58_BCD_REGISTERS_H
+
+#include "bcd/bcd.h"
+
+namespace bcd58::detail {
+
+// ExpDiff = E of RegX + E of RegY (magnitudes, signs ignored).
+void exp_add();
+// ExpDiff = |E of RegX - E of RegY| (magnitudes); returns true when RegY's magnitude was larger.
+bool exp_sub();
+// Exchanges the 32 bytes of RegX and RegY.
+void swap_xy();
+
+void reg_add();         // RegZ = RegX + RegY (truncated); RegX and RegY may come back exchanged
+int reg_cmp();          // -1, 0, 1 as RegX <, =, > RegY; RegZ = RegX - RegY
+void reg_mul();         // RegZ = RegX * RegY (rounded half away from zero)
+void reg_div();         // RegZ = RegY / RegX
+void reg_mod();         // RegZ = RegX - trunc(RegX / RegY) * RegY, exact
+void reg_round(int n);  // RegZ = RegX rounded to n significant digits
+void reg_int();         // RegZ = integer part of RegX
+void reg_frac();        // RegZ = fraction part of RegX
+void reg_sqrt();        // RegZ = sqrt(RegX), truncated
+void reg_hypot();       // RegZ = sqrt(RegX^2 + RegY^2)
+
+}  // namespace bcd58::detail
+
+#endif

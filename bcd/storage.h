@@ -1,0 +1,33 @@
+// The library's working storage and its byte lookup tables. Static, zero at start and shared
+// by every routine of the library; nothing that uses them is reentrant.
+#ifndef BCD58_BCD_STORAGE_H
+#define BCD58_BCD_STORAGE_H
+
+#include <cstdint>
+
+#include "bcd/bcd.h"
+
+namespace bcd58::detail {
+
+// The working registers: by convention RegX holds the first operand, RegY the second, and RegZ
+// receives the result.
+extern BcdNumber RegX, RegY, RegZ;
+extern uint8_t WorkA[64];  // 128 packed digits
+extern uint8_t WorkB[64];
+// MultipleTable[k - 1] holds k * m for k = 1 ... 9, units digit in the high nibble of byte 2,
+// tens digit in the low nibble of byte 1.
+extern uint8_t MultipleTable[9][32];
+extern int ExpDiff;        // exponent sum or difference, 0 ... 19998
+extern int ShiftCount;     // normalization shift / exponent increment / rounding carry
+extern int LoopCount;      // digit loop counter of division, square root, fraction part
+extern int QuotientDigit;  // current digit of a division
+
+// Lookup tables. bcd_to_bin_table and bcd_half_table cover all 256 byte values (zero where a
+// nibble exceeds what the table is defined for).
+extern const uint8_t bcd_to_bin_table[256];  // packed byte 0x00..0x99 -> 0..99
+extern const uint8_t bin_to_bcd_table[100];  // 0..99 -> packed byte
+extern const uint8_t bcd_half_table[256];    // each nibble v >= 8 replaced by v - 3
+
+}  // namespace bcd58::detail
+
+#endif
