@@ -10,19 +10,36 @@
 // Operations are free functions over pointers; the result comes through the last pointer and
 // may be the same record as an argument. Failures travel as flags in the result, never as codes:
 // an argument outside the domain gives zero with FLAG_ERROR; a zero divisor gives +MAX with
-// FLAG_OVERFLOW | FLAG_ERROR; overflow saturates to +MAX or -MAX; underflow gives zero.
+// FLAG_OVERFLOW | FLAG_ERROR; overflow saturates to +MAX or -MAX; underflow gives zero. A flag
+// describes the one result that carries it: flags are not sticky, and most operations drop the
+// flags of their operands (see each operation).
+//
+// Conventions of the contracts below. "+MAX" and "-MAX" are +-9.99...9E+9999 with
+// FLAG_OVERFLOW (flag bytes 0x20 and 0xA0). "Error zero" is the zero record with FLAG_ERROR
+// (flag byte 0x02). Accuracy is in units of the 58th significant digit ("ulp") of the result;
+// "exact" means the stated cut or rounding of the true value, digit for digit.
+//
+// The header compiles as C11 and as C++11 or later; every function has C linkage, so C and
+// foreign-function interfaces (Python ctypes, Rust) can call the library. The C++ value type
+// bcd58::Decimal lives in bcd58/decimal.hpp.
 //
 // The library keeps its working registers in static storage: it is not reentrant and must be
 // used from one thread at a time. It allocates nothing and throws nothing.
 #ifndef BCD58_BCD_H
 #define BCD58_BCD_H
 
-#include <cstdint>
-#include <iosfwd>
+#include <stdint.h>
 
-struct BcdNumber {
+#define BCD58_VERSION_MAJOR 0
+#define BCD58_VERSION_MINOR 2
+#define BCD58_VERSION_PATCH 0
+#define BCD58_VERSION_STRING "0.2.0"
+
+typedef struct BcdNumber {
     uint8_t bytes[32];
-};
+} BcdNumber;
+
+#ifdef __cplusplus
 static_assert(sizeof(BcdNumber) == 32, "BcdNumber is a 32-byte record");
 
 // Flag bits of byte 0.
@@ -41,6 +58,35 @@ constexpr int BCD_SCI_SIZE = 67;
 constexpr int bcd_format_fixed_size(int n) {
     return n < 63 || n > 10056 ? 67 : n + 4;
 }
+#else
+_Static_assert(sizeof(BcdNumber) == 32, "BcdNumber is a 32-byte record");
+
+// The same names in C, as integer constants.
+enum { FLAG_NEG = 0x80, FLAG_EXP_NEG = 0x40, FLAG_OVERFLOW = 0x20, FLAG_ERROR = 0x02 };
+enum { BCD_TEXT_SIZE = 67, BCD_SCI_SIZE = 67 };
+static inline int bcd_format_fixed_size(int n) {
+    return n < 63 || n > 10056 ? 67 : n + 4;
+}
+#endif
+
+// Status codes of bcd_parse.
+enum BcdParseStatus {
+    BCD_PARSE_OK = 0,        // the text is one number; result holds it exactly
+    BCD_PARSE_INEXACT = 1,   // a number with non-zero digits beyond the 58th; result holds the
+                             // first 58, cut as bcd_from_text cuts them
+    BCD_PARSE_EMPTY = 2,     // no number: the text is empty or white space only
+    BCD_PARSE_SYNTAX = 3,    // not a number ("abc", "1.2.3", "1e", "--1", "12abc")
+    BCD_PARSE_RANGE = 4,     // a number whose exponent lies outside -9999 ... +9999
+    BCD_PARSE_TRAILING = 5,  // a number followed by other text (only when end is NULL)
+};
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The version of the library that is linked, "major.minor.patch" (BCD58_VERSION_STRING of
+// the header it was built with).
+const char* bcd_version(void);
 
 // ---- Constant table (each the value rounded to nearest in its 58th digit) ----
 extern const BcdNumber K_ZERO;
@@ -70,87 +116,264 @@ extern const BcdNumber K_EULER;
 extern const BcdNumber K_SQRT_PI;
 
 // ---- Record, moves and text form ----
-void bcd_zero(BcdNumber* dst);                         // dst = 0
-void bcd_copy(const BcdNumber* src, BcdNumber* dst);   // dst = src, all 32 bytes
-void bcd_abs(const BcdNumber* src, BcdNumber* dst);    // FLAG_NEG cleared
-void bcd_neg(const BcdNumber* src, BcdNumber* dst);    // FLAG_NEG set unless zero
-void bcd_chs(const BcdNumber* src, BcdNumber* dst);    // FLAG_NEG toggled unless zero
-void bcd_from_text(const char* text, BcdNumber* dst);  // parse a decimal literal
-void bcd_to_text(char* text, const BcdNumber* src);    // 66 characters and a NUL
-void bcd_read(BcdNumber* dst);                         // one token from standard input
-void bcd_read_text(char* text);                        // one token, as 66-character form
-void bcd_text_normalize(const char* chars, int length, char* text);  // to 66-character form
-void bcd_text_pack(const char* text, BcdNumber* dst);                // 66-character form to record
-std::ostream& operator<<(std::ostream& out, BcdNumber number);       // the 66-character form
+// The moves keep every flag of their operand except FLAG_NEG, and are exact.
+
+// dst = 0, the all-zero record.
+void bcd_zero(BcdNumber* dst);
+// dst = src, all 32 bytes.
+void bcd_copy(const BcdNumber* src, BcdNumber* dst);
+// dst = |src|: FLAG_NEG cleared (also on a zero); FLAG_ERROR and FLAG_OVERFLOW stay.
+void bcd_abs(const BcdNumber* src, BcdNumber* dst);
+// dst = -|src|: FLAG_NEG forced on, not toggled, unless src counts as zero (then unchanged).
+void bcd_neg(const BcdNumber* src, BcdNumber* dst);
+// dst = -src: FLAG_NEG toggled unless src counts as zero (then unchanged).
+void bcd_chs(const BcdNumber* src, BcdNumber* dst);
+// dst = the value of the longest prefix of text made of "+-.0123456789eE"; lenient and silent:
+// it never sets a flag and never fails. Digits after the 58th significant one are dropped (cut,
+// not rounded); a text without a significant digit ("", "abc", "-0", "e5") gives zero; an
+// exponent out of range is clamped to +-9999, the digits kept; "1.2.3" gives 123 (the last
+// point counts, an earlier one takes a digit place). Use bcd_parse to reject such texts.
+void bcd_from_text(const char* text, BcdNumber* dst);
+// Strict parsing. Accepts [blanks] [+|-] digits [. digits] [(e|E) [+|-] digits], where the
+// mantissa needs at least one digit before or after the point ("5.", ".5"). Leading white space
+// (space, tab, newline, vertical tab, form feed, carriage return) is skipped, so "  42" is 42.
+// The number ends at the first character that cannot continue it; if that character is a
+// letter, a digit, "_" or ".", the text is BCD_PARSE_SYNTAX ("1.2.3", "12abc", "1e5e").
+// With end NULL the rest must be white space only, else BCD_PARSE_TRAILING; with end given,
+// *end points just past the number and the rest is the caller's (e.g. "1.5, 2" stops at ",").
+// Returns a BcdParseStatus. On BCD_PARSE_OK and BCD_PARSE_INEXACT result holds the number
+// (no flag set; a zero of any sign or exponent is the all-zero record); on every other status
+// result is zero and *end (if given) is text. An exponent is in range when the normalized value
+// lies within 1E-9999 ... 9.99...9E+9999; "0e99999" is zero and in range.
+int bcd_parse(const char* text, BcdNumber* result, const char** end);
+// text = the 66-character form of src and a NUL (BCD_TEXT_SIZE bytes): sign, d0, ".", d1 ...
+// d57, "E", exponent sign, four exponent digits. Only FLAG_NEG and FLAG_EXP_NEG show.
+void bcd_to_text(char* text, const BcdNumber* src);
+// dst = the number of one whitespace-delimited token from standard input (at most 79
+// characters, normalized as bcd_text_normalize does). A longer token is consumed and refused;
+// refusal and the end of input give the error zero.
+void bcd_read(BcdNumber* dst);
+// text = the 66-character form of one token from standard input (BCD_TEXT_SIZE bytes); a
+// refused token or the end of input gives the text of zero.
+void bcd_read_text(char* text);
+// text = the 66-character form of the first length characters of chars (BCD_TEXT_SIZE bytes),
+// by the walk of bcd_from_text over every character: other characters are skipped but take
+// their digit place. A negative length counts as zero.
+void bcd_text_normalize(const char* chars, int length, char* text);
+// dst = the record of a 66-character form. A text not in that form, or with d0 = 0 and another
+// digit non-zero, gives the error zero; all digits zero give the all-zero record.
+void bcd_text_pack(const char* text, BcdNumber* dst);
 
 // ---- Arithmetic ----
-void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // a + b, truncated
-void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // a - b, truncated
-int bcd_cmp(const BcdNumber* a, const BcdNumber* b);                      // -1, 0, 1 as a <, =, > b
-void bcd_max(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // a on equality
-void bcd_min(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // b on equality
-void bcd_mul(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // a * b, rounded
-void bcd_div(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // a / b
-void bcd_mod(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // exact a - trunc(a/b)*b
+// The flag byte of a sum is that of the operand that dominates (a zero operand yields the
+// other one unchanged, flags included); products and quotients drop FLAG_OVERFLOW and
+// FLAG_ERROR of their operands. Exponent overflow gives +MAX or -MAX by the sign, underflow
+// the all-zero record.
+
+// result = a + b: the exact sum in a 62-digit field (58 digits and four guard digits), cut
+// (truncated toward zero) to 58 digits. +MAX + +MAX is +MAX.
+void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
+// result = a - b, as bcd_add with the sign of b toggled (unless b is zero); 0 - 0 is the
+// all-zero record.
+void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
+// -1, 0, 1 as a is below, equal to or above b, by value: every zero is equal to every other
+// zero; FLAG_OVERFLOW and FLAG_ERROR play no part (+MAX compares as 9.99...9E+9999).
+int bcd_cmp(const BcdNumber* a, const BcdNumber* b);
+// result = the larger of a and b as passed (all 32 bytes, flags included); a on equality.
+void bcd_max(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
+// result = the smaller of a and b as passed; b on equality.
+void bcd_min(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
+// result = a * b, rounded half away from zero to 58 digits (within 0.5 ulp). A zero operand
+// gives the all-zero record whatever its flags.
+void bcd_mul(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
+// result = a / b. Rounded half away from zero when the mantissa of a is at least that of b,
+// truncated otherwise (within 1 ulp). A zero divisor gives +MAX with FLAG_OVERFLOW | FLAG_ERROR
+// (flag byte 0x22), never -MAX. A divisor with exponent +9999 gives zero; one with exponent
+// -9999 gives +MAX with FLAG_ERROR, or -MAX, by the sign.
+void bcd_div(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
+// result = a - trunc(a / b) * b, exact, with the sign of a (the "%" of the calculator). A zero
+// divisor gives the error zero; |a| < |b| gives a itself.
+void bcd_mod(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 
 // ---- Rounding, integer and fraction parts ----
-void bcd_round(const BcdNumber* x, BcdNumber* result, int n);  // to n significant digits
-void bcd_int(const BcdNumber* x, BcdNumber* result);           // integer part, toward zero
-void bcd_frac(const BcdNumber* x, BcdNumber* result);          // x - Int(x)
+
+// result = x rounded half away from zero to n significant digits (n < 1 acts as 1, n >= 58
+// returns x). The flag byte of x stays; +MAX and -MAX come back unchanged; a carry past
+// +9999 gives +-9.99...9E+9999 without FLAG_OVERFLOW.
+void bcd_round(const BcdNumber* x, BcdNumber* result, int n);
+// result = the integer part of x, cut toward zero (Int(-2.5) = -2), exact. The flag byte of x
+// stays with a non-zero result; |x| < 1 gives the all-zero record.
+void bcd_int(const BcdNumber* x, BcdNumber* result);
+// result = x - Int(x) with the sign of x (Frac(-2.5) = -0.5), exact. |x| < 1 gives x itself,
+// flags included; an integral x (or one of exponent 57 or more) gives the all-zero record.
+void bcd_frac(const BcdNumber* x, BcdNumber* result);
 
 // ---- Roots ----
-void bcd_sqrt(const BcdNumber* x, BcdNumber* result);                       // truncated root
-void bcd_hypot(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // sqrt(a^2 + b^2)
+
+// result = the square root of x, cut after its 58th digit (exact truncation). Domain x >= 0:
+// a negative x gives the error zero; a zero of either sign gives zero.
+void bcd_sqrt(const BcdNumber* x, BcdNumber* result);
+// result = sqrt(a^2 + b^2): each square rounded, the sum and the root cut (within 2 ulp).
+// Operands near the ends of the exponent range are scaled first, so no square overflows on the
+// way; only a result beyond the range saturates. Sets no flag itself.
+void bcd_hypot(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 
 // ---- Circular functions (radians) ----
+// Defined for every x; none sets FLAG_ERROR for its own domain, and the flags of x are not
+// examined. The argument is reduced with the 58-digit 2pi (Sin, Cos, Csc, Sec) or pi (Tan,
+// Cot): an x near 10^k loses about k digits, and from about 6.3E+57 (3.1E+57 for Tan and Cot)
+// no fraction of the period is left: Sin, Cos and Tan give zero, Csc and Cot +MAX with
+// FLAG_ERROR (0x22), Sec +MAX (0x20). Otherwise accurate to a few ulp; reduced angles within
+// 1E-4 ... 1E-3 of 0 or pi/2 take a short series that keeps about 45 digits.
+
+// result = sin x. Sin(0) = 0; a tiny x is its own sine.
 void bcd_sin(const BcdNumber* x, BcdNumber* result);
+// result = cos x = sin(x + pi/2), the sum cut: Cos(-pi/2) = 0 exactly, Cos(pi/2) = 1E-57. Near
+// pi/2 the 58-digit pi/2 lies 4.7E-59 low, so within w of it the relative error is 4.7E-59 / w.
 void bcd_cos(const BcdNumber* x, BcdNumber* result);
+// result = tan x. Tan(pi/2) = -1E+57 (the reduced angle lies 1E-57 past pi/2); near pi/2 the
+// relative error is as for Cos.
 void bcd_tan(const BcdNumber* x, BcdNumber* result);
+// result = 1 / sin x. Csc(0) is a pole: +MAX (0x20). A sine that comes out zero for a non-zero
+// x (Csc(pi), huge x) is a zero divisor: +MAX with FLAG_ERROR (0x22).
 void bcd_csc(const BcdNumber* x, BcdNumber* result);
+// result = 1 / cos x. Where the cosine is exactly zero (Sec(-pi/2), huge x): +MAX (0x20).
 void bcd_sec(const BcdNumber* x, BcdNumber* result);
+// result = 1 / tan x, odd. Cot(0) is a pole: +MAX (0x20); a tangent that comes out zero for a
+// non-zero x (Cot(pi), huge x): +MAX with FLAG_ERROR (0x22).
 void bcd_cot(const BcdNumber* x, BcdNumber* result);
-void bcd_abs_sin(const BcdNumber* x, BcdNumber* result);  // |sin x| from the tangent
+// result = |sin x| = sqrt(t / (t + 1/t)) from t = tan x; the root is cut. A zero tangent gives
+// zero; a tangent whose square underflows gives |t|.
+void bcd_abs_sin(const BcdNumber* x, BcdNumber* result);
+// result = asin x in [-pi/2, pi/2]. Domain |x| <= 1 (compared exactly); beyond it the error
+// zero. |x| = 1 gives pi/2 with the sign of x. A few ulp; near |x| = 1 the result inherits the
+// cancellation of 1 - x^2.
 void bcd_asin(const BcdNumber* x, BcdNumber* result);
+// result = acos x = pi/2 - asin x in [0, pi]; domain |x| <= 1, the arcsine's error zero passes
+// through. ACos(-1) is pi less 1E-57.
 void bcd_acos(const BcdNumber* x, BcdNumber* result);
+// result = atan x in (-pi/2, pi/2], for every x; ATan(+MAX) = pi/2. A few ulp; just above
+// 0.01 the last one or two digits can be low.
 void bcd_atan(const BcdNumber* x, BcdNumber* result);
-void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);  // angle of (a, b)
+// result = the angle of the point with ABSCISSA a and ORDINATE b, in [0, 2pi): note the order,
+// the reverse of the C library's atan2(y, x), and the range, not (-pi, pi]. ATan2(1, 1) = pi/4,
+// ATan2(-1, 0) = pi, ATan2(0, b) = pi/2 for b >= 0 and 3pi/2 for b < 0; ATan2(0, 0) = pi/2.
+void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
+// result = acot x = pi/2 - atan x in (0, pi), for every x; ACot(0) = pi/2.
 void bcd_acot(const BcdNumber* x, BcdNumber* result);
+// result = acsc x = asin(1/x). Domain |x| >= 1; |x| < 1, zero included, gives the error zero.
+// |x| = 1 gives pi/2 with the sign of x.
 void bcd_acsc(const BcdNumber* x, BcdNumber* result);
+// result = asec x = pi/2 - asin(1/x) in [0, pi]. Domain |x| >= 1; |x| < 1 gives the error zero.
+// ASec(1) = 0, ASec(-1) = pi less 1E-57.
 void bcd_asec(const BcdNumber* x, BcdNumber* result);
 
 // ---- Logarithmic and exponential functions ----
-void bcd_ln(const BcdNumber* x, BcdNumber* result);        // natural logarithm
-void bcd_log10(const BcdNumber* x, BcdNumber* result);     // base-10 logarithm
-void bcd_exponent(const BcdNumber* x, BcdNumber* result);  // decimal exponent as a number
-void bcd_exp(const BcdNumber* x, BcdNumber* result);       // e^x
-void bcd_pow(const BcdNumber* x, const BcdNumber* y, BcdNumber* result);  // x^y
-void bcd_exp10(const BcdNumber* x, BcdNumber* result);                    // 10^x
+
+// result = ln x. Domain x > 0: a negative x (also a zero carrying FLAG_NEG) gives the error
+// zero; zero is a pole, -MAX without FLAG_ERROR; ln 1 = 0 exactly. The flags of a positive x
+// play no part and are not passed on. A few ulp; mantissas from 1.07 to 1.1 keep about 46 to
+// 52 digits.
+void bcd_ln(const BcdNumber* x, BcdNumber* result);
+// result = log10 x = ln x / ln 10; the special values of bcd_ln pass through unchanged.
+// log10(10^n) = n exactly.
+void bcd_log10(const BcdNumber* x, BcdNumber* result);
+// result = the signed decimal exponent of x as an integer (zero for exponent 0), exact.
+void bcd_exponent(const BcdNumber* x, BcdNumber* result);
+// result = e^x, for every x. Exp(0) = 1. Saturates to +MAX above about 23025.85 (10000 ln 10)
+// and gives zero below about -23023.55 (9999 ln 10). Loses about one digit per integer digit of
+// N = Int(|x| / ln 10): Exp(23025) keeps about 54 digits; a few ulp for |x| below 100.
+void bcd_exp(const BcdNumber* x, BcdNumber* result);
+// result = x^y = e^(y ln x), never by repeated multiplication, so integral powers carry the
+// rounding of ln, * and exp (2^3 may end in ...01); accuracy as bcd_exp of y ln x. 0^0 = 1,
+// x^0 = 1, 0^y = 0 for y > 0 and +MAX (0x20) for y < 0. A negative x needs an integral y: any
+// fraction digit gives the error zero; an odd y negates the result.
+void bcd_pow(const BcdNumber* x, const BcdNumber* y, BcdNumber* result);
+// result = 10^x = e^(x ln 10); exact for an integer x wherever x ln 10 is. +MAX or -MAX as x
+// gives +MAX or zero; from 10000 on +MAX.
+void bcd_exp10(const BcdNumber* x, BcdNumber* result);
 
 // ---- Hyperbolic functions and their inverses ----
+// Built from bcd_exp and bcd_ln (accuracy as theirs, a few ulp for ordinary arguments); the
+// odd functions take a series below 1E-3. They set no flag of their own except the domain
+// errors named below; saturated exponentials give +MAX or zero.
+
+// result = sinh x, odd; +-MAX once e^|x| saturates (|x| above about 23026).
 void bcd_sinh(const BcdNumber* x, BcdNumber* result);
+// result = cosh x >= 1; Cosh(0) = 1; +MAX once e^|x| saturates.
 void bcd_cosh(const BcdNumber* x, BcdNumber* result);
+// result = tanh x, odd, in [-1, 1]; exactly +-1 from |x| about 67 on.
 void bcd_tanh(const BcdNumber* x, BcdNumber* result);
+// result = 1 / sinh x; zero of either sign is a pole: +MAX (0x20, no FLAG_ERROR).
 void bcd_csch(const BcdNumber* x, BcdNumber* result);
+// result = 1 / cosh x in (0, 1]; zero once cosh saturates.
 void bcd_sech(const BcdNumber* x, BcdNumber* result);
+// result = 1 / tanh x; zero of either sign is a pole: +MAX (0x20); Coth(1E-60) = 1E+60.
 void bcd_coth(const BcdNumber* x, BcdNumber* result);
+// result = asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd.
 void bcd_asinh(const BcdNumber* x, BcdNumber* result);
+// result = acosh x = ln(x + sqrt(x^2 - 1)). Domain x >= 1: ACosh(1) = 0, below 1 the error
+// zero. Near 1 only the digits of x - 1 that x holds count (ACosh(1 + 1E-57): about 29).
 void bcd_acosh(const BcdNumber* x, BcdNumber* result);
+// result = atanh x = ln((1 + x) / (1 - x)) / 2. Domain |x| < 1; |x| >= 1 gives the error zero.
 void bcd_atanh(const BcdNumber* x, BcdNumber* result);
+// result = acsch x = asinh(1/x); zero of either sign gives +MAX (0x20, no FLAG_ERROR).
 void bcd_acsch(const BcdNumber* x, BcdNumber* result);
+// result = asech x = ln(1/x + sqrt(1/x^2 - 1)). Domain 0 < x <= 1: ASech(1) = 0; x <= 0 (also a
+// zero carrying FLAG_NEG) and x > 1 give the error zero.
 void bcd_asech(const BcdNumber* x, BcdNumber* result);
+// result = acoth x = ln((x + 1) / (x - 1)) / 2. Domain |x| > 1; |x| <= 1 gives the error zero.
 void bcd_acoth(const BcdNumber* x, BcdNumber* result);
 
 // ---- Gamma, factorial and polynomials ----
-void bcd_gamma(const BcdNumber* x, BcdNumber* result);    // Gamma(x)
-void bcd_lngamma(const BcdNumber* x, BcdNumber* result);  // ln |Gamma(x)|
-void bcd_fact(const BcdNumber* x, BcdNumber* result);     // Gamma(Int(x + 1))
-// table[0] + table[1]*x + ... + table[n]*x^n by Horner's rule.
+
+// result = Gamma(x). Gamma(0) is the error zero; every negative integer is a pole, +MAX with
+// FLAG_OVERFLOW | FLAG_ERROR (0x22). The integers 1 ... 54 are exact. Accuracy: about 1E-56
+// relative on [2, 3], within a few hundred ulp elsewhere below 30; above 30 it is
+// exp(lnGamma(x)), whose error grows with lnGamma (about 7000 ulp near the overflow bound).
+// Above GAMMA_OVERFLOW_BOUND (about 3249.77) +MAX (0x20); negative x beyond -3248.77 gives
+// tiny values or zero. A tiny non-zero x (exponent -58 or below) gives 1/x.
+void bcd_gamma(const BcdNumber* x, BcdNumber* result);
+// result = ln |Gamma(x)|. 0 and the negative integers are poles, +MAX with FLAG_OVERFLOW |
+// FLAG_ERROR. Above 30 by the Stirling series, within a few ulp (wider where ln x is); +MAX
+// where (x - 1/2) ln x saturates.
+void bcd_lngamma(const BcdNumber* x, BcdNumber* result);
+// result = Gamma(Int(x + 1)): the fraction is dropped after 1 is added (Fact(2.5) = 2). Exact
+// for 0 ... 53; the special values of bcd_gamma for the negative integers and 0 (Fact(-1) is
+// the error zero).
+void bcd_fact(const BcdNumber* x, BcdNumber* result);
+// result = table[0] + table[1]*x + ... + table[n]*x^n by Horner's rule, each step one rounded
+// product and one cut sum; n <= 0 gives table[0].
 void bcd_poly(const BcdNumber* table, const BcdNumber* x, BcdNumber* result, int n);
 
 // ---- Conversions ----
-double bcd_to_double(const BcdNumber* x);                      // the nearest double
-void bcd_from_double(const double* value, BcdNumber* result);  // six significant digits
-void bcd_format_sci(char* out, const BcdNumber* x, int n);     // n significant digits
-void bcd_format_fixed(char* out, const BcdNumber* x, int n);   // n decimals
+
+// The double nearest to x (through the 66-character text and strtod): beyond the double range
+// an infinity of the sign of x, below it zero or a subnormal. Flags other than the signs are
+// lost.
+double bcd_to_double(const BcdNumber* x);
+// result = *value printed with "%lg" and parsed: SIX significant digits, rounded by the
+// formatting, so 3.0 gives exactly 3, 0.1 exactly 0.1 and pi gives 3.14159. +inf and -inf
+// give +MAX and -MAX; a NaN gives the error zero.
+void bcd_from_double(const double* value, BcdNumber* result);
+// out = x rounded half away from zero to n significant digits (n clamped to 1 ... 58) as
+// sign, digit, ".", n - 1 digits, "E", exponent sign, four digits: n + 8 characters and a NUL
+// (BCD_SCI_SIZE always suffices). +MAX shows n nines.
+void bcd_format_sci(char* out, const BcdNumber* x, int n);
+// out = x in positional notation with n decimals (n < 0 acts as 0), always with a sign,
+// rounded half away from zero. Falls back to the 66-character form when fewer than two
+// significant digits would show (exponent e <= -n) or more than 58 would be needed
+// (n + e + 1 > 58). A carry is laid out with the new exponent (9.996, n = 2: +10.00). out
+// holds at least bcd_format_fixed_size(n) bytes.
+void bcd_format_fixed(char* out, const BcdNumber* x, int n);
+
+#ifdef __cplusplus
+}  // extern "C"
+
+#include <iosfwd>
+
+// Inserts the 66-character form (FLAG_OVERFLOW and FLAG_ERROR do not show).
+std::ostream& operator<<(std::ostream& out, BcdNumber number);
+#endif
 
 #endif

@@ -1,0 +1,114 @@
+// Strict parsing of decimal literals: the grammar is checked first, and only a text that is one
+// well-formed number in range reaches the normalization shared with bcd_from_text, so both
+// readers give the same digits for the same number.
+#include <climits>
+
+#include "bcd/bcd.h"
+
+namespace {
+
+constexpr int kMantissaDigits = 58;
+constexpr long long kMaxExponent = 9999;
+// Exponent values and digit counts saturate here; far beyond any exponent in range, and small
+// enough that their sums cannot overflow.
+constexpr long long kSaturation = 1LL << 40;
+
+inline bool is_digit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool is_space(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+inline bool is_letter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+// A character that would continue a number token, so that the number before it is malformed.
+inline bool continues_number(char c) {
+    return is_digit(c) || is_letter(c) || c == '_' || c == '.';
+}
+inline long long saturating_add(long long a, long long b) {
+    long long s = a + b;
+    return s > kSaturation ? kSaturation : (s < -kSaturation ? -kSaturation : s);
+}
+
+int fail(int status, const char* text, BcdNumber* result, const char** end) {
+    bcd_zero(result);
+    if (end != nullptr) *end = text;
+    return status;
+}
+
+}  // namespace
+
+int bcd_parse(const char* text, BcdNumber* result, const char** end) {
+    if (text == nullptr) return fail(BCD_PARSE_EMPTY, "", result, end);
+    const char* p = text;
+    while (is_space(*p)) ++p;
+    if (*p == '\0') return fail(BCD_PARSE_EMPTY, text, result, end);
+    const char* start = p;
+    if (*p == '+' || *p == '-') ++p;
+
+    // Mantissa: digits, an optional point, digits. Here the decimal exponent of the first
+    // significant digit is tracked relative to the point: integer digits from the first
+    // significant one count up, fraction zeros before it count down.
+    long long lead_exponent = 0;  // exponent of the first significant digit, without "e"
+    long long significant = 0;    // significant digits seen (saturated)
+    bool have_digit = false, have_significant = false, dropped_nonzero = false;
+    for (; is_digit(*p); ++p) {
+        have_digit = true;
+        if (*p != '0') have_significant = true;
+        if (have_significant) {
+            if (significant >= kMantissaDigits && *p != '0') dropped_nonzero = true;
+            significant = saturating_add(significant, 1);
+        }
+    }
+    lead_exponent = significant - 1;
+    if (*p == '.') {
+        ++p;
+        for (; is_digit(*p); ++p) {
+            have_digit = true;
+            if (!have_significant) {
+                if (*p == '0') {
+                    lead_exponent = saturating_add(lead_exponent, -1);
+                    continue;
+                }
+                have_significant = true;
+            }
+            if (significant >= kMantissaDigits && *p != '0') dropped_nonzero = true;
+            significant = saturating_add(significant, 1);
+        }
+    }
+    if (!have_digit) return fail(BCD_PARSE_SYNTAX, text, result, end);
+
+    // Exponent: "e" or "E", an optional sign and at least one digit.
+    long long exponent = 0;
+    if (*p == 'e' || *p == 'E') {
+        ++p;
+        bool negative = false;
+        if (*p == '+' || *p == '-') negative = *p++ == '-';
+        if (!is_digit(*p)) return fail(BCD_PARSE_SYNTAX, text, result, end);
+        for (; is_digit(*p); ++p) {
+            exponent = exponent * 10 + (*p - '0');
+            if (exponent > kSaturation) exponent = kSaturation;
+        }
+        if (negative) exponent = -exponent;
+    }
+    if (continues_number(*p)) return fail(BCD_PARSE_SYNTAX, text, result, end);
+    const char* number_end = p;
+    // The normalization counts in int; a longer number text is refused as out of range.
+    if (number_end - start > INT_MAX) return fail(BCD_PARSE_RANGE, text, result, end);
+    if (end == nullptr) {
+        while (is_space(*p)) ++p;
+        if (*p != '\0') return fail(BCD_PARSE_TRAILING, text, result, end);
+    }
+
+    if (have_significant) {
+        long long e = saturating_add(exponent, lead_exponent);
+        if (e > kMaxExponent || e < -kMaxExponent) return fail(BCD_PARSE_RANGE, text, result, end);
+    }
+    // In range and well formed: the normalization of bcd_from_text gives the record.
+    char form[BCD_TEXT_SIZE];
+    bcd_text_normalize(start, static_cast<int>(number_end - start), form);
+    bcd_text_pack(form, result);
+    if (end != nullptr) *end = number_end;
+    return dropped_nonzero ? BCD_PARSE_INEXACT : BCD_PARSE_OK;
+}
