@@ -23,7 +23,7 @@ constexpr int IGNORED_DIFFERENCE = 58;
 
 // Set by reg_add when a difference is not zero but lies below 1E-9999 and was replaced by
 // zero; reg_cmp then decides the order from the operands.
-bool DifferenceUnderflowed = false;
+thread_local bool DifferenceUnderflowed = false;
 
 // Clears both work areas and places the mantissa of RegX at place 0 of the field of WorkA and
 // that of RegY at place ExpDiff of the field of WorkB (ExpDiff < 58). Digits of RegY beyond

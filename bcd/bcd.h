@@ -23,8 +23,12 @@
 // foreign-function interfaces (Python ctypes, Rust) can call the library. The C++ value type
 // bcd58::Decimal lives in bcd58/decimal.hpp.
 //
-// The library keeps its working registers in static storage: it is not reentrant and must be
-// used from one thread at a time. It allocates nothing and throws nothing.
+// Threads: the working registers and every other piece of working storage have thread storage
+// duration, one copy per thread. Any number of threads may call any operations at the same time,
+// on records of their own, with no locking, and each gets exactly the result a single thread
+// gets. The constant and lookup tables are read-only. A record written by one thread while
+// another reads it is the caller's race, as for any object. A signal handler must not call the
+// library while its own thread is inside it. It allocates nothing and throws nothing.
 #ifndef BCD58_BCD_H
 #define BCD58_BCD_H
 

@@ -13,7 +13,7 @@ constexpr int MULTIPLE_BYTES = 32;
 // (one byte shift) per step; each a 32-byte string with the units digit in the high nibble of
 // byte 2, like MultipleTable. 99 * 9.99... < 1000, so byte 0 stays zero.
 constexpr int MULTIPLES = 99;
-uint8_t RemainderMultiples[MULTIPLES][MULTIPLE_BYTES];
+alignas(32) thread_local uint8_t RemainderMultiples[MULTIPLES][MULTIPLE_BYTES];
 
 // Bytes 0 ... 3 of a digit string as one unsigned big-endian number (eight digits); packed BCD
 // keeps the numeric order under this reading.

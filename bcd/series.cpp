@@ -6,9 +6,9 @@
 namespace bcd58::detail {
 
 namespace {
-BcdNumber SeriesV;  // the series argument
-BcdNumber SeriesU;  // its square
-BcdNumber SeriesP;  // the Horner accumulator
+alignas(32) thread_local BcdNumber SeriesV;  // the series argument
+alignas(32) thread_local BcdNumber SeriesU;  // its square
+alignas(32) thread_local BcdNumber SeriesP;  // the Horner accumulator
 
 // Coefficient j, its sign toggled for odd j when the series alternates.
 void load_coefficient(BcdNumber* dst, const BcdNumber* table, int j, bool alternate) {

@@ -52,8 +52,8 @@ bool scale_exponent(BcdNumber* x, int k) {
 }
 
 // Hypot's own storage across the register-level calls: b, and a squared.
-BcdNumber HypotB;
-BcdNumber HypotSquareA;
+alignas(32) thread_local BcdNumber HypotB;
+alignas(32) thread_local BcdNumber HypotSquareA;
 }  // namespace
 
 // reg_sqrt: RegZ = square root of RegX, truncated to 58 digits.

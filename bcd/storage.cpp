@@ -5,14 +5,14 @@
 
 namespace bcd58::detail {
 
-BcdNumber RegX, RegY, RegZ;
-uint8_t WorkA[64];
-uint8_t WorkB[64];
-uint8_t MultipleTable[9][32];
-int ExpDiff;
-int ShiftCount;
-int LoopCount;
-int QuotientDigit;
+alignas(32) thread_local BcdNumber RegX, RegY, RegZ;
+alignas(32) thread_local uint8_t WorkA[64];
+alignas(32) thread_local uint8_t WorkB[64];
+alignas(32) thread_local uint8_t MultipleTable[9][32];
+thread_local int ExpDiff;
+thread_local int ShiftCount;
+thread_local int LoopCount;
+thread_local int QuotientDigit;
 
 int rec_exp_magnitude(const BcdNumber* x) {
     return bcd_to_bin_table[x->bytes[1]] * 100 + bcd_to_bin_table[x->bytes[2]];

@@ -1,26 +1,30 @@
-// The library's working storage and its byte lookup tables. Static, zero at start and shared
-// by every routine of the library; nothing that uses them is reentrant.
+// The library's working storage and its byte lookup tables. The working storage is static
+// storage with one copy per thread (thread_local): zero when the thread starts and shared by
+// every routine the thread runs; nothing that uses it is reentrant. Every scratch record, work
+// area and counter of the function families is thread_local in the same way. The lookup tables
+// are read-only.
 #ifndef BCD58_BCD_STORAGE_H
 #define BCD58_BCD_STORAGE_H
 
 #include <cstdint>
 
 #include "bcd/bcd.h"
+#include "bcd/thread_storage.h"
 
 namespace bcd58::detail {
 
 // The working registers: by convention RegX holds the first operand, RegY the second, and RegZ
 // receives the result.
-extern BcdNumber RegX, RegY, RegZ;
-extern uint8_t WorkA[64];  // 128 packed digits
-extern uint8_t WorkB[64];
+BCD_TLS_EXTERN BcdNumber RegX, RegY, RegZ;
+BCD_TLS_EXTERN uint8_t WorkA[64];  // 128 packed digits
+BCD_TLS_EXTERN uint8_t WorkB[64];
 // MultipleTable[k - 1] holds k * m for k = 1 ... 9, units digit in the high nibble of byte 2,
 // tens digit in the low nibble of byte 1.
-extern uint8_t MultipleTable[9][32];
-extern int ExpDiff;        // exponent sum or difference, 0 ... 19998
-extern int ShiftCount;     // normalization shift / exponent increment / rounding carry
-extern int LoopCount;      // digit loop counter of division, square root, fraction part
-extern int QuotientDigit;  // current digit of a division
+BCD_TLS_EXTERN uint8_t MultipleTable[9][32];
+BCD_TLS_EXTERN int ExpDiff;        // exponent sum or difference, 0 ... 19998
+BCD_TLS_EXTERN int ShiftCount;     // normalization shift / exponent increment / rounding carry
+BCD_TLS_EXTERN int LoopCount;      // digit loop counter of division, square root, fraction part
+BCD_TLS_EXTERN int QuotientDigit;  // current digit of a division
 
 // Lookup tables. bcd_to_bin_table and bcd_half_table cover all 256 byte values (zero where a
 // nibble exceeds what the table is defined for).

@@ -8,10 +8,10 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-uint8_t AtanSign;        // FLAG_NEG of the argument of reg_atan
-bool AtanReciprocal;     // the argument was replaced by its reciprocal
-BcdNumber AtanArgument;  // |x| or 1/|x|
-BcdNumber AsinArgument;  // the argument of reg_asin, across reg_atan
+thread_local uint8_t AtanSign;                    // FLAG_NEG of the argument of reg_atan
+thread_local bool AtanReciprocal;                 // the argument was replaced by its reciprocal
+alignas(32) thread_local BcdNumber AtanArgument;  // |x| or 1/|x|
+alignas(32) thread_local BcdNumber AsinArgument;  // the argument of reg_asin, across reg_atan
 
 constexpr int ATAN_SERIES_TERMS = 14;  // below 0.01 the term v^29/29 lies below the 58th digit
 

@@ -26,11 +26,11 @@ constexpr int ORDINATE_BYTES = 64;
 constexpr int COPY_BYTES = 32;  // bytes 1 ... 32 of the register (places 2 ... 65) form T
 constexpr int LAST_LEVEL = 58;
 
-uint8_t AtanTheta[THETA_BYTES];
-uint8_t AtanAbscissa[VECTOR_BYTES];
-uint8_t AtanOrdinate[ORDINATE_BYTES];
-uint8_t AtanTemp[VECTOR_BYTES];
-int AtanLevel;
+alignas(32) thread_local uint8_t AtanTheta[THETA_BYTES];
+alignas(32) thread_local uint8_t AtanAbscissa[VECTOR_BYTES];
+alignas(32) thread_local uint8_t AtanOrdinate[ORDINATE_BYTES];
+alignas(32) thread_local uint8_t AtanTemp[VECTOR_BYTES];
+thread_local int AtanLevel;
 
 // AtanTemp = H * 10^-k: places 2 ... 65 of the register moved 2k places towards the end (a
 // whole-byte move), cut at place 69. So T keeps 61 + 2k fraction digits of H * 10^-k at

@@ -8,12 +8,13 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-uint8_t SineSign;        // the result sign s: 0 or FLAG_NEG
-int SineTerms;           // the term count n of a series
-BcdNumber SineArgument;  // the series argument, then the reduced angle r
-BcdNumber SineKeep;      // the tangent t across the arithmetic of t / sqrt(1 + t*t)
-BcdNumber SineVectorH;   // the tangent engine's H and G
-BcdNumber SineVectorG;
+thread_local uint8_t SineSign;                    // the result sign s: 0 or FLAG_NEG
+thread_local int SineTerms;                       // the term count n of a series
+alignas(32) thread_local BcdNumber SineArgument;  // the series argument, then the reduced angle r
+alignas(32) thread_local BcdNumber
+    SineKeep;  // the tangent t across the arithmetic of t / sqrt(1 + t*t)
+alignas(32) thread_local BcdNumber SineVectorH;  // the tangent engine's H and G
+alignas(32) thread_local BcdNumber SineVectorG;
 
 // Term counts of the sine and cosine series by the exponent e of the argument (e <= -4). From
 // e = -5 on the first omitted term is at most a few units of the 58th digit of the result; at

@@ -8,13 +8,13 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-uint8_t TangentSign;        // the result sign s of the reduced angle: 0 or FLAG_NEG
-uint8_t TangentArgSign;     // FLAG_NEG of the argument: the tangent is odd
-int TangentTerms;           // the term count n of a series
-BcdNumber TangentArgument;  // |x|, then the reduced angle r
-BcdNumber TangentVectorH;   // the tangent engine's H and G
-BcdNumber TangentVectorG;
-BcdNumber TangentKeep;  // t across the arithmetic of bcd_abs_sin
+thread_local uint8_t TangentSign;     // the result sign s of the reduced angle: 0 or FLAG_NEG
+thread_local uint8_t TangentArgSign;  // FLAG_NEG of the argument: the tangent is odd
+thread_local int TangentTerms;        // the term count n of a series
+alignas(32) thread_local BcdNumber TangentArgument;  // |x|, then the reduced angle r
+alignas(32) thread_local BcdNumber TangentVectorH;   // the tangent engine's H and G
+alignas(32) thread_local BcdNumber TangentVectorG;
+alignas(32) thread_local BcdNumber TangentKeep;  // t across the arithmetic of bcd_abs_sin
 
 // Term counts of the tangent series (e >= -29; below it r is its own tangent) and of the
 // cotangent series by the exponent e of the argument (e <= -4). The first omitted term lies

@@ -25,11 +25,11 @@ constexpr int SINE_UNITS_PLACE = 4;
 constexpr int SINE_READ_PLACES = 66;
 constexpr int LAST_LEVEL = 58;  // levels 0 ... 58 of atan_step_table
 
-uint8_t TanAngle[ANGLE_BYTES];
-uint8_t TanCosine[VECTOR_BYTES];
-uint8_t TanSine[SINE_BYTES];
-uint8_t TanTemp[VECTOR_BYTES];
-int TanLevel;
+alignas(32) thread_local uint8_t TanAngle[ANGLE_BYTES];
+alignas(32) thread_local uint8_t TanCosine[VECTOR_BYTES];
+alignas(32) thread_local uint8_t TanSine[SINE_BYTES];
+alignas(32) thread_local uint8_t TanTemp[VECTOR_BYTES];
+thread_local int TanLevel;
 
 // TanTemp = H * 10^-k cut to 62 fraction digits, read from the register at level k. Byte j of
 // T is byte 31 - k + j of the register; bytes before the register (k > 31) are zeros, since

@@ -14,10 +14,10 @@ namespace bcd58::detail {
 namespace {
 
 // The 66-character form of the record being converted to a double.
-char DoubleInText[BCD_TEXT_SIZE];
+alignas(32) thread_local char DoubleInText[BCD_TEXT_SIZE];
 // "%lg" of a double: at most a sign, six digits, a point and "e-308" (13 characters); the
 // buffer is larger still, and snprintf is bounded by it.
-char DoubleOutText[32];
+alignas(32) thread_local char DoubleOutText[32];
 
 // Writes the digit characters of mantissa places from .. to - 1 of r to out; returns the
 // position after them.

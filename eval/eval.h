@@ -2,7 +2,10 @@
 // parses, the names an expression can use (the constants "ans", "Pi" and "Log2", 50 user
 // variables) and the table of the 36 callable functions.
 //
-// All of its state is static: eval_expression is not reentrant and allocates nothing.
+// All of its state has thread storage duration: each thread has its own user variables, its own
+// "ans" and its own scanner, so threads evaluate independently of one another and a variable
+// assigned in one thread is not seen by another. Within a thread eval_expression is not
+// reentrant. It allocates nothing.
 #ifndef BCD58_EVAL_EVAL_H
 #define BCD58_EVAL_EVAL_H
 
@@ -44,10 +47,11 @@ struct NamedValue {
 };
 
 // "ans", "Pi", "Log2", then an entry with an empty name. "ans" receives every successful
-// result; "Pi" and "Log2" are filled from K_PI and K_LN2 at the first evaluation.
-extern NamedValue builtin_constants[4];
+// result; "Pi" and "Log2" are filled from K_PI and K_LN2 at the thread's first evaluation.
+// Both tables are per thread.
+extern thread_local NamedValue builtin_constants[4];
 // The user variables; a name occurs in at most one slot.
-extern NamedValue user_variables[MAX_VARIABLES];
+extern thread_local NamedValue user_variables[MAX_VARIABLES];
 
 // Copies the value of the user variable of that name, or else of the built-in constant, into
 // out and returns true; returns false (out untouched) when there is neither.

@@ -3,13 +3,14 @@
 #ifndef BCD58_EVAL_EVAL_INTERNAL_H
 #define BCD58_EVAL_EVAL_INTERNAL_H
 
+#include "bcd/thread_storage.h"
 #include "eval/eval.h"
 
 namespace bcd58::detail {
 
 constexpr int TOKEN_TEXT_SIZE = 84;  // at most 83 characters and the terminator
 
-// Scanner state, one process-wide instance, reset for every evaluated text.
+// Scanner state, one instance per thread, reset for every evaluated text.
 struct ScannerState {
     const char* scan_start;            // first character of the text; positions count from here
     const char* scan_pos;              // first character not yet consumed
@@ -20,7 +21,7 @@ struct ScannerState {
     const char* token_start;           // where the current token begins in the text
     int token_length;                  // its whole length, before any cut
 };
-extern ScannerState Scanner;
+BCD_TLS_EXTERN ScannerState Scanner;
 
 // Starts scanning the length characters at text; the first scan_token reads the first token.
 void scan_reset(const char* text, int length);

@@ -5,9 +5,10 @@
 #include "eval/eval.h"
 
 // "Pi" and "Log2" stay zero until eval_expression fills them at its first call.
-NamedValue builtin_constants[4] = {{"ans", {}}, {"Pi", {}}, {"Log2", {}}, {"", {}}};
+alignas(32) thread_local NamedValue builtin_constants[4] = {
+    {"ans", {}}, {"Pi", {}}, {"Log2", {}}, {"", {}}};
 
-NamedValue user_variables[MAX_VARIABLES];
+alignas(32) thread_local NamedValue user_variables[MAX_VARIABLES];
 
 namespace {
 

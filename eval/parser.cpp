@@ -35,8 +35,8 @@ namespace {
 
 // Levels of parentheses and calls currently open. Beyond EVAL_MAX_DEPTH a further "(" or call
 // is a syntax error, so that no text can exhaust the stack.
-int NestingDepth = 0;
-bool ConstantsFilled = false;
+thread_local int NestingDepth = 0;
+thread_local bool ConstantsFilled = false;
 
 constexpr int MAX_ARGUMENTS = 4;  // a call parses at most four arguments
 

@@ -24,15 +24,16 @@ constexpr int kProdKept = 60;   // Q takes P's units digit and fraction digits 1
 constexpr int kProdRound = 58;  // place of fraction digit 58, the 59th significant digit
 constexpr int kExpSteps = 59;   // entries 0 ... 58 of ln_step_table
 
-uint8_t ExpR[kRemBytes];     // remainder r minus the logarithms taken so far
-uint8_t ExpStep[kRemBytes];  // entry k of ln_step_table aligned to R
-uint8_t ExpP[kProdBytes];    // product of the factors taken so far, 1 <= P < 10
-uint8_t ExpQ[kProdBytes];    // P shifted right by k
+alignas(32) thread_local uint8_t ExpR[kRemBytes];  // remainder r minus the logarithms taken so far
+alignas(32) thread_local uint8_t ExpStep[kRemBytes];  // entry k of ln_step_table aligned to R
+alignas(
+    32) thread_local uint8_t ExpP[kProdBytes];  // product of the factors taken so far, 1 <= P < 10
+alignas(32) thread_local uint8_t ExpQ[kProdBytes];  // P shifted right by k
 
-bool ExpNegative;    // the argument was negative
-BcdNumber ExpN;      // integer part of |x| / ln 10
-BcdNumber ExpQuot;   // |x| / ln 10
-BcdNumber Exp10Arg;  // the argument of bcd_exp10
+thread_local bool ExpNegative;                // the argument was negative
+alignas(32) thread_local BcdNumber ExpN;      // integer part of |x| / ln 10
+alignas(32) thread_local BcdNumber ExpQuot;   // |x| / ln 10
+alignas(32) thread_local BcdNumber Exp10Arg;  // the argument of bcd_exp10
 
 // Value of a non-negative integer record below 10000.
 int small_integer(const BcdNumber* n) {

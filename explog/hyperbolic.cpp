@@ -19,11 +19,12 @@ const SeriesBand kSinhBands[] = {
     {-4, 8}, {-5, 7}, {-6, 6}, {-7, 5}, {-10, 4}, {-15, 3}, {-29, 2}, {-9999, 1},
 };
 
-BcdNumber HypX;       // the argument
-BcdNumber HypEPlus;   // e^x
-BcdNumber HypEMinus;  // e^-x
-BcdNumber HypSum;     // e^-x + e^x, the divisor of tanh
-BcdNumber HypSeries;  // sinh x by its series, for tanh and coth of a small argument
+alignas(32) thread_local BcdNumber HypX;       // the argument
+alignas(32) thread_local BcdNumber HypEPlus;   // e^x
+alignas(32) thread_local BcdNumber HypEMinus;  // e^-x
+alignas(32) thread_local BcdNumber HypSum;     // e^-x + e^x, the divisor of tanh
+alignas(32) thread_local BcdNumber
+    HypSeries;  // sinh x by its series, for tanh and coth of a small argument
 
 // RegZ = sinh x by its odd series (x != 0, exponent -4 or below).
 void sinh_series(const BcdNumber* x) {

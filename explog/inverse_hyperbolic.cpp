@@ -29,8 +29,8 @@ const SeriesBand kAtanhBands[] = {
 // 10^-10000 relative.
 constexpr int kSquareOverflowExponent = 5000;
 
-BcdNumber InvArg;  // the argument
-BcdNumber InvV;    // the operand of the closed form: |x|, 1/x, x + 1
+alignas(32) thread_local BcdNumber InvArg;  // the argument
+alignas(32) thread_local BcdNumber InvV;    // the operand of the closed form: |x|, 1/x, x + 1
 
 void domain_error() {
     RegZ = K_ZERO;

@@ -25,16 +25,17 @@ constexpr int kSumBytes = 33;
 constexpr int kSumUnits = 1;
 constexpr int kLnSteps = 59;  // entries 0 ... 58 of ln_step_table
 
-uint8_t LnA[kFixBytes];     // remainder 10^k * (10 - m * product of the factors so far)
-uint8_t LnB[kFixBytes];     // trial sum A + T
-uint8_t LnT[kFixBytes];     // A shifted right by k
-uint8_t LnS[kSumBytes];     // the sum of the logarithms of the factors taken
-uint8_t LnStep[kSumBytes];  // entry k of ln_step_table aligned to S
+alignas(32) thread_local uint8_t
+    LnA[kFixBytes];  // remainder 10^k * (10 - m * product of the factors so far)
+alignas(32) thread_local uint8_t LnB[kFixBytes];  // trial sum A + T
+alignas(32) thread_local uint8_t LnT[kFixBytes];  // A shifted right by k
+alignas(32) thread_local uint8_t LnS[kSumBytes];  // the sum of the logarithms of the factors taken
+alignas(32) thread_local uint8_t LnStep[kSumBytes];  // entry k of ln_step_table aligned to S
 
-BcdNumber LnArg;      // the saved argument
-BcdNumber LnK;        // N * ln 10
-BcdNumber LnSeriesU;  // 1 + X'
-BcdNumber LnSeriesZ;  // z = (1 - X') / (1 + X')
+alignas(32) thread_local BcdNumber LnArg;      // the saved argument
+alignas(32) thread_local BcdNumber LnK;        // N * ln 10
+alignas(32) thread_local BcdNumber LnSeriesU;  // 1 + X'
+alignas(32) thread_local BcdNumber LnSeriesZ;  // z = (1 - X') / (1 + X')
 
 const BcdNumber kMinusTen = {{FLAG_NEG, 0x00, 0x01, 0x10}};
 

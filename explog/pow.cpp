@@ -6,9 +6,10 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-BcdNumber PowY;           // the exponent, kept across reg_ln and reg_exp
-bool PowNegateResult;     // negative base with an odd integral exponent
-uint8_t PowFraction[29];  // the mantissa of y with its integer digits cleared
+alignas(32) thread_local BcdNumber PowY;  // the exponent, kept across reg_ln and reg_exp
+thread_local bool PowNegateResult;        // negative base with an odd integral exponent
+alignas(32) thread_local uint8_t
+    PowFraction[29];  // the mantissa of y with its integer digits cleared
 
 // Highest exponent at which y can still have a fraction digit: from 57 on, all 58 mantissa
 // digits are integer digits.

@@ -10,10 +10,10 @@ namespace {
 // 30 = 3.0E+1: above it the 28 Stirling terms reach the full 58 digits.
 const BcdNumber K_THIRTY = {{0x00, 0x00, 0x01, 0x30}};
 
-BcdNumber LgX;  // the argument
-BcdNumber LgA;  // (x - 1/2) ln x - x + ln sqrt(2 pi)
-BcdNumber LgW;  // w = 1 / x^2
-BcdNumber LgS;  // the Horner accumulator of the series in w
+alignas(32) thread_local BcdNumber LgX;  // the argument
+alignas(32) thread_local BcdNumber LgA;  // (x - 1/2) ln x - x + ln sqrt(2 pi)
+alignas(32) thread_local BcdNumber LgW;  // w = 1 / x^2
+alignas(32) thread_local BcdNumber LgS;  // the Horner accumulator of the series in w
 
 // RegZ = ln Gamma(x) for x = LgX above 30 by the Stirling series
 //   (x - 1/2) ln x - x + ln sqrt(2 pi) + (c0 + c1 w + ... + c27 w^27) / x,  w = 1 / x^2,

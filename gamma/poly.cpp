@@ -6,9 +6,9 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-BcdNumber PolyX;                       // the argument, kept across reg_mul and reg_add
-const BcdNumber* PolyTable = nullptr;  // the coefficient table c0 ... cn
-int PolyCount = 0;                     // the Horner counter k
+alignas(32) thread_local BcdNumber PolyX;           // the argument, kept across reg_mul and reg_add
+thread_local const BcdNumber* PolyTable = nullptr;  // the coefficient table c0 ... cn
+thread_local int PolyCount = 0;                     // the Horner counter k
 }  // namespace
 
 // reg_poly: RegZ = c0 + c1*x + ... + cn*x^n with x in RegX and ck = table[k].
