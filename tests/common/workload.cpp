@@ -17,9 +17,9 @@ uint64_t mix(uint64_t x) {
 
 // A literal with 58 digits, a sign and a decimal exponent from -3 to 2, as text.
 void argument_text(int seed, long step, int salt, char* text) {
-    uint64_t h = mix((static_cast<uint64_t>(seed) << 40) ^
-                     (static_cast<uint64_t>(step % workload_period()) << 8) ^
-                     static_cast<uint64_t>(salt));
+    uint64_t h =
+        mix((static_cast<uint64_t>(seed) << 40) ^
+            (static_cast<uint64_t>(step % workload_period()) << 8) ^ static_cast<uint64_t>(salt));
     char* p = text;
     if (h & 1) *p++ = '-';
     *p++ = static_cast<char>('1' + (h >> 1) % 9);
@@ -171,8 +171,12 @@ BcdNumber workload_step(int seed, long step) {
             else
                 op.binary(&a, &b, &r);
             break;
-        case CMP: r = from_int(bcd_cmp(&a, &b)); break;
-        case ROUND: bcd_round(&a, &r, static_cast<int>(step % 61)); break;
+        case CMP:
+            r = from_int(bcd_cmp(&a, &b));
+            break;
+        case ROUND:
+            bcd_round(&a, &r, static_cast<int>(step % 61));
+            break;
         case POLY: {
             BcdNumber table[4] = {a, b, K_HALF, K_MINUS_ONE};
             bcd_poly(table, &b, &r, 3);
