@@ -7,6 +7,8 @@
 // carries FLAG_ERROR or FLAG_OVERFLOW, and "Line too long" for a refused line.
 #include "frontend/dialogue.h"
 
+#include <cerrno>
+#include <cstring>
 #include <iomanip>
 #include <iostream>
 
@@ -75,6 +77,15 @@ void report(int status, const BcdNumber& result, int error_pos) {
     }
 }
 
+// Standard output failed (closed, full, an I/O error): the results are lost, so the dialogue
+// says so in one line on standard error and ends with status 1. Every write to standard output
+// is flushed at once, so errno still holds the cause of the failed write.
+int write_error() {
+    const int cause = errno != 0 ? errno : EIO;
+    std::cerr << "bcd58: write error: " << std::strerror(cause) << std::endl;
+    return 1;
+}
+
 }  // namespace
 
 int run_dialogue() {
@@ -84,28 +95,33 @@ int run_dialogue() {
 
     char answer[ANSWER_MAX + 2];
     std::cout << "List available functions (y,n) ? " << std::flush;
+    if (!std::cout) return write_error();
     LineRead got = read_line(answer, ANSWER_MAX, &length);
     if (got == LineRead::EndOfInput) return 0;
     if (got == LineRead::TooLong) {
         std::cerr << "Line too long" << std::endl;
     } else if (answer[0] == 'y' || answer[0] == 'Y') {
         list_functions();
+        if (!std::cout) return write_error();
     }
 
     char line[EXPRESSION_MAX + 2];
     for (int n = 0; n < MAX_EXPRESSIONS; ++n) {
         std::cout << "Enter expression: " << std::flush;
+        if (!std::cout) return write_error();
         got = read_line(line, EXPRESSION_MAX, &length);
         if (got == LineRead::EndOfInput) return 0;
         if (got == LineRead::TooLong) {
             bcd_zero(&result);
             std::cout << result << std::endl;
+            if (!std::cout) return write_error();
             std::cerr << "Line too long" << std::endl;
             continue;
         }
         if (length > 0 && line[0] == '0') return 0;
         int status = eval_expression_n(line, length, &result, &error_pos);
         std::cout << result << std::endl;
+        if (!std::cout) return write_error();
         report(status, result, error_pos);
     }
     return 0;

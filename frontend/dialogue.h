@@ -5,7 +5,9 @@
 // Offers the function list, then reads and evaluates at most six expressions from standard
 // input, printing each value in the 66-character form (zero after a failure) and one line on
 // standard error for each failure or flagged value. Ends early at a line beginning with "0" or
-// at the end of input. Returns the exit status, always 0.
+// at the end of input. Returns the exit status: 0, or 1 when writing standard output failed
+// (closed, full, an I/O error), which it reports as "bcd58: write error: " and the cause in one
+// line on standard error, stopping at once.
 int run_dialogue();
 
 #endif

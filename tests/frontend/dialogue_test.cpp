@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -170,4 +171,28 @@ TEST(Dialogue, RefusesAVeryLongLineWholeAndReadsTheNextAfresh) {
     EXPECT_EQ(run.out, "List available functions (y,n) ? Enter expression: " + zero +
                            "\nEnter expression: " + three + "\nEnter expression: ");
     EXPECT_EQ(run.err, "Line too long\n");
+}
+
+// Standard output that cannot be written (full, or closed) is a failure: one line on standard
+// error naming the cause, and exit status 1, not a silent 0.
+TEST(Dialogue, AWriteFailureIsReportedWithStatusOne) {
+    struct Case {
+        const char* redirect;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"> /dev/full", "bcd58: write error: No space left on device\n"},
+        {">&-", "bcd58: write error: Bad file descriptor\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string err_path =
+            ::testing::TempDir() + "bcd58_write_error_" + std::to_string(getpid()) + ".err";
+        const std::string command = "printf 'n\\n2+3\\n' | '" BCD58_BINARY "' " +
+                                    std::string(c.redirect) + " 2> '" + err_path + "'";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.redirect;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.redirect;
+        EXPECT_EQ(read_file(err_path), c.message) << c.redirect;
+        std::remove(err_path.c_str());
+    }
 }
