@@ -3,9 +3,15 @@
 //
 // Standard output carries only the prompts, the listing and one result line per expression;
 // a failed evaluation prints the text of zero there. Standard error receives one line per
-// failure: the status message and its position, "Domain error" or "Overflow" for a value that
-// carries FLAG_ERROR or FLAG_OVERFLOW, and "Line too long" for a refused line.
+// failure: the status message and its 1-based column ("Syntax error at column 4"; "Empty
+// expression" alone), followed by the line and a caret under that column when standard error
+// is a terminal; "Domain error" or "Overflow" for a value that carries FLAG_ERROR or
+// FLAG_OVERFLOW; and "Line too long" for a refused line. When the input ends at a prompt and
+// both output streams are the terminal, a line end on standard error finishes the prompt's line,
+// so standard output holds exactly the same bytes whether or not it is a terminal.
 #include "frontend/dialogue.h"
+
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -13,6 +19,7 @@
 #include <iostream>
 
 #include "eval/eval.h"
+#include "frontend/diagnostics.h"
 
 namespace {
 
@@ -67,13 +74,12 @@ void list_functions() {
     std::cout << std::endl;
 }
 
-void report(int status, const BcdNumber& result, int error_pos) {
+void report(const char* line, int length, int status, const BcdNumber& result, int error_pos) {
     if (status != EVAL_OK) {
-        std::cerr << eval_messages[status] << " at position " << error_pos << std::endl;
-    } else if (result.bytes[0] & FLAG_ERROR) {
-        std::cerr << "Domain error" << std::endl;
-    } else if (result.bytes[0] & FLAG_OVERFLOW) {
-        std::cerr << "Overflow" << std::endl;
+        write_eval_failure(std::cerr, "", line, length, status, error_pos, stderr_is_terminal());
+        std::cerr.flush();
+    } else if (const char* message = flag_message(result)) {
+        std::cerr << message << std::endl;
     }
 }
 
@@ -84,6 +90,13 @@ int write_error() {
     const int cause = errno != 0 ? errno : EIO;
     std::cerr << "bcd58: write error: " << std::strerror(cause) << std::endl;
     return 1;
+}
+
+// The end of input at a prompt: the dialogue ends there, with the prompt's line finished on the
+// terminal (see the head of this file).
+int end_of_input() {
+    if (isatty(STDOUT_FILENO) == 1 && stderr_is_terminal()) std::cerr << std::endl;
+    return 0;
 }
 
 }  // namespace
@@ -97,7 +110,7 @@ int run_dialogue() {
     std::cout << "List available functions (y,n) ? " << std::flush;
     if (!std::cout) return write_error();
     LineRead got = read_line(answer, ANSWER_MAX, &length);
-    if (got == LineRead::EndOfInput) return 0;
+    if (got == LineRead::EndOfInput) return end_of_input();
     if (got == LineRead::TooLong) {
         std::cerr << "Line too long" << std::endl;
     } else if (answer[0] == 'y' || answer[0] == 'Y') {
@@ -110,7 +123,7 @@ int run_dialogue() {
         std::cout << "Enter expression: " << std::flush;
         if (!std::cout) return write_error();
         got = read_line(line, EXPRESSION_MAX, &length);
-        if (got == LineRead::EndOfInput) return 0;
+        if (got == LineRead::EndOfInput) return end_of_input();
         if (got == LineRead::TooLong) {
             bcd_zero(&result);
             std::cout << result << std::endl;
@@ -122,7 +135,7 @@ int run_dialogue() {
         int status = eval_expression_n(line, length, &result, &error_pos);
         std::cout << result << std::endl;
         if (!std::cout) return write_error();
-        report(status, result, error_pos);
+        report(line, length, status, result, error_pos);
     }
     return 0;
 }

@@ -196,3 +196,7 @@ TEST(Dialogue, AWriteFailureIsReportedWithStatusOne) {
         std::remove(err_path.c_str());
     }
 }
+
+TEST(Dialogue, ReportsOneBasedColumnsOnStandardErrorOnly) {
+    expect_fixture("columns");
+}
