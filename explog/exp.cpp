@@ -4,8 +4,7 @@
 // remainder 0 <= r < ln 10. e^r comes from a pseudo-multiplication: r is worn down by the
 // logarithms ln(1 + 10^-k) of ln_step_table while a fixed-point product is multiplied by the
 // matching factors 1 + 10^-k, which takes only shifts and additions. e^-a is 1 / e^a.
-#include <cstring>
-
+#include "bcd/decimal_words.h"
 #include "explog/explog_internal.h"
 
 using namespace bcd58::detail;
@@ -13,22 +12,15 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-// R holds one integer digit and 64 fraction digits: digit place 0 is a zero pad, place 1 the
-// units, places 2 ... 65 fraction digits 1 ... 64. P and Q hold one integer digit and 65
-// fraction digits: place 0 the units, places 1 ... 65 fraction digits 1 ... 65.
-constexpr int kRemBytes = 33;
-constexpr int kRemUnits = 1;
-constexpr int kRemLast = 65;
-constexpr int kProdBytes = 33;
-constexpr int kProdKept = 60;   // Q takes P's units digit and fraction digits 1 ... 59
-constexpr int kProdRound = 58;  // place of fraction digit 58, the 59th significant digit
-constexpr int kExpSteps = 59;   // entries 0 ... 58 of ln_step_table
-
-alignas(32) thread_local uint8_t ExpR[kRemBytes];  // remainder r minus the logarithms taken so far
-alignas(32) thread_local uint8_t ExpStep[kRemBytes];  // entry k of ln_step_table aligned to R
-alignas(
-    32) thread_local uint8_t ExpP[kProdBytes];  // product of the factors taken so far, 1 <= P < 10
-alignas(32) thread_local uint8_t ExpQ[kProdBytes];  // P shifted right by k
+// The pseudo-multiplication holds its registers as integers in words of 18 digits
+// (bcd/decimal_words.h): R = r * 10^64 (one integer digit and 64 fraction digits) and
+// P = P * 10^65 (one integer digit and 65 fraction digits); entry k of ln_step_table is
+// L_k * 10^64.
+constexpr int kWords = LN_STEP_WORDS;
+constexpr int kRemFraction = 64;
+constexpr int kProdFraction = 65;
+constexpr int kProdDropped = 6;  // Q takes P's units digit and fraction digits 1 ... 59 only
+constexpr int kExpSteps = LN_STEP_LEVELS;
 
 thread_local bool ExpNegative;                // the argument was negative
 alignas(32) thread_local BcdNumber ExpN;      // integer part of |x| / ln 10
@@ -44,31 +36,70 @@ int small_integer(const BcdNumber* n) {
     return value;
 }
 
-// R = r (in RegZ) placed by its exponent; digits past the 64th fraction digit are dropped.
-void load_remainder(const BcdNumber* r) {
-    std::memset(ExpR, 0, sizeof ExpR);
+// R = r * 10^64 for r (in RegZ, 0 <= r < ln 10) placed by its exponent; r's digits past the
+// 64th fraction digit are dropped (a remainder below 10^-64 leaves R zero).
+void load_remainder(const BcdNumber* r, uint64_t* rem) {
+    for (int i = 0; i < kWords; ++i) rem[i] = 0;
     if (rec_is_zero(r)) return;
-    int place = kRemUnits - rec_exp(r);                 // r < ln 10: the exponent is 0 or negative
-    if (place < kRemUnits || place > kRemLast) return;  // below 10^-64: R stays zero
-    int count = kRemLast + 1 - place;
-    if (count > 58) count = 58;
-    digits_copy(ExpR, place, rec_mant(r), 0, count);
+    int e = rec_exp(r);  // r < ln 10: the exponent is 0 or negative
+    if (e < -kRemFraction) return;
+    uint64_t m[kWords];
+    words_from_digits<kWords>(m, rec_mant(r), 0, 58);  // m = r * 10^(57 - e)
+    int up = kRemFraction - 57 + e;
+    if (up >= 0) {
+        words_shift_left<kWords>(rem, m, up);
+    } else {
+        words_shift_right<kWords>(rem, m, digit_shift(-up));
+    }
 }
 
-// P = e^R by pseudo-multiplication; the remainder left after k = 58 is below 10^-58.
-void pseudo_multiply() {
-    std::memset(ExpP, 0, sizeof ExpP);
-    set_digit(ExpP, 0, 1);
-    std::memset(ExpQ, 0, sizeof ExpQ);
+// The steps of level k with k = 18 W + (the places of d): while R >= L_k, R -= L_k and
+// P += Q with Q = P cut after its 59th fraction digit and shifted right by k places, its digits
+// past the 65th fraction digit dropped. `cut`, for k < 6, divides by 10^(6 - k): the digits
+// that the cut after the 59th fraction digit removes from Q.
+template <int W>
+void pseudo_multiply_level(uint64_t* rem, uint64_t* prod, const uint64_t* step,
+                           const Pow10Divisor& d, const Pow10Divisor* cut) {
+    uint64_t r[kWords], p[kWords];
+    for (int i = 0; i < kWords; ++i) {
+        r[i] = rem[i];
+        p[i] = prod[i];
+    }
+    while (words_ge<kWords>(r, step)) {
+        words_sub<kWords>(r, step);
+        uint64_t q[kWords];
+        words_shift_right_by<kWords, W>(q, p, d);
+        if (cut) q[kWords - 1] -= q[kWords - 1] - word_div(q[kWords - 1], *cut) * cut->pow;
+        words_add<kWords>(p, q);  // P * (1 + 10^-k), P < e^r <= 10
+    }
+    for (int i = 0; i < kWords; ++i) {
+        rem[i] = r[i];
+        prod[i] = p[i];
+    }
+}
+
+// P = e^R * 10^65 by pseudo-multiplication; the remainder left after k = 58 is below 10^-58.
+void pseudo_multiply(uint64_t* rem, uint64_t* prod) {
+    const LnStepWords& steps = ln_step_words();
+    for (int i = 0; i < kWords; ++i) prod[i] = 0;
+    prod[0] = 100000000000;  // 1 * 10^65: 10^(65 - 54) in the top word
     for (int k = 0; k < kExpSteps; ++k) {
-        std::memset(ExpStep, 0, sizeof ExpStep);
-        digits_copy(ExpStep, kRemUnits + 1, ln_step_table[k], 0, 64);
-        while (digits_cmp(ExpR, ExpStep, kRemBytes) >= 0) {
-            digits_sub(ExpR, ExpR, ExpStep, kRemBytes);
-            std::memcpy(ExpQ, ExpP, sizeof ExpQ);
-            digits_clear(ExpQ, kProdKept, 2 * kProdBytes);
-            shift_digits_right_by(ExpQ, kProdBytes, k);
-            digits_add(ExpP, ExpP, ExpQ, kProdBytes);  // P * (1 + 10^-k), P < e^r <= 10
+        const Pow10Divisor& d = POW10_DIVISORS.by_places[k % WORD_DIGITS];
+        const Pow10Divisor* cut =
+            k < kProdDropped ? &POW10_DIVISORS.by_places[kProdDropped - k] : nullptr;
+        switch (k / WORD_DIGITS) {
+            case 0:
+                pseudo_multiply_level<0>(rem, prod, steps.w[k], d, cut);
+                break;
+            case 1:
+                pseudo_multiply_level<1>(rem, prod, steps.w[k], d, cut);
+                break;
+            case 2:
+                pseudo_multiply_level<2>(rem, prod, steps.w[k], d, cut);
+                break;
+            default:
+                pseudo_multiply_level<3>(rem, prod, steps.w[k], d, cut);
+                break;
         }
     }
 }
@@ -109,13 +140,16 @@ void reg_exp() {
         return;
     }
     int n = small_integer(&ExpN);
-    load_remainder(&RegZ);
-    pseudo_multiply();
+    uint64_t rem[kWords], prod[kWords];
+    load_remainder(&RegZ, rem);
+    pseudo_multiply(rem, prod);
 
-    // round at the 59th significant digit; a carry out of the units digit means P reached 10
-    bool carry = digits_add_digit(ExpP, kProdBytes, kProdRound, 5);
+    // round at the 59th significant digit (fraction digit 58 of P is 10^7 in P * 10^65); a
+    // carry out of the units digit means P reached 10
+    const uint64_t half[kWords] = {0, 0, 0, 50000000};
+    words_add<kWords>(prod, half);
     RegZ = K_ZERO;
-    if (carry) {
+    if (prod[0] >= 1000000000000) {  // P * 10^65 >= 10^66
         set_digit(rec_mant(&RegZ), 0, 1);
         ++n;
         if (n > 9999) {
@@ -123,7 +157,9 @@ void reg_exp() {
             return;
         }
     } else {
-        digits_copy(rec_mant(&RegZ), 0, ExpP, 0, 58);
+        uint64_t mant[kWords];
+        words_shift_right<kWords>(mant, prod, digit_shift(kProdFraction - 57));
+        words_to_digits<kWords>(rec_mant(&RegZ), 0, 58, mant);
     }
     rec_set_exp(&RegZ, n);
 

@@ -28,6 +28,16 @@ void reg_tanh();
 // reg_add, reg_mul, reg_div and reg_series overwrite.
 void ln_series();
 
+// Entries 0 ... 58 of ln_step_table, the ones that the digit loops of the logarithm and the
+// exponential read, as integers ln(1 + 10^-k) * 10^64 in words of 18 digits
+// (bcd/decimal_words.h), most significant word first. Built from the table on first use.
+constexpr int LN_STEP_LEVELS = 59;
+constexpr int LN_STEP_WORDS = 4;
+struct LnStepWords {
+    uint64_t w[LN_STEP_LEVELS][LN_STEP_WORDS];
+};
+const LnStepWords& ln_step_words();
+
 // Term counts of a short odd series by the decimal exponent e of its argument. A row holds
 // the lowest exponent it covers and the count; rows run from e = -4 downwards and the last
 // row (count 1) covers everything below: there the series is the argument itself.

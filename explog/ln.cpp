@@ -4,9 +4,9 @@
 // within a tenth of 1 or of 10 goes to a short odd series; every other one to a digit-by-digit
 // pseudo-division against ln_step_table, which needs only decimal additions, the subtraction of
 // 10 and one-digit shifts.
-#include <cassert>
 #include <cstring>
 
+#include "bcd/decimal_words.h"
 #include "explog/explog_internal.h"
 
 using namespace bcd58::detail;
@@ -14,30 +14,18 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-// Fixed-point registers of the pseudo-division. A, B and T hold two integer digits and 59
-// fraction digits: digit place 0 is a zero pad, place 1 the tens, place 2 the units and places
-// 3 ... 61 fraction digits 1 ... 59. S holds two integer digits and 64 fraction digits: place 0
-// the tens, place 1 the units, places 2 ... 65 fraction digits 1 ... 64.
-constexpr int kFixBytes = 31;
-constexpr int kFixTens = 1;
-constexpr int kFixUnits = 2;
-constexpr int kSumBytes = 33;
-constexpr int kSumUnits = 1;
-constexpr int kLnSteps = 59;  // entries 0 ... 58 of ln_step_table
-
-alignas(32) thread_local uint8_t
-    LnA[kFixBytes];  // remainder 10^k * (10 - m * product of the factors so far)
-alignas(32) thread_local uint8_t LnB[kFixBytes];  // trial sum A + T
-alignas(32) thread_local uint8_t LnT[kFixBytes];  // A shifted right by k
-alignas(32) thread_local uint8_t LnS[kSumBytes];  // the sum of the logarithms of the factors taken
-alignas(32) thread_local uint8_t LnStep[kSumBytes];  // entry k of ln_step_table aligned to S
+// The pseudo-division holds its registers as integers in words of 18 digits
+// (bcd/decimal_words.h): A, B and T with two integer digits and 59 fraction digits (the value
+// times 10^59), S with two integer digits and 64 fraction digits (times 10^64); entry k of
+// ln_step_table is ln(1 + 10^-k) * 10^64.
+constexpr int kWords = LN_STEP_WORDS;
+constexpr int kLnSteps = LN_STEP_LEVELS;
+constexpr uint64_t kTenTopWord = 1000000;  // 10 * 10^59 = 10^60: 10^(60 - 54) in the top word
 
 alignas(32) thread_local BcdNumber LnArg;      // the saved argument
 alignas(32) thread_local BcdNumber LnK;        // N * ln 10
 alignas(32) thread_local BcdNumber LnSeriesU;  // 1 + X'
 alignas(32) thread_local BcdNumber LnSeriesZ;  // z = (1 - X') / (1 + X')
-
-const BcdNumber kMinusTen = {{FLAG_NEG, 0x00, 0x01, 0x10}};
 
 // RegZ = exponent of `x` plus `increment` (0 or 1) as an exact signed integer record.
 void exponent_record(const BcdNumber* x, int increment) {
@@ -61,54 +49,79 @@ void keep_exponent_part() {
     LnK = RegZ;
 }
 
+LnStepWords make_ln_step_words() {
+    LnStepWords t{};
+    for (int k = 0; k < kLnSteps; ++k) words_from_digits<kWords>(t.w[k], ln_step_table[k], 0, 64);
+    return t;
+}
+
+// The trials of level k = 18 W + (the places of d): T = A shifted right by k places (digits
+// past the 59th fraction digit dropped), B = A + T; while B >= 10, A = B - 10 and S += L_k;
+// the first B below 10 ends the level with A shifted left by one place.
+template <int W>
+void pseudo_divide_level(uint64_t* rem, uint64_t* sum, const uint64_t* step,
+                         const Pow10Divisor& d) {
+    uint64_t a[kWords], s[kWords];
+    for (int i = 0; i < kWords; ++i) {
+        a[i] = rem[i];
+        s[i] = sum[i];
+    }
+    for (;;) {
+        // here A < 100 and A = 10^k * (10 - m * product), which is not negative
+        uint64_t b[kWords];
+        words_shift_right_by<kWords, W>(b, a, d);
+        words_add<kWords>(b, a);
+        if (b[0] < kTenTopWord) break;  // the factor 1 + 10^-k would take the product above 10
+        b[0] -= kTenTopWord;
+        for (int i = 0; i < kWords; ++i) a[i] = b[i];
+        words_add<kWords>(s, step);
+    }
+    words_shift_left<kWords>(rem, a, 1);  // A < 10 here: the tens digit is a zero
+    for (int i = 0; i < kWords; ++i) sum[i] = s[i];
+}
+
 // S = ln(10/m) for 1.1 <= m < 9.9 (m = the mantissa of LnArg), by pseudo-division; leaves
 // -S cut to 58 digits in RegZ.
 void ln_pseudo_division() {
-    RegX = LnArg;
-    RegX.bytes[0] = 0;
-    RegX.bytes[1] = 0;
-    RegX.bytes[2] = 0;
-    RegY = kMinusTen;
-    reg_add();  // m - 10, exact; its magnitude lies between 0.1 and 8.9
-
-    std::memset(LnA, 0, sizeof LnA);
-    std::memset(LnB, 0, sizeof LnB);
-    std::memset(LnT, 0, sizeof LnT);
-    std::memset(LnS, 0, sizeof LnS);
-    int e = rec_exp(&RegZ);
-    assert(e == 0 || e == -1);
-    digits_copy(LnA, kFixUnits - e, rec_mant(&RegZ), 0, 58);
+    const LnStepWords& steps = ln_step_words();
+    // A = (10 - m) * 10^59 = (10^58 - M) * 100, M the mantissa as a 58-digit integer: exact
+    uint64_t rem[kWords], sum[kWords] = {0, 0, 0, 0};
+    uint64_t m[kWords];
+    words_from_digits<kWords>(m, rec_mant(&LnArg), 0, 58);
+    rem[0] = 10000;  // 10^58: 10^(58 - 54) in the top word
+    rem[1] = rem[2] = rem[3] = 0;
+    words_sub<kWords>(rem, m);
+    words_shift_left<kWords>(rem, rem, 2);
 
     for (int k = 0; k < kLnSteps; ++k) {
-        std::memset(LnStep, 0, sizeof LnStep);
-        digits_copy(LnStep, kSumUnits + 1, ln_step_table[k], 0, 64);
-        for (;;) {
-            // here A < 100 and A = 10^k * (10 - m * product), which is not negative
-            std::memcpy(LnT, LnA, sizeof LnT);
-            shift_digits_right_by(LnT, kFixBytes, k);
-            digits_add(LnB, LnA, LnT, kFixBytes);
-            int tens = digit_at(LnB, kFixTens);
-            if (tens == 0) {
-                // the factor 1 + 10^-k would take the product above 10
-                shift_digits_left(LnA, kFixBytes);
+        const Pow10Divisor& d = POW10_DIVISORS.by_places[k % WORD_DIGITS];
+        switch (k / WORD_DIGITS) {
+            case 0:
+                pseudo_divide_level<0>(rem, sum, steps.w[k], d);
                 break;
-            }
-            std::memcpy(LnA, LnB, sizeof LnA);
-            set_digit(LnA, kFixTens, tens - 1);
-            digits_add(LnS, LnS, LnStep, kSumBytes);
+            case 1:
+                pseudo_divide_level<1>(rem, sum, steps.w[k], d);
+                break;
+            case 2:
+                pseudo_divide_level<2>(rem, sum, steps.w[k], d);
+                break;
+            default:
+                pseudo_divide_level<3>(rem, sum, steps.w[k], d);
+                break;
         }
     }
 
     // here 0.01 < S < 2.21: cut to 58 significant digits, negated
-    RegZ = K_ZERO;
-    int lead = digits_leading_zeros(LnS, kSumBytes);  // 1, 2 or 3
-    assert(lead >= 1 && lead <= 3);
-    int count = 2 * kSumBytes - lead < 58 ? 2 * kSumBytes - lead : 58;
-    digits_copy(rec_mant(&RegZ), 0, LnS, lead, count);
-    RegZ.bytes[0] = FLAG_NEG;
-    rec_set_exp(&RegZ, kSumUnits - lead);
+    words_to_record<kWords>(sum, 64, &RegZ);
+    RegZ.bytes[0] |= FLAG_NEG;
 }
 }  // namespace
+
+// ln_step_words: entries 0 ... 58 of ln_step_table read once into word form.
+const LnStepWords& ln_step_words() {
+    static const LnStepWords words = make_ln_step_words();
+    return words;
+}
 
 // ln_series: see explog_internal.h.
 void ln_series() {

@@ -1,0 +1,296 @@
+// Fixed-point decimal registers as unsigned integers in words of 18 decimal digits.
+//
+// The digit-by-digit engines of the function families keep their registers in this form: a
+// register of N words holds an integer below 10^(18 N), the most significant word first, each
+// word below 10^18. A fixed-point value with f fraction digits is the integer value * 10^f, so
+// every addition, subtraction and comparison is exact, and cutting a value after a digit place
+// (a shift right that drops digits) is a truncating division by a power of ten. Packed digits
+// are read at an engine's entry and written at its exit only.
+#ifndef BCD58_BCD_DECIMAL_WORDS_H
+#define BCD58_BCD_DECIMAL_WORDS_H
+
+#include <cstdint>
+
+#include "bcd/bcd_internal.h"
+
+namespace bcd58::detail {
+
+constexpr int WORD_DIGITS = 18;
+constexpr uint64_t WORD_BASE = 1000000000000000000ull;  // 10^18
+
+// Division of a word value below 2^61 by 10^s (1 <= s < 18) through the high half of one
+// 64 x 64 -> 128-bit product: q = ((x * magic) >> 64) >> shift with magic = ceil(2^(64 + shift)
+// / 10^s) and 64 + shift = 61 + ceil(log2 10^s). The rounding error of magic, below 10^s <=
+// 2^(shift + 3), stays below one unit of q for every x < 2^61, so q is the exact quotient.
+// For s = 0 the quotient is x itself.
+struct Pow10Divisor {
+    uint64_t pow;    // 10^s
+    uint64_t scale;  // 10^(18 - s): the remainder's weight in the next word down
+    uint64_t magic;  // zero for s = 0
+    unsigned shift;
+};
+
+struct Pow10DivisorTable {
+    Pow10Divisor by_places[WORD_DIGITS];
+};
+
+constexpr Pow10DivisorTable make_pow10_divisors() {
+    Pow10DivisorTable t{};
+    t.by_places[0] = Pow10Divisor{1, WORD_BASE, 0, 0};
+    uint64_t pow = 10;
+    for (int s = 1; s < WORD_DIGITS; ++s) {
+        unsigned bits = 0;
+        while ((uint64_t{1} << bits) < pow) ++bits;
+        unsigned total = 61 + bits;  // at least 65
+        unsigned __int128 one = 1;
+        unsigned __int128 magic = ((one << total) + pow - 1) / pow;
+        t.by_places[s] =
+            Pow10Divisor{pow, WORD_BASE / pow, static_cast<uint64_t>(magic), total - 64};
+        pow *= 10;
+    }
+    return t;
+}
+
+inline constexpr Pow10DivisorTable POW10_DIVISORS = make_pow10_divisors();
+
+constexpr uint64_t word_div(uint64_t x, const Pow10Divisor& d) {
+    if (d.pow == 1) return x;
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(x) * d.magic) >> 64) >> d.shift;
+}
+
+static_assert(word_div(WORD_BASE - 1, POW10_DIVISORS.by_places[17]) == 9, "quotient by 10^17");
+static_assert(word_div(2 * WORD_BASE - 1, POW10_DIVISORS.by_places[1]) == 2 * WORD_BASE / 10 - 1,
+              "quotient by ten");
+static_assert(word_div(2 * WORD_BASE, POW10_DIVISORS.by_places[9]) == 2000000000, "by 10^9");
+static_assert(word_div(12345, POW10_DIVISORS.by_places[0]) == 12345, "quotient by one");
+
+// A shift by a fixed number of digit places: whole words, then places within a word.
+struct DigitShift {
+    int words;
+    Pow10Divisor d;
+};
+
+constexpr DigitShift digit_shift(int places) {
+    return DigitShift{places / WORD_DIGITS, POW10_DIVISORS.by_places[places % WORD_DIGITS]};
+}
+
+// out = floor(in / 10^(18 W + d's places)) over N words: W whole words, then d. out may be in.
+// Each word x splits into its quotient q by 10^s and its remainder, which moves into the next
+// word down as x * 10^(18 - s) - q * 10^18 (exact in wrapping 64-bit arithmetic, and computed
+// beside q rather than after it).
+template <int N, int W>
+inline void words_shift_right_by(uint64_t* out, const uint64_t* in, const Pow10Divisor& d) {
+    uint64_t q[N], moved[N];
+    for (int i = 0; i < N; ++i) {
+        q[i] = word_div(in[i], d);
+        moved[i] = in[i] * d.scale - q[i] * WORD_BASE;
+    }
+    for (int i = N - 1; i >= 0; --i) {
+        int j = i - W;
+        uint64_t v = 0;
+        if (j >= 0) v = q[j];
+        if (j >= 1) v += moved[j - 1];
+        out[i] = v;
+    }
+}
+
+// out = floor(in / 10^places) over N words, for any shift. out may be in.
+template <int N>
+inline void words_shift_right(uint64_t* out, const uint64_t* in, const DigitShift& sh) {
+    uint64_t q[N], r[N];
+    for (int i = 0; i < N; ++i) {
+        q[i] = word_div(in[i], sh.d);
+        r[i] = in[i] - q[i] * sh.d.pow;
+    }
+    for (int i = N - 1; i >= 0; --i) {
+        int j = i - sh.words;
+        uint64_t v = 0;
+        if (j >= 0) v = q[j];
+        if (j >= 1) v += r[j - 1] * sh.d.scale;
+        out[i] = v;
+    }
+}
+
+// out = in * 10^places over N words; the digits that leave the top word are lost. out may be
+// in.
+template <int N>
+inline void words_shift_left(uint64_t* out, const uint64_t* in, int places) {
+    DigitShift sh = digit_shift(WORD_DIGITS - places % WORD_DIGITS);
+    int words = places / WORD_DIGITS;
+    if (places % WORD_DIGITS == 0) {
+        for (int i = 0; i < N; ++i) out[i] = i + words < N ? in[i + words] : 0;
+        return;
+    }
+    // each word splits into the places that move up a word (the quotient by 10^(18 - s)) and
+    // those that stay (the remainder, times 10^s)
+    uint64_t q[N], r[N];
+    for (int i = 0; i < N; ++i) {
+        q[i] = word_div(in[i], sh.d);
+        r[i] = in[i] - q[i] * sh.d.pow;
+    }
+    for (int i = 0; i < N; ++i) {
+        int j = i + words;
+        uint64_t v = 0;
+        if (j < N) v = r[j] * sh.d.scale;
+        if (j + 1 < N) v += q[j + 1];
+        out[i] = v;
+    }
+}
+
+// a += b over N words; returns the carry out of the top word. Each word takes the carry of the
+// word below it as that word's sum alone gives it; a word that this carry lifts to 10^18 (its
+// own sum was 10^18 - 1) is rare and then the carries run through again.
+template <int N>
+inline bool words_add(uint64_t* a, const uint64_t* b) {
+    uint64_t sum[N], carry[N + 1];
+    carry[N] = 0;
+    for (int i = 0; i < N; ++i) {
+        sum[i] = a[i] + b[i];
+        carry[i] = sum[i] >= WORD_BASE;
+    }
+    bool full = false;
+    for (int i = 0; i < N; ++i) {
+        a[i] = sum[i] - (carry[i] ? WORD_BASE : 0) + carry[i + 1];
+        full |= a[i] == WORD_BASE;
+    }
+    if (full) {
+        for (int i = N - 1; i > 0; --i) {
+            if (a[i] == WORD_BASE) {
+                a[i] = 0;
+                ++a[i - 1];
+            }
+        }
+        if (a[0] == WORD_BASE) {
+            a[0] = 0;
+            return true;
+        }
+    }
+    return carry[0] != 0;
+}
+
+// a -= b over N words; returns the borrow out of the top word (a then holds the 10^(18 N)
+// complement). Borrows are taken like the carries of words_add: from the word below's own
+// difference, and run through again in the rare case that this leaves a word at -1.
+template <int N>
+inline bool words_sub(uint64_t* a, const uint64_t* b) {
+    uint64_t diff[N], borrow[N + 1];
+    borrow[N] = 0;
+    for (int i = 0; i < N; ++i) {
+        borrow[i] = a[i] < b[i];
+        diff[i] = a[i] - b[i] + (borrow[i] ? WORD_BASE : 0);
+    }
+    bool empty = false;
+    for (int i = 0; i < N; ++i) {
+        a[i] = diff[i] - borrow[i + 1];
+        empty |= a[i] == ~uint64_t{0};
+    }
+    if (empty) {
+        for (int i = N - 1; i > 0; --i) {
+            if (a[i] == ~uint64_t{0}) {
+                a[i] = WORD_BASE - 1;
+                --a[i - 1];
+            }
+        }
+        if (a[0] == ~uint64_t{0}) {
+            a[0] = WORD_BASE - 1;
+            return true;
+        }
+    }
+    return borrow[0] != 0;
+}
+
+// a += b for an N-word a and an M-word b (M <= N) that lines up with a's last M words; the
+// carry runs on into a's first N - M words and is returned when it leaves the top word.
+template <int N, int M>
+inline bool words_add_low(uint64_t* a, const uint64_t* b) {
+    bool carry = words_add<M>(a + (N - M), b);
+    for (int i = N - M - 1; carry && i >= 0; --i) {
+        carry = ++a[i] == WORD_BASE;
+        if (carry) a[i] = 0;
+    }
+    return carry;
+}
+
+// true when a >= b over N words.
+template <int N>
+inline bool words_ge(const uint64_t* a, const uint64_t* b) {
+    for (int i = 0; i < N; ++i)
+        if (a[i] != b[i]) return a[i] > b[i];
+    return true;
+}
+
+template <int N>
+inline bool words_is_zero(const uint64_t* a) {
+    for (int i = 0; i < N; ++i)
+        if (a[i] != 0) return false;
+    return true;
+}
+
+// Number of decimal digits of the N-word integer a (0 for zero).
+template <int N>
+inline int words_digit_count(const uint64_t* a) {
+    for (int i = 0; i < N; ++i) {
+        if (a[i] == 0) continue;
+        int digits = 1;
+        for (uint64_t p = 10; digits < WORD_DIGITS && a[i] >= p; p *= 10) ++digits;
+        return (N - 1 - i) * WORD_DIGITS + digits;
+    }
+    return 0;
+}
+
+// The integer whose decimal digits are the `places` digits of the packed string d from digit
+// place `from` on, into N words (the caller makes sure it fits).
+template <int N>
+inline void words_from_digits(uint64_t* out, const uint8_t* d, int from, int places) {
+    for (int i = 0; i < N; ++i) out[i] = 0;
+    int word = N - 1;
+    uint64_t scale = 1;
+    int in_word = 0;
+    for (int p = from + places - 1; p >= from; --p) {
+        out[word] += static_cast<uint64_t>(digit_at(d, p)) * scale;
+        scale *= 10;
+        if (++in_word == WORD_DIGITS) {
+            --word;
+            scale = 1;
+            in_word = 0;
+        }
+    }
+}
+
+// Writes the low `places` decimal digits of the N-word integer a into the packed string d from
+// digit place `from` on.
+template <int N>
+inline void words_to_digits(uint8_t* d, int from, int places, const uint64_t* a) {
+    int word = N - 1;
+    uint64_t w = a[word];
+    int in_word = 0;
+    for (int p = from + places - 1; p >= from; --p) {
+        set_digit(d, p, static_cast<int>(w % 10));
+        w /= 10;
+        if (++in_word == WORD_DIGITS) {
+            w = --word >= 0 ? a[word] : 0;
+            in_word = 0;
+        }
+    }
+}
+
+// *out = the positive record of the fixed-point value a * 10^-fraction_digits, cut (not rounded)
+// to 58 significant digits. Zero gives the zero record.
+template <int N>
+inline void words_to_record(const uint64_t* a, int fraction_digits, BcdNumber* out) {
+    *out = K_ZERO;
+    int digits = words_digit_count<N>(a);
+    if (digits == 0) return;
+    uint64_t m[N];
+    if (digits > 58) {
+        words_shift_right<N>(m, a, digit_shift(digits - 58));
+    } else {
+        words_shift_left<N>(m, a, 58 - digits);
+    }
+    words_to_digits<N>(rec_mant(out), 0, 58, m);
+    rec_set_exp(out, digits - 1 - fraction_digits);
+}
+
+}  // namespace bcd58::detail
+
+#endif
