@@ -1,88 +1,123 @@
 // The arctangent engine: atan u for 0.01 <= u < 10 by decimal pseudo-division, turning the
 // vector (1, u) towards the axis by the angles atan(10^-k) and adding up the angles used. No
-// multiplication or division: each step is one trial comparison, one subtraction, one
-// byte-aligned copy and two additions of packed digits.
+// multiplication or division but the digit shifts: each step is one trial comparison, one
+// subtraction, one shifted copy and two additions.
 #include <cassert>
 
+#include "bcd/decimal_words.h"
 #include "circular/circular_internal.h"
 
 namespace bcd58::detail {
 
 namespace {
-// The angle sum: one integer digit (place 0) and 63 fraction digits, the form of E_k.
-constexpr int THETA_BYTES = 32;
-// The abscissa G and the temporary T: two integer digits and 65 fraction digits, stored with
-// the units digit at place 4 so that they line up with the ordinate register. Places 0 ... 2
-// stay zero; G' (G cut to 63 fraction digits) is places 2 ... 67, bytes 1 ... 33.
-constexpr int VECTOR_BYTES = 35;  // places 0 ... 69
-constexpr int UNITS_PLACE = 4;
-constexpr int CUT_BYTES = 33;    // bytes 1 ... 33: places 2 ... 67, the digits of G'
-constexpr int VECTOR_TAIL = 34;  // bytes 1 ... 34: places 2 ... 69, the digits of G
-// The ordinate: a 128-digit register holding H * 10^k during level k, the units digit of
-// H * 10^k at place 4 and 123 fraction digits. G' then always meets it at places 2 ... 67.
-// H * 10^k stays below 1000, so places 0 and 1 are zeros; H is exact, because every
-// subtraction of G' stays within places 2 ... 67 and the register only moves towards the front.
-constexpr int ORDINATE_BYTES = 64;
-constexpr int COPY_BYTES = 32;  // bytes 1 ... 32 of the register (places 2 ... 65) form T
-constexpr int LAST_LEVEL = 58;
+// The registers are integers in words of 18 digits (bcd/decimal_words.h):
+// - the angle sum Theta, one integer digit and 63 fraction digits, as Theta * 10^63 (the form
+//   of E_k);
+// - the abscissa G, two integer digits and 65 fraction digits, as G * 10^65, and the temporary
+//   T of the same form; G' = G cut to 63 fraction digits is G' * 10^63 = floor(G * 10^63);
+// - the ordinate H, exact, as H * 10^(63 + k) during level k: G' then always meets it at the
+//   same place, and the register is multiplied by ten at the end of each level. It stays below
+//   10^66, since H * 10^k < G' < 100 when a level ends.
+constexpr int kWords = ATAN_STEP_WORDS;
+constexpr int kAngleFraction = 63;
+constexpr uint64_t kOneTopWord = 100000000000;  // 1 * 10^65: 10^(65 - 54) in the top word
+constexpr int kCutPlaces = 2;                   // G' drops G's fraction digits 64 and 65
+// From this level on the shifted copy T is H * 10^-k cut to 65 fraction digits: the register
+// shifted right by 2k - 2 places. Before it, T keeps 61 + 2k fraction digits of H * 10^-k.
+constexpr int kFullCopyLevel = 2;
+// From this level on 2k - 2 >= 72: T is zero, for the register holds fewer digits.
+constexpr int kEmptyCopyLevel = 37;
 
-alignas(32) thread_local uint8_t AtanTheta[THETA_BYTES];
-alignas(32) thread_local uint8_t AtanAbscissa[VECTOR_BYTES];
-alignas(32) thread_local uint8_t AtanOrdinate[ORDINATE_BYTES];
-alignas(32) thread_local uint8_t AtanTemp[VECTOR_BYTES];
-thread_local int AtanLevel;
+// T for levels 0 and 1: the register cut after its 61st fraction digit of H * 10^k (two places
+// dropped), then moved to T's scale, 4 - 2k places up.
+void short_copy(uint64_t* t, const uint64_t* h, int k) {
+    words_shift_right<kWords>(t, h, digit_shift(kCutPlaces));
+    words_shift_left<kWords>(t, t, 4 - 2 * k);
+}
 
-// AtanTemp = H * 10^-k: places 2 ... 65 of the register moved 2k places towards the end (a
-// whole-byte move), cut at place 69. So T keeps 61 + 2k fraction digits of H * 10^-k at
-// levels 0 and 1 and 65 from level 2 on.
-void copy_scaled_ordinate(int k) {
-    digits_clear(AtanTemp, 0, 2 * VECTOR_BYTES);
-    int bytes = VECTOR_BYTES - 1 - k;  // room from byte 1 + k to the last byte
-    if (bytes > COPY_BYTES) bytes = COPY_BYTES;
-    if (bytes > 0) digits_copy(AtanTemp, 2 * (1 + k), AtanOrdinate, 2, 2 * bytes);
+// The steps of level k (k >= 2: T is the register shifted right by 2k - 2 = 18 W + (the
+// places of d) places; W = -1 marks levels 0 and 1). While H * 10^k >= G': T from H before the
+// step; H -= G' * 10^-k exactly; G += T; Theta += E_k. Then the ordinate register is
+// multiplied by ten.
+template <int W>
+void atan_level(uint64_t* theta, uint64_t* abscissa, uint64_t* ordinate, const uint64_t* step,
+                const Pow10Divisor& d, int k) {
+    uint64_t s[kWords], g[kWords], h[kWords], cut[kWords];
+    for (int i = 0; i < kWords; ++i) {
+        s[i] = theta[i];
+        g[i] = abscissa[i];
+        h[i] = ordinate[i];
+    }
+    words_shift_right_by<kWords, 0>(cut, g, POW10_DIVISORS.by_places[kCutPlaces]);
+    while (words_ge<kWords>(h, cut)) {
+        uint64_t t[kWords] = {0, 0, 0, 0};
+        if constexpr (W < 0) {
+            short_copy(t, h, k);
+        } else if constexpr (W < kWords) {
+            words_shift_right_by<kWords, W>(t, h, d);
+        }
+        words_sub<kWords>(h, cut);
+        bool carry = words_add<kWords>(g, t);
+        assert(!carry);  // G < 100
+        (void)carry;
+        words_add<kWords>(s, step);
+        words_shift_right_by<kWords, 0>(cut, g, POW10_DIVISORS.by_places[kCutPlaces]);
+    }
+    for (int i = 0; i < kWords; ++i) {
+        theta[i] = s[i];
+        abscissa[i] = g[i];
+    }
+    words_shift_left<kWords>(ordinate, h, 1);  // H * 10^k < G' < 100: no digit is lost
 }
 }  // namespace
 
 // atan_engine: the angle sum Theta for the vector (1, u) (see circular_internal.h).
 // Method: for k = 0 ... 58, while H >= G' * 10^-k (G' = G cut to 63 fraction digits):
-// T = H * 10^-k cut as above (H before the step); H -= G' * 10^-k exactly; G += T;
-// Theta += E_k. Theta + atan(H / G) stays atan u; the angle left after level 58 (below about
-// 1E-58) is dropped, and Theta is cut (not rounded) to 58 significant digits. At most one
-// step is taken at level 0, and G stays below 100. A zero u gives zero. Reads u only;
-// overwrites nothing but the engine's own registers.
+// T = H * 10^-k cut to 61 + 2k fraction digits for k = 0, 1 and to 65 from k = 2 on (H before
+// the step); H -= G' * 10^-k exactly; G += T; Theta += E_k. Theta + atan(H / G) stays atan u;
+// the angle left after level 58 (below about 1E-58) is dropped, and Theta is cut (not
+// rounded) to 58 significant digits. At most one step is taken at level 0, and G stays below
+// 100. A zero u gives zero. Reads u only; its registers are locals.
 void atan_engine(const BcdNumber* u, BcdNumber* theta) {
     int e = rec_exp(u);
     assert(rec_is_zero(u) || (e <= 0 && e >= -2));
+    const AtanStepWords& steps = atan_step_words();
 
-    digits_clear(AtanTheta, 0, 2 * THETA_BYTES);
-    digits_clear(AtanAbscissa, 0, 2 * VECTOR_BYTES);
-    set_digit(AtanAbscissa, UNITS_PLACE, 1);  // G = 1
-    // H = u exactly: its first digit at place 4 - e <= 6, its last at place 61 - e <= 63.
-    digits_clear(AtanOrdinate, 0, 2 * ORDINATE_BYTES);
-    if (!rec_is_zero(u)) digits_copy(AtanOrdinate, UNITS_PLACE - e, rec_mant(u), 0, 58);
-
-    for (AtanLevel = 0; AtanLevel <= LAST_LEVEL; ++AtanLevel) {
-        // H * 10^k < G' exactly when its places 2 ... 67 are below those of G': places 0, 1 of
-        // both are zeros, and digits of H after place 67 (there are none) could only add.
-        while (digits_cmp(AtanOrdinate + 1, AtanAbscissa + 1, CUT_BYTES) >= 0) {
-            copy_scaled_ordinate(AtanLevel);
-            digits_sub(AtanOrdinate + 1, AtanOrdinate + 1, AtanAbscissa + 1, CUT_BYTES);
-            bool carry = digits_add(AtanAbscissa + 1, AtanAbscissa + 1, AtanTemp + 1, VECTOR_TAIL);
-            assert(!carry);  // G < 100
-            (void)carry;
-            digits_add(AtanTheta, AtanTheta, atan_step_table[AtanLevel], THETA_BYTES);
-        }
-        // Here H * 10^k < G' < 100, so the digit shifted out at place 0 is a zero.
-        assert(digit_at(AtanOrdinate, 0) == 0 && digit_at(AtanOrdinate, 1) == 0);
-        shift_digits_left(AtanOrdinate, ORDINATE_BYTES);
+    uint64_t sum[kWords] = {0, 0, 0, 0}, abscissa[kWords] = {kOneTopWord, 0, 0, 0};
+    // H = u exactly: u * 10^63 is the 58-digit mantissa times 10^(6 + e)
+    uint64_t ordinate[kWords] = {0, 0, 0, 0};
+    if (!rec_is_zero(u)) {
+        words_from_digits<kWords>(ordinate, rec_mant(u), 0, 58);
+        words_shift_left<kWords>(ordinate, ordinate, kAngleFraction - 57 + e);
     }
 
-    *theta = K_ZERO;
-    int first = digits_leading_zeros(AtanTheta, THETA_BYTES);
-    if (first >= 2 * THETA_BYTES) return;
-    int count = 2 * THETA_BYTES - first < 58 ? 2 * THETA_BYTES - first : 58;
-    digits_copy(rec_mant(theta), 0, AtanTheta, first, count);
-    rec_set_exp(theta, -first);
+    for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
+        const uint64_t* step = steps.w[k];
+        int places = 2 * k - 2;
+        const Pow10Divisor& d = POW10_DIVISORS.by_places[places < 0 ? 0 : places % WORD_DIGITS];
+        if (k < kFullCopyLevel) {
+            atan_level<-1>(sum, abscissa, ordinate, step, d, k);
+        } else if (k >= kEmptyCopyLevel) {
+            atan_level<kWords>(sum, abscissa, ordinate, step, d, k);
+        } else {
+            switch (places / WORD_DIGITS) {
+                case 0:
+                    atan_level<0>(sum, abscissa, ordinate, step, d, k);
+                    break;
+                case 1:
+                    atan_level<1>(sum, abscissa, ordinate, step, d, k);
+                    break;
+                case 2:
+                    atan_level<2>(sum, abscissa, ordinate, step, d, k);
+                    break;
+                default:
+                    atan_level<3>(sum, abscissa, ordinate, step, d, k);
+                    break;
+            }
+        }
+    }
+
+    words_to_record<kWords>(sum, kAngleFraction, theta);
 }
 
 }  // namespace bcd58::detail

@@ -10,6 +10,16 @@
 
 namespace bcd58::detail {
 
+// Entries 0 ... 58 of atan_step_table, the levels that both engines run, as integers
+// atan(10^-k) * 10^63 in words of 18 digits (bcd/decimal_words.h), most significant word
+// first. Built from the table on first use.
+constexpr int ATAN_STEP_LEVELS = 59;
+constexpr int ATAN_STEP_WORDS = 4;
+struct AtanStepWords {
+    uint64_t w[ATAN_STEP_LEVELS][ATAN_STEP_WORDS];
+};
+const AtanStepWords& atan_step_words();
+
 // Register-level routines (argument in RegX, result in RegZ; they overwrite RegX, RegY and all
 // shared storage).
 void reg_sin();

@@ -1,99 +1,129 @@
 // The tangent engine: tan r for 1E-3 <= r < 10 by decimal pseudo-division of the angle over
 // the table of atan(10^-k) and pseudo-multiplication of a fixed-point vector. No
-// multiplication or division inside the loop: each step is one trial subtraction, one
-// byte-aligned copy, one addition and one subtraction of packed digits.
+// multiplication or division inside the loop but the digit shift of the temporary: each step
+// is one trial subtraction, one shifted copy, one addition and one subtraction.
 #include <cassert>
 
+#include "bcd/decimal_words.h"
 #include "circular/circular_internal.h"
 
 namespace bcd58::detail {
 
 namespace {
-// The angle still to be removed: one integer digit (place 0) and 65 fraction digits.
-constexpr int ANGLE_BYTES = 33;
-// The cosine side G and the temporary T: two integer digits (places 0, 1; the units digit at
-// place 1) and 62 fraction digits.
-constexpr int VECTOR_BYTES = 32;
-// The sine side: a 128-digit register holding H * 10^k during level k, with the units digit
-// of H at place 63 - k. G * 10^-k then always lands at places 62 ... 125 (bytes 31 ... 62),
-// and the register keeps 64 + k fraction digits of H, enough for every addition: H is exact.
-constexpr int SINE_BYTES = 64;
-constexpr int SINE_G_BYTE = 31;  // byte of the register that receives byte 0 of G
-// After the last level the units digit of H stands at place 4, and places 0 ... 65 (down to
-// the 61st fraction digit) are the part of the register that the result is cut from.
-constexpr int SINE_UNITS_PLACE = 4;
-constexpr int SINE_READ_PLACES = 66;
-constexpr int LAST_LEVEL = 58;  // levels 0 ... 58 of atan_step_table
+// The registers are integers in words of 18 digits (bcd/decimal_words.h):
+// - A, the angle still to be removed, one integer digit and 65 fraction digits, as A * 10^63:
+//   its last two fraction digits stay zero, since r ends by its 60th fraction digit and every
+//   E_k by its 63rd;
+// - G, the cosine side, two integer digits and 62 fraction digits, as G * 10^62, and the
+//   temporary T of the same form;
+// - the sine side H, exact, as H * 10^(62 + k) during level k: G is then always added at the
+//   same place, T = H * 10^-k cut to 62 fraction digits is the register shifted right by 2k
+//   places, and the register is multiplied by ten at the end of each level. It holds at most
+//   2 * 10^121, seven words.
+constexpr int kWords = ATAN_STEP_WORDS;
+constexpr int kSineWords = 7;
+constexpr int kSineWordsAfterCut = 4;
+constexpr int kAngleFraction = 63;
+constexpr int kVectorFraction = 62;
+constexpr uint64_t kOneTopWord = 100000000;  // 1 * 10^62: 10^(62 - 54) in the top word
+// After the last level the register holds H * 10^121; H is read down to its 61st fraction
+// digit, which is what the result is cut from.
+constexpr int kSineReadDropped = 60;
+constexpr int kSineReadFraction = 61;
 
-alignas(32) thread_local uint8_t TanAngle[ANGLE_BYTES];
-alignas(32) thread_local uint8_t TanCosine[VECTOR_BYTES];
-alignas(32) thread_local uint8_t TanSine[SINE_BYTES];
-alignas(32) thread_local uint8_t TanTemp[VECTOR_BYTES];
-thread_local int TanLevel;
-
-// TanTemp = H * 10^-k cut to 62 fraction digits, read from the register at level k. Byte j of
-// T is byte 31 - k + j of the register; bytes before the register (k > 31) are zeros, since
-// the register holds nothing above 10^63.
-void copy_scaled_sine(int k) {
-    int lead = k > SINE_G_BYTE ? k - SINE_G_BYTE : 0;  // leading zero bytes of T
-    digits_clear(TanTemp, 0, 2 * lead);
-    digits_copy(TanTemp, 2 * lead, TanSine, 2 * (SINE_G_BYTE - k + lead),
-                2 * (VECTOR_BYTES - lead));
+// The steps of level k, 2k = 18 W + (the places of d): while A >= E_k, A -= E_k; T = H *
+// 10^-k cut to 62 fraction digits (H before the step); H += G * 10^-k exactly; G -= T. Then
+// the sine register is multiplied by ten.
+template <int W>
+void tan_level(uint64_t* angle, uint64_t* cosine, uint64_t* sine, const uint64_t* step,
+               const Pow10Divisor& d) {
+    uint64_t a[kWords], g[kWords], h[kSineWords];
+    for (int i = 0; i < kWords; ++i) {
+        a[i] = angle[i];
+        g[i] = cosine[i];
+    }
+    for (int i = 0; i < kSineWords; ++i) h[i] = sine[i];
+    while (words_ge<kWords>(a, step)) {
+        words_sub<kWords>(a, step);
+        uint64_t t[kSineWords];
+        words_shift_right_by<kSineWords, W>(t, h, d);  // T < 2 * 10^62: four words
+        words_add_low<kSineWords, kWords>(h, g);
+        bool borrow = words_sub<kWords>(g, t + (kSineWords - kWords));
+        assert(!borrow);  // G stays positive: the angle turned is below pi/2
+        (void)borrow;
+    }
+    for (int i = 0; i < kWords; ++i) {
+        angle[i] = a[i];
+        cosine[i] = g[i];
+    }
+    words_shift_left<kSineWords>(sine, h, 1);  // H < 2: no digit leaves the register
 }
-
-// A positive record from a fixed-point string of `places` digits whose units digit is at
-// `units_place`: the first 58 significant digits, cut, digits beyond the string reading as
-// zeros. An all-zero string gives the zero record.
-void cut_to_record(const uint8_t* d, int places, int units_place, BcdNumber* out) {
-    *out = K_ZERO;
-    int first = digits_leading_zeros(d, places / 2);
-    if (first >= places) return;
-    int count = places - first < 58 ? places - first : 58;
-    digits_copy(rec_mant(out), 0, d, first, count);
-    rec_set_exp(out, units_place - first);
+AtanStepWords make_atan_step_words() {
+    AtanStepWords t{};
+    for (int k = 0; k < ATAN_STEP_LEVELS; ++k)
+        words_from_digits<ATAN_STEP_WORDS>(t.w[k], atan_step_table[k], 0, 64);
+    return t;
 }
 }  // namespace
+
+// atan_step_words: entries 0 ... 58 of atan_step_table read once into word form.
+const AtanStepWords& atan_step_words() {
+    static const AtanStepWords words = make_atan_step_words();
+    return words;
+}
 
 // tan_engine: H and G of the vector (1, 0) turned through r (see circular_internal.h).
 // Method: for k = 0 ... 58, while A >= E_k = atan(10^-k): A -= E_k; T = H * 10^-k cut to 62
 // fraction digits (H before the step); H += G * 10^-k exactly; G -= T. Each step turns
 // (G, H) by atan(10^-k) and lengthens it by sqrt(1 + 10^-2k); the lengths cancel in H / G.
-// The angle left after level 58 (below atan(10^-58)) is dropped. H and G are then cut (not
-// rounded) to 58 significant digits; only digits inside the registers are read, so where r is
-// so near pi/2 that G has fewer than 58 digits within its 62 fraction digits, the digits
-// beyond read as zeros. Reads r only; overwrites nothing but the engine's own registers.
+// The angle left after level 58 (below atan(10^-58)) is dropped. H, read down to its 61st
+// fraction digit, and G are then cut (not rounded) to 58 significant digits; where r is so
+// near pi/2 that G has fewer than 58 digits within its 62 fraction digits, the digits beyond
+// read as zeros. Reads r only; its registers are locals.
 void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     int e = rec_exp(r);
     assert(!rec_is_zero(r) && e <= 0 && e >= -3);
+    const AtanStepWords& steps = atan_step_words();
 
-    // A = r exactly: its first digit lies at place -e <= 3, its last at place 57 - e <= 60.
-    digits_clear(TanAngle, 0, 2 * ANGLE_BYTES);
-    digits_copy(TanAngle, -e, rec_mant(r), 0, 58);
-    digits_clear(TanCosine, 0, 2 * VECTOR_BYTES);
-    set_digit(TanCosine, 1, 1);  // G = 1
-    digits_clear(TanSine, 0, 2 * SINE_BYTES);
+    // A = r exactly: r * 10^63 is the 58-digit mantissa times 10^(6 + e)
+    uint64_t angle[kWords], cosine[kWords] = {kOneTopWord, 0, 0, 0};
+    uint64_t sine[kSineWords] = {0, 0, 0, 0, 0, 0, 0};
+    words_from_digits<kWords>(angle, rec_mant(r), 0, 58);
+    words_shift_left<kWords>(angle, angle, kAngleFraction - 57 + e);
 
-    for (TanLevel = 0; TanLevel <= LAST_LEVEL; ++TanLevel) {
-        const uint8_t* step = atan_step_table[TanLevel];
-        // A < E_k when its first 64 digits are below the 64 digits of E_k; on equality A is
-        // not below E_k whatever its last two digits hold.
-        while (digits_cmp(TanAngle, step, 32) >= 0) {
-            digits_sub(TanAngle, TanAngle, step, 32);  // no borrow: A >= E_k
-            copy_scaled_sine(TanLevel);
-            if (digits_add(TanSine + SINE_G_BYTE, TanSine + SINE_G_BYTE, TanCosine, VECTOR_BYTES))
-                digits_add_digit(TanSine, SINE_G_BYTE, 2 * SINE_G_BYTE - 1, 1);
-            bool borrow = digits_sub(TanCosine, TanCosine, TanTemp, VECTOR_BYTES);
-            assert(!borrow);  // G stays positive: the angle turned is below pi/2
-            (void)borrow;
+    for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
+        const Pow10Divisor& d = POW10_DIVISORS.by_places[2 * k % WORD_DIGITS];
+        const uint64_t* step = steps.w[k];
+        switch (2 * k / WORD_DIGITS) {
+            case 0:
+                tan_level<0>(angle, cosine, sine, step, d);
+                break;
+            case 1:
+                tan_level<1>(angle, cosine, sine, step, d);
+                break;
+            case 2:
+                tan_level<2>(angle, cosine, sine, step, d);
+                break;
+            case 3:
+                tan_level<3>(angle, cosine, sine, step, d);
+                break;
+            case 4:
+                tan_level<4>(angle, cosine, sine, step, d);
+                break;
+            case 5:
+                tan_level<5>(angle, cosine, sine, step, d);
+                break;
+            default:
+                tan_level<6>(angle, cosine, sine, step, d);
+                break;
         }
-        // Here H < 2 and its digits lie at places 63 - k onwards; the leading digit shifted
-        // out is a zero.
-        assert(digit_at(TanSine, 0) == 0);
-        shift_digits_left(TanSine, SINE_BYTES);
     }
 
-    cut_to_record(TanSine, SINE_READ_PLACES, SINE_UNITS_PLACE, h);
-    cut_to_record(TanCosine, 2 * VECTOR_BYTES, 1, g);
+    uint64_t cut[kSineWords];
+    words_shift_right<kSineWords>(cut, sine, digit_shift(kSineReadDropped));
+    words_to_record<kSineWordsAfterCut>(cut + (kSineWords - kSineWordsAfterCut), kSineReadFraction,
+                                        h);
+    words_to_record<kWords>(cosine, kVectorFraction, g);
 }
 
 }  // namespace bcd58::detail
