@@ -13,11 +13,10 @@ void reg_lngamma();                            // RegZ = ln |Gamma(RegX)|
 
 // Pieces of the reflection formula Gamma(x) = pi / (sin(pi(1 - x)) * Gamma(1 - x)).
 //
-// s = sin(pi * (1 - x)) for a negative x, with z = 1 - x already formed. For x <= -1 it is
-// sin(z * pi). For -1 < x < 0, where 1 - x has lost the digits of x below the 58th place of 1,
-// the same value is taken as sin(pi * x) for -1/2 <= x < 0 and as -sin(pi * (1 + x)) for
-// -1 < x < -1/2 (1 + x is exact there, and the sine keeps its relative accuracy next to -1).
-// s may be zero when the reduction of the 58-digit product meets a multiple of pi exactly.
+// s = sin(pi * (1 - x)) for a negative non-integer x (z = 1 - x is not read). The sine is taken
+// from the exact fraction f = Frac(x): sin(pi (1 - x)) = sin(pi x) = (-1)^n sin(pi f), n = Int(x),
+// with sin(pi f) formed as -sin(pi (1 + f)) for f below -1/2, where 1 + f is exact. So the sine
+// keeps its relative accuracy next to every negative integer.
 void reflection_sine(const BcdNumber* x, const BcdNumber* z, BcdNumber* s);
 
 // result = ln pi - ln |s| - lnGamma(z), that is ln |Gamma(1 - z)| for the sine s of

@@ -116,27 +116,29 @@ void set_gamma_pole(BcdNumber* result) {
     result->bytes[0] |= FLAG_ERROR;
 }
 
-void reflection_sine(const BcdNumber* x, const BcdNumber* z, BcdNumber* s) {
-    BcdNumber angle;
-    if (bcd_cmp(x, &K_MINUS_ONE) <= 0) {
-        bcd_mul(z, &K_PI, &angle);
-        bcd_sin(&angle, s);
-        return;
-    }
+void reflection_sine(const BcdNumber* x, const BcdNumber* /*z*/, BcdNumber* s) {
+    // sin(pi (1 - x)) = sin(pi x) = (-1)^n sin(pi f) with x = n + f, n = Int(x) and f = Frac(x)
+    // exact in decimal; -1 < f < 0 for a negative non-integer x.
+    BcdNumber f, angle;
+    bcd_frac(x, &f);
+    bool odd = false;
+    int e = rec_exp(x);
+    if (e >= 0 && e <= 57) odd = (digit_at(rec_mant(x), e) & 1) != 0;  // the units digit
     BcdNumber minus_half = K_HALF;
     minus_half.bytes[0] |= FLAG_NEG;
-    if (bcd_cmp(x, &minus_half) >= 0) {
-        bcd_mul(x, &K_PI, &angle);
+    if (bcd_cmp(&f, &minus_half) >= 0) {
+        bcd_mul(&f, &K_PI, &angle);
         bcd_sin(&angle, s);
-        return;
+    } else {
+        // -1 < f < -1/2: sin(pi f) = -sin(pi (1 + f)), where 1 + f is exact and small, so the
+        // rounding of the product with pi stays relative to the sine instead of to pi
+        BcdNumber t;
+        bcd_add(&K_ONE, &f, &t);
+        bcd_mul(&t, &K_PI, &angle);
+        bcd_sin(&angle, s);
+        odd = !odd;
     }
-    // -1 < x < -1/2: sin(pi x) = -sin(pi (1 + x)), where 1 + x is exact and small, so the
-    // rounding of the product with pi stays relative to the sine instead of to pi
-    BcdNumber t;
-    bcd_add(&K_ONE, x, &t);
-    bcd_mul(&t, &K_PI, &angle);
-    bcd_sin(&angle, s);
-    bcd_chs(s, s);
+    if (odd) bcd_chs(s, s);
 }
 
 void reflection_log(const BcdNumber* s, const BcdNumber* z, BcdNumber* result) {
