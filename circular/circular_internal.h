@@ -49,6 +49,28 @@ extern const BcdNumber cos_coef_table[8];  // (-1)^k / (2k)!
 extern const BcdNumber tan_coef_table[8];  // coefficients of x^(2k+1) in tan x
 extern const BcdNumber cot_coef_table[7];  // coefficients of x^(2k+1) in 1/x - cot x
 
+// Digits for the argument reduction (circular/reduction_tables.cpp, from tools/gen_tables.py):
+// the first 10131 fraction digits of 2/pi, and pi/2 to 64 digits (units digit first), both cut.
+extern const uint8_t two_over_pi_digits[5066];
+extern const uint8_t half_pi_digits[32];
+
+// reduce_quarter_turns: |x| = n * pi/2 + y with |y| <= pi/4 (|y| may pass pi/4 by a unit of its
+// 58th digit), exactly for every representable x: the fraction of |x| * 2/pi is formed from a
+// window of the digits of 2/pi around the exponent of x, so y keeps at least 60 correct
+// significant digits even within 1E-60 of a multiple of pi/2. Returns n mod 4 and leaves y,
+// rounded to 58 digits and signed, in *y (zero only when the fraction vanishes to 189 places).
+// An |x| up to 7.853981633974483096156608458198757210492923498437764552437E-1 (pi/4 cut) is
+// its own y with n = 0. Flags of x other than FLAG_NEG are ignored. Touches no shared register.
+int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y);
+
+// Below 10^(kExactMultipleExponent + 1) an argument x whose reduced angle y lies below a unit of
+// x's 58th digit counts as the exact multiple of pi/2 that it rounds: the 58-digit products
+// n * pi (and the constants pi, 2pi, pi/2 themselves) give exact zeros of the sine, cosine and
+// tangent, as if the constant were pi. Larger arguments keep their true tiny remainders.
+constexpr int kExactMultipleExponent = 4;
+// True when y (from reduce_quarter_turns of x) is zero or x counts as an exact multiple.
+bool at_exact_multiple(const BcdNumber* x, const BcdNumber* y);
+
 }  // namespace bcd58::detail
 
 #endif

@@ -1,6 +1,6 @@
 // Sine and cosine, and their reciprocals the cosecant and the secant. The argument is reduced
-// by a multiple of 2*pi to an angle r in [0, pi/2] and a sign; then a short series near 0, the
-// cosine series of the complement near pi/2, and the tangent engine in between.
+// exactly by a multiple of pi/2 to an angle y in [-pi/4, pi/4] and a quarter-turn count; then
+// the sine or cosine of y by a short series near 0 and by the tangent engine elsewhere.
 #include "circular/circular_internal.h"
 
 using namespace bcd58::detail;
@@ -8,11 +8,12 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-thread_local uint8_t SineSign;                    // the result sign s: 0 or FLAG_NEG
-thread_local int SineTerms;                       // the term count n of a series
-alignas(32) thread_local BcdNumber SineArgument;  // the series argument, then the reduced angle r
+thread_local uint8_t SineSign;  // FLAG_NEG of the argument: the sine is odd
+thread_local int SineTerms;     // the term count n of a series
 alignas(32) thread_local BcdNumber
-    SineKeep;  // the tangent t across the arithmetic of t / sqrt(1 + t*t)
+    SineArgument;  // the reduced angle y, then the series or engine argument
+alignas(32) thread_local BcdNumber
+    SineKeep;  // x, then the tangent t across the arithmetic of t / sqrt(1 + t*t)
 alignas(32) thread_local BcdNumber SineVectorH;  // the tangent engine's H and G
 alignas(32) thread_local BcdNumber SineVectorG;
 
@@ -36,112 +37,15 @@ int cosine_terms(int e) {
     return 2;
 }
 
-// Sets FLAG_NEG of a non-zero RegZ when `sign` holds it (sets, does not toggle).
-void apply_sign(uint8_t sign) {
-    if (sign && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
+// Toggles FLAG_NEG of a non-zero RegZ when `sign` holds it.
+void toggle_sign(uint8_t sign) {
+    if (sign && !rec_is_zero(&RegZ)) RegZ.bytes[0] ^= FLAG_NEG;
 }
 
-// RegZ = r - c for a non-negative constant c: reg_add of r and c with FLAG_NEG set.
-void subtract_constant(const BcdNumber* r, const BcdNumber* c) {
-    RegX = *r;
-    RegY = *c;
-    RegY.bytes[0] |= FLAG_NEG;
-    reg_add();
-}
-}  // namespace
-
-// reg_sin: RegZ = sin(RegX).
-// Reduction: q = x / 2pi, f = Frac(q), r = f * 2pi; s = sign of r and r = |r|; r >= pi gives
-// r - pi and toggles s; r >= pi/2 gives pi - r (which may exceed pi/2 by 1E-57). The
-// reduction works on magnitudes, so Sin(-x) = -Sin(x) digit for digit.
-// Then: r below 1E-99 is its own sine; r below 1E-3 takes the sine series (2 ... 6 terms by
-// exponent band); a complement w = pi/2 - r below 1E-3 takes the cosine series of w, and
-// w = 0 gives 1; otherwise t = tan r from the tangent engine and sin r = t / sqrt(1 + t*t).
-// Special cases: a zero x gives zero; a non-zero x whose quotient q underflows (|x| below
-// about 6.3E-9999) is its own sine; an x whose quotient q has exponent 57 or more (from about
-// 6.3E+57 on) has no fraction digits left and gives zero. Accuracy: a few units of the 58th
-// digit for r (or its complement) outside 1E-4 ... 1E-3, where the series keeps some 45
-// digits; up to a hundred units just above 1E-3, where the engine drops an angle below 1E-58.
-// The error of the reduction grows with |x|.
-// Overwrites RegX, RegY, the shared work areas and the tangent engine's registers.
-void reg_sin() {
-    if (rec_is_zero(&RegX)) {
-        RegZ = K_ZERO;
-        return;
-    }
-    SineArgument = RegX;  // x, kept in case the quotient underflows
-
-    RegY = RegX;
-    RegX = K_TWO_PI;
-    reg_div();  // q = x / 2pi
-    if (rec_is_zero(&RegZ)) {
-        // |x| / 2pi lies below 1E-9999: sin x = x to far beyond the 58th digit.
-        RegZ = SineArgument;
-        return;
-    }
-    RegX = RegZ;
-    reg_frac();  // f, with the sign of q; zero when q has no fraction digits
-    RegX = RegZ;
-    RegY = K_TWO_PI;
-    reg_mul();  // r = f * 2pi
-    SineSign = RegZ.bytes[0] & FLAG_NEG;
-    RegZ.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
-    SineArgument = RegZ;
-
-    subtract_constant(&SineArgument, &K_PI);  // d = r - pi
-    if (!rec_is_neg(&RegZ)) {
-        SineArgument = RegZ;
-        SineSign ^= FLAG_NEG;
-    }
-    subtract_constant(&SineArgument, &K_HALF_PI);  // d = r - pi/2
-    if (!rec_is_neg(&RegZ)) {
-        RegX = K_PI;
-        RegY = SineArgument;
-        if (!rec_is_zero(&RegY)) RegY.bytes[0] |= FLAG_NEG;
-        reg_add();  // r = pi - r
-        SineArgument = RegZ;
-    }
-    // Here 0 <= r <= pi/2 + 1E-57.
-
-    if (rec_is_zero(&SineArgument)) {
-        RegZ = K_ZERO;
-        return;
-    }
-    int e = rec_exp(&SineArgument);
-    if (e <= -100) {
-        // The first omitted term r^3/6 lies 200 places below r.
-        RegZ = SineArgument;
-        apply_sign(SineSign);
-        return;
-    }
-    if (e <= -4) {
-        SineTerms = sine_terms(e);
-        if (SineSign) SineArgument.bytes[0] |= FLAG_NEG;  // the series is odd
-        reg_series(&SineArgument, SineTerms, sin_coef_table, SERIES_ODD);
-        return;
-    }
-
-    subtract_constant(&K_HALF_PI, &SineArgument);  // w = pi/2 - r, possibly -1E-57
-    if (rec_is_zero(&RegZ)) {
-        // r is the constant pi/2: the cosine series at w = 0 is exactly 1.
-        RegZ = K_ONE;
-        apply_sign(SineSign);
-        return;
-    }
-    if (rec_exp(&RegZ) <= -4) {
-        BcdNumber w = RegZ;
-        SineTerms = cosine_terms(rec_exp(&w));
-        reg_series(&w, SineTerms, cos_coef_table, SERIES_EVEN);
-        apply_sign(SineSign);
-        return;
-    }
-
-    // Here 1E-3 <= r <= pi/2 - 1E-3: the engine gives t = tan r, and sin r = t / sqrt(1 + t^2).
-    tan_engine(&SineArgument, &SineVectorH, &SineVectorG);
-    RegY = SineVectorH;
-    RegX = SineVectorG;
-    reg_div();
-    SineKeep = RegZ;  // t
+// RegZ = t / sqrt(1 + t*t) for the tangent t > 0 in RegZ: reg_mul, reg_add with one, reg_sqrt,
+// then reg_div with t as the dividend.
+void sine_from_tangent() {
+    SineKeep = RegZ;
     RegX = SineKeep;
     RegY = SineKeep;
     reg_mul();
@@ -153,16 +57,105 @@ void reg_sin() {
     RegX = RegZ;
     RegY = SineKeep;
     reg_div();
-    apply_sign(SineSign);
 }
 
-// reg_cos: RegZ = cos(RegX) = sin(x + pi/2), the sum formed by reg_add and truncated.
-// So Cos(-pi/2) is exactly zero and Cos(pi/2) = Sin(pi - 1E-57) = 1E-57. Overwrites as reg_sin.
+// RegZ = sin y for the reduced angle |y| <= pi/4 in SineArgument (signed): y itself below
+// 1E-99, the sine series (odd, so it carries the sign) below 1E-3, otherwise t = tan |y| from
+// the tangent engine and sin |y| = t / sqrt(1 + t*t), signed like y.
+void sine_of_reduced() {
+    if (rec_is_zero(&SineArgument)) {
+        RegZ = K_ZERO;
+        return;
+    }
+    int e = rec_exp(&SineArgument);
+    if (e <= -100) {
+        // The first omitted term y^3/6 lies 200 places below y.
+        RegZ = SineArgument;
+        return;
+    }
+    if (e <= -4) {
+        SineTerms = sine_terms(e);
+        reg_series(&SineArgument, SineTerms, sin_coef_table, SERIES_ODD);
+        return;
+    }
+    uint8_t sign = SineArgument.bytes[0] & FLAG_NEG;
+    SineArgument.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    tan_engine(&SineArgument, &SineVectorH, &SineVectorG);
+    RegY = SineVectorH;
+    RegX = SineVectorG;
+    reg_div();
+    sine_from_tangent();
+    toggle_sign(sign);
+}
+
+// RegZ = cos y for the reduced angle |y| <= pi/4 in SineArgument: one for a zero y, the cosine
+// series below 1E-3, otherwise c = cot |y| = G / H from the tangent engine and cos y =
+// c / sqrt(1 + c*c), the sine of the complement pi/2 - |y| without rounding the complement.
+void cosine_of_reduced() {
+    if (rec_is_zero(&SineArgument)) {
+        RegZ = K_ONE;
+        return;
+    }
+    SineArgument.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    int e = rec_exp(&SineArgument);
+    if (e <= -4) {
+        SineTerms = cosine_terms(e);
+        reg_series(&SineArgument, SineTerms, cos_coef_table, SERIES_EVEN);
+        return;
+    }
+    tan_engine(&SineArgument, &SineVectorH, &SineVectorG);
+    RegY = SineVectorG;
+    RegX = SineVectorH;
+    reg_div();
+    sine_from_tangent();
+}
+
+// sin(n pi/2 + y) for n = quarter mod 4 and the reduced angle y in SineArgument: sin y, cos y,
+// -sin y or -cos y.
+void sine_of_quarter(int quarter) {
+    if (quarter & 1)
+        cosine_of_reduced();
+    else
+        sine_of_reduced();
+    toggle_sign(quarter & 2 ? FLAG_NEG : 0);
+}
+}  // namespace
+
+// reg_sin: RegZ = sin(RegX).
+// The magnitude of x is reduced exactly, |x| = n pi/2 + y with |y| <= pi/4 (see
+// reduce_quarter_turns), and sin x is sin y, cos y, -sin y or -cos y as n mod 4 is 0 ... 3, the
+// sign of x put on the result, so that Sin(-x) = -Sin(x) digit for digit. Then: y below 1E-99 is
+// its own sine; y below 1E-3 takes the sine series (2 ... 6 terms by exponent band) and the
+// cosine series of y for the cosine; otherwise t = tan |y| from the tangent engine and
+// sin |y| = t / sqrt(1 + t*t), cos y = 1 / sqrt(1 + t*t). An argument below 1E+5 that lies
+// within a unit of its 58th digit of a multiple of pi/2 counts as that multiple (y = 0): the
+// sine of the 58-digit products n * pi is exactly zero and Sin(pi/2) is exactly one.
+// Accuracy: a few units of the 58th digit for every argument, except where y (or the cosine's y)
+// lies in 1E-4 ... 1E-3, where the series keeps some 45 digits, and up to a hundred units just
+// above 1E-3, where the engine drops an angle below 1E-58.
+// Overwrites RegX, RegY, the shared work areas and the tangent engine's registers.
+void reg_sin() {
+    if (rec_is_zero(&RegX)) {
+        RegZ = K_ZERO;
+        return;
+    }
+    SineSign = RegX.bytes[0] & FLAG_NEG;
+    SineKeep = RegX;
+    int quarter = reduce_quarter_turns(&SineKeep, &SineArgument);
+    if (at_exact_multiple(&SineKeep, &SineArgument)) SineArgument = K_ZERO;
+    sine_of_quarter(quarter);
+    toggle_sign(SineSign);
+}
+
+// reg_cos: RegZ = cos(RegX) = sin(x + pi/2), from the same exact reduction of |x|: cos y,
+// -sin y, -cos y or sin y as n mod 4 is 0 ... 3. Cos is even, and at an odd multiple of pi/2
+// below 1E+5 (within a unit of the argument's 58th digit) it is exactly zero: Cos(pi/2) =
+// Cos(-pi/2) = 0. Overwrites as reg_sin.
 void reg_cos() {
-    RegY = K_HALF_PI;
-    reg_add();
-    RegX = RegZ;
-    reg_sin();
+    SineKeep = RegX;
+    int quarter = reduce_quarter_turns(&SineKeep, &SineArgument);
+    if (at_exact_multiple(&SineKeep, &SineArgument)) SineArgument = K_ZERO;
+    sine_of_quarter((quarter + 1) & 3);
 }
 
 }  // namespace bcd58::detail

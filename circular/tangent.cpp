@@ -1,6 +1,7 @@
 // Tangent and cotangent, and |sin x| formed from the tangent. The argument's magnitude is
-// reduced by a multiple of pi to an angle r in [0, pi/2] and a sign; then a short series near
-// 0, the cotangent series of the complement near pi/2, and the tangent engine in between.
+// reduced exactly by a multiple of pi/2 to an angle y in [-pi/4, pi/4] and a quarter-turn
+// count; then the tangent or the cotangent of y by a short series near 0 and by the tangent
+// engine elsewhere.
 #include "circular/circular_internal.h"
 
 using namespace bcd58::detail;
@@ -8,13 +9,13 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-thread_local uint8_t TangentSign;     // the result sign s of the reduced angle: 0 or FLAG_NEG
-thread_local uint8_t TangentArgSign;  // FLAG_NEG of the argument: the tangent is odd
-thread_local int TangentTerms;        // the term count n of a series
-alignas(32) thread_local BcdNumber TangentArgument;  // |x|, then the reduced angle r
+thread_local uint8_t TangentArgSign;                 // FLAG_NEG of the argument: the tangent is odd
+thread_local int TangentTerms;                       // the term count n of a series
+alignas(32) thread_local BcdNumber TangentArgument;  // the reduced angle y
 alignas(32) thread_local BcdNumber TangentVectorH;   // the tangent engine's H and G
 alignas(32) thread_local BcdNumber TangentVectorG;
-alignas(32) thread_local BcdNumber TangentKeep;  // t across the arithmetic of bcd_abs_sin
+alignas(32) thread_local BcdNumber
+    TangentKeep;  // x in reg_tan; t across the arithmetic of bcd_abs_sin
 
 // Term counts of the tangent series (e >= -29; below it r is its own tangent) and of the
 // cotangent series by the exponent e of the argument (e <= -4). The first omitted term lies
@@ -38,64 +39,63 @@ int cotangent_terms(int e) {
     return 2;
 }
 
-// Sets FLAG_NEG of a non-zero RegZ when `sign` holds it (sets, does not toggle).
-void apply_sign(uint8_t sign) {
-    if (sign && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
+// Toggles FLAG_NEG of a non-zero RegZ when `sign` holds it.
+void toggle_sign(uint8_t sign) {
+    if (sign && !rec_is_zero(&RegZ)) RegZ.bytes[0] ^= FLAG_NEG;
 }
 
-// tan r for the reduced angle 0 < r <= pi/2 + 1E-57, with FLAG_NEG set when s is set. Near
-// pi/2 the complement w = pi/2 - r may be -1E-57; the cotangent series then gives a negative
-// value whatever s is. Where r is the constant pi/2 (w = 0) the engine runs at its pole: G
-// keeps only the few digits that lie within its register, and H / G is large but finite.
-void tangent_of_reduced() {
+// tan y (or -cot y for an odd quarter-turn count) for the reduced angle |y| <= pi/4 in
+// TangentArgument, signed. tan |y|: |y| itself below 1E-29, the tangent series below 1E-3,
+// otherwise H / G from the tangent engine. cot |y|: the cotangent series 1/w - w/3 - ... below
+// 1E-3, otherwise G / H; a zero y gives the zero-divisor answer of 1 / 0.
+void tangent_of_reduced(bool cotangent) {
+    uint8_t sign = TangentArgument.bytes[0] & FLAG_NEG;
+    if (cotangent) sign ^= FLAG_NEG;  // tan(y + pi/2) = -cot y
+    TangentArgument.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    if (rec_is_zero(&TangentArgument)) {
+        if (cotangent) {
+            RegX = K_ZERO;
+            RegY = K_ONE;
+            reg_div();
+        } else {
+            RegZ = K_ZERO;
+        }
+        return;
+    }
     int e = rec_exp(&TangentArgument);
-    if (e <= -30) {
-        // The first omitted term r^3/3 lies 60 places below r.
+    if (!cotangent && e <= -30) {
+        // The first omitted term y^3/3 lies 60 places below y.
         RegZ = TangentArgument;
-        apply_sign(TangentSign);
-        return;
+    } else if (e <= -4) {
+        if (cotangent) {
+            TangentTerms = cotangent_terms(e);
+            reg_series(&TangentArgument, TangentTerms, cot_coef_table, SERIES_COTANGENT);
+        } else {
+            TangentTerms = tangent_terms(e);
+            reg_series(&TangentArgument, TangentTerms, tan_coef_table, SERIES_ODD);
+        }
+    } else {
+        tan_engine(&TangentArgument, &TangentVectorH, &TangentVectorG);
+        RegY = cotangent ? TangentVectorG : TangentVectorH;
+        RegX = cotangent ? TangentVectorH : TangentVectorG;
+        reg_div();
     }
-    if (e <= -4) {
-        TangentTerms = tangent_terms(e);
-        reg_series(&TangentArgument, TangentTerms, tan_coef_table, SERIES_ODD);
-        apply_sign(TangentSign);
-        return;
-    }
-
-    RegX = K_HALF_PI;
-    RegY = TangentArgument;
-    RegY.bytes[0] |= FLAG_NEG;
-    reg_add();  // w = pi/2 - r
-    if (!rec_is_zero(&RegZ) && rec_exp(&RegZ) <= -4) {
-        BcdNumber w = RegZ;
-        TangentTerms = cotangent_terms(rec_exp(&w));
-        reg_series(&w, TangentTerms, cot_coef_table, SERIES_COTANGENT);
-        apply_sign(TangentSign);
-        return;
-    }
-
-    // Here 1E-3 <= r <= pi/2 - 1E-3, or r = pi/2 exactly.
-    tan_engine(&TangentArgument, &TangentVectorH, &TangentVectorG);
-    RegY = TangentVectorH;
-    RegX = TangentVectorG;
-    reg_div();
-    apply_sign(TangentSign);
+    toggle_sign(sign);
 }
 }  // namespace
 
 // reg_tan: RegZ = tan(RegX).
-// The tangent is odd: the reduction works on |x| and a negative x negates the result, so
-// Tan(-x) = -Tan(x) digit for digit. Reduction: q = |x| / pi, f = Frac(q), r = pi * f; r >= pi/2
-// gives s = FLAG_NEG and r = pi - r. Then: r below 1E-29 is its own tangent; r below 1E-3
-// takes the tangent series (2 ... 7 terms by exponent band); a complement w = pi/2 - r below
-// 1E-3 takes the cotangent series 1/w - w/3 - ...; otherwise the tangent engine gives H / G.
-// Special cases: a zero x gives zero; a non-zero x whose quotient q underflows (|x| below
-// about 3.1E-9999) is its own tangent; an x whose quotient q has exponent 57 or more (from
-// about 3.1E+57 on) has no fraction digits left and gives zero. Tan(pi/2) = -1E+57 (r = pi - pi/2
-// lies 1E-57 above pi/2). Accuracy: a few units of the 58th digit where r lies in the engine's
-// range away from its ends, or in a series band whose omitted terms are that small (see the term
-// counts); up to a hundred units just above 1E-3, where the engine drops an angle below 1E-58; near
-// pi/2 the 58-digit constant pi/2 (4.7E-59 below the true value) adds a relative 4.7E-59 / w.
+// The tangent is odd: the magnitude of x is reduced exactly, |x| = n pi/2 + y with |y| <= pi/4
+// (see reduce_quarter_turns), and tan |x| is tan y for an even n and -cot y for an odd one; a
+// negative x negates the result, so Tan(-x) = -Tan(x) digit for digit. Then: y below 1E-29 is
+// its own tangent; below 1E-3 the tangent series (2 ... 7 terms by exponent band) or the
+// cotangent series 1/y - y/3 - ...; otherwise the tangent engine gives H / G or G / H. An
+// argument below 1E+5 within a unit of its 58th digit of an even multiple of pi/2 counts as that
+// multiple: Tan(pi) and the tangent of the 58-digit products n * pi are exactly zero. Next to an
+// odd multiple the true remainder is kept, so Tan(pi/2) is the large finite tan of the 58-digit
+// constant. Accuracy: a few units of the 58th digit, except where y lies in a series band whose
+// omitted terms are larger (see the term counts) and up to a hundred units just above 1E-3,
+// where the engine drops an angle below 1E-58.
 // Overwrites RegX, RegY, the shared work areas and the tangent engine's registers.
 void reg_tan() {
     if (rec_is_zero(&RegX)) {
@@ -103,43 +103,12 @@ void reg_tan() {
         return;
     }
     TangentArgSign = RegX.bytes[0] & FLAG_NEG;
-    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
-    TangentArgument = RegX;  // |x|, kept in case the quotient underflows
-
-    RegY = RegX;
-    RegX = K_PI;
-    reg_div();  // q = |x| / pi
-    if (rec_is_zero(&RegZ)) {
-        // |x| / pi lies below 1E-9999: tan x = x to far beyond the 58th digit.
-        RegZ = TangentArgument;
-    } else {
-        RegX = RegZ;
-        reg_frac();  // f; zero when q has no fraction digits
-        RegY = RegZ;
-        RegX = K_PI;
-        reg_mul();  // r = pi * f, not negative
-        TangentArgument = RegZ;
-        TangentSign = 0;
-        if (rec_is_zero(&TangentArgument)) {
-            RegZ = K_ZERO;
-            return;
-        }
-        RegX = TangentArgument;
-        RegY = K_HALF_PI;
-        RegY.bytes[0] |= FLAG_NEG;
-        reg_add();  // d = r - pi/2
-        if (!rec_is_neg(&RegZ)) {
-            TangentSign = FLAG_NEG;
-            RegX = K_PI;
-            RegY = TangentArgument;
-            RegY.bytes[0] |= FLAG_NEG;
-            reg_add();  // r = pi - r
-            TangentArgument = RegZ;
-        }
-        // Here 0 < r <= pi/2 + 1E-57.
-        tangent_of_reduced();
-    }
-    if (TangentArgSign && !rec_is_zero(&RegZ)) RegZ.bytes[0] ^= FLAG_NEG;
+    TangentKeep = RegX;
+    int quarter = reduce_quarter_turns(&TangentKeep, &TangentArgument);
+    if (!(quarter & 1) && at_exact_multiple(&TangentKeep, &TangentArgument))
+        TangentArgument = K_ZERO;
+    tangent_of_reduced(quarter & 1);
+    toggle_sign(TangentArgSign);
 }
 
 }  // namespace bcd58::detail

@@ -9,6 +9,7 @@ Outputs:
     circular/circular_tables.cpp  atan_step_table, sin/cos/tan/cot_coef_table
     explog/explog_tables.cpp      ln_step_table, sinh/asinh_coef_table
     gamma/gamma_tables.cpp        factorial_table, gamma_p/q_coeffs, stirling_coeffs
+    circular/reduction_tables.cpp two_over_pi_digits, half_pi_digits (argument reduction)
 
 Method. Rational entries (series coefficients, factorials, Stirling coefficients from exact
 Bernoulli numbers) are computed exactly with fractions.Fraction and rounded to nearest in the
@@ -24,6 +25,9 @@ Checks, all run before anything is written (the script stops on the first failur
   * every factorial entry must be exact in 58 digits;
   * each gamma coefficient string must be a normalized 58-digit literal and survive the
     round trip through the record encoding;
+  * pi for the reduction tables comes from Machin's formula with integers and again from
+    Gauss's three-term formula, which must agree in every digit kept, and 2/pi times pi must
+    give 2 to within the last digit;
   * the rows printed with the tables' description (the first atan and ln rows, the exact
     10^-k rows, 1/7 and 1/15 truncated, sine entry 1, tangent entry 3, 53!, c1 and c27)
     must come out digit for digit.
@@ -261,6 +265,7 @@ def bernoulli_by_akiyama_tanigawa(count):
 
 def build_tables():
     t = {}
+    t["two_over_pi"], t["half_pi"] = reduction_digits()
 
     # ---- atan(10^-k), k = 0..63: one integer digit, 63 fraction digits.
     t["atan_step"] = [fixed_point_digits(atan_step(k), 63, atan_step_check(k), "atan(1E-%d)" % k)
@@ -410,6 +415,96 @@ def check_telling(t):
 
 
 # ---------------------------------------------------------------------------------------------
+# Digits of 2/pi and pi/2 for the argument reduction of the circular functions.
+#
+# The reduction multiplies the 58-digit mantissa M of x = M * 10^s (s = e - 57) by a window of
+# the digits of 2/pi: digits s - 1 ... s + REDUCTION_FRACTION of 2/pi after the point, so that
+# the fraction of x * 2/pi keeps REDUCTION_FRACTION digits, wrong by less than 10^58 * 10^-189.
+# The largest s is 9999 - 57, so the table holds 9942 + 189 digits.
+
+REDUCTION_FRACTION = 189
+TWO_OVER_PI_DIGITS = 9999 - 57 + REDUCTION_FRACTION
+HALF_PI_DIGITS = 64  # the units digit and 63 fraction digits of pi/2, cut
+
+
+def arccot_scaled(n, unity):
+    """atan(1/n) * unity by its Taylor series in integers (each term cut)."""
+    total = 0
+    power = unity // n
+    n2 = n * n
+    k = 0
+    while power:
+        term = power // (2 * k + 1)
+        total += -term if k % 2 else term
+        power //= n2
+        k += 1
+    return total
+
+
+def pi_digits_machin(digits):
+    """floor(pi * 10^digits), from pi = 16 atan(1/5) - 4 atan(1/239) with 20 guard digits."""
+    guard = 20
+    unity = 10 ** (digits + guard)
+    value = 16 * arccot_scaled(5, unity) - 4 * arccot_scaled(239, unity)
+    return value // 10 ** guard
+
+
+def pi_digits_gauss(digits):
+    """floor(pi * 10^digits), from pi = 48 atan(1/18) + 32 atan(1/57) - 20 atan(1/239)."""
+    guard = 20
+    unity = 10 ** (digits + guard)
+    value = 48 * arccot_scaled(18, unity) + 32 * arccot_scaled(57, unity) - \
+        20 * arccot_scaled(239, unity)
+    return value // 10 ** guard
+
+
+def reduction_digits():
+    """The fraction digits of 2/pi (TWO_OVER_PI_DIGITS, cut) and pi/2 (HALF_PI_DIGITS, cut)."""
+    extra = 40
+    digits = TWO_OVER_PI_DIGITS + extra
+    if hasattr(sys, "set_int_max_str_digits"):
+        sys.set_int_max_str_digits(2 * digits + 100)
+    pi1 = pi_digits_machin(digits)
+    pi2 = pi_digits_gauss(digits)
+    # the two cut values may differ by a unit of the last digit, not more
+    if abs(pi1 - pi2) > 1:
+        fail("pi by Machin's and Gauss's formulas disagree")
+    # 2/pi * 10^digits, cut; pi1 <= pi * 10^digits < pi1 + 1
+    two_over_pi = 2 * 10 ** (2 * digits) // pi1
+    if str(2 * 10 ** (2 * digits) // pi2)[:TWO_OVER_PI_DIGITS] != str(two_over_pi)[:TWO_OVER_PI_DIGITS]:
+        fail("2/pi from the two values of pi disagree")
+    # 2/pi times pi is 2: the product of the two cut values lies within their last units
+    if not 0 <= 2 * 10 ** (2 * digits) - two_over_pi * pi1 < pi1 + two_over_pi + 1:
+        fail("2/pi times pi is not 2")
+    text = str(two_over_pi)
+    if len(text) != digits or not text.startswith("6366197723675813430755350534900574"):
+        fail("2/pi does not start 0.63661977236758134307553505349005744...")
+    # the last `extra` digits absorb the error of pi1 (a unit in its last digit moves 2/pi by
+    # less than 10^-digits); the kept digits are the cut value unless a run of nines or zeros
+    # reaches into them, which is checked here
+    tail = text[TWO_OVER_PI_DIGITS:TWO_OVER_PI_DIGITS + 10]
+    if tail in ("9" * 10, "0" * 10):
+        fail("2/pi: the cut of the kept digits is not decided")
+    half_pi = str(pi1 * 5)[:HALF_PI_DIGITS]  # pi/2 = pi * 5 / 10
+    if not half_pi.startswith("15707963267948966192313216916397514420985846996875529104874722"):
+        fail("pi/2 does not start 1.5707963267948966192313216916397514420985846996875529104874722")
+    return text[:TWO_OVER_PI_DIGITS], half_pi
+
+
+def emit_digit_string(name, digits, comment):
+    """A packed digit string, two digits a byte, 16 bytes a line."""
+    if len(digits) % 2:
+        digits += "0"
+    packed = [int(digits[i:i + 2], 16) for i in range(0, len(digits), 2)]
+    lines = ["// %s" % comment, "// clang-format off", "const uint8_t %s[%d] = {" % (name, len(packed))]
+    for i in range(0, len(packed), 16):
+        lines.append("    %s," % hex_bytes(packed[i:i + 16]))
+    lines.append("};")
+    lines.append("// clang-format on")
+    return "\n".join(lines) + "\n"
+
+
+# ---------------------------------------------------------------------------------------------
 # C++ output.
 
 
@@ -529,6 +624,23 @@ def render(t):
             emit_records("gamma_q_coeffs[19]", t["gamma_q"], "q0 ... q18."),
             emit_records("stirling_coeffs[28]", t["stirling"],
                          "c_k = B(2k+2) / ((2k+2)(2k+1)), k = 0 ... 27."),
+        ]),
+    ])
+    files["circular/reduction_tables.cpp"] = "\n".join([
+        banner(["two_over_pi_digits: the first %d fraction digits of 2/pi, cut; half_pi_digits:" % TWO_OVER_PI_DIGITS,
+                "pi/2 to %d digits, cut. pi in integers by Machin's formula" % HALF_PI_DIGITS,
+                "16 atan(1/5) - 4 atan(1/239) with guard digits; 2/pi by integer division."],
+               ["- pi by Gauss's formula 48 atan(1/18) + 32 atan(1/57) - 20 atan(1/239) agrees,",
+                "  and so does 2/pi divided from it;",
+                "- 2/pi times pi gives 2, and the cut of the last kept digit is decided;"]),
+        '#include "circular/circular_internal.h"\n',
+        in_namespace([
+            emit_digit_string("two_over_pi_digits", t["two_over_pi"],
+                              "2/pi = 0.636619..., fraction digits 1 ... %d; digit i (counting from 1) "
+                              "is digit place\n// i - 1 of the packed string." % TWO_OVER_PI_DIGITS),
+            emit_digit_string("half_pi_digits", t["half_pi"],
+                              "pi/2 = 1.570796..., the units digit at place 0 and %d fraction digits."
+                              % (HALF_PI_DIGITS - 1)),
         ]),
     ])
     return files

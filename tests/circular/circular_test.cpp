@@ -45,22 +45,24 @@ TEST(CircularFixedResults, ZerosPolesAndConstantsCarryTheirFlagBytes) {
         {"Tan(pi)", bcd_tan, PI, "0", 0},
         {"Csc(pi)", bcd_csc, PI, MAX, ZERO_DIVISOR},
         {"Cot(pi)", bcd_cot, PI, MAX, ZERO_DIVISOR},
-        // Cos(-pi/2) is the sine of an exact zero; its secant is a pole.
+        // An argument within a unit of its 58th digit of a multiple of pi/2 (below 1E+5) counts
+        // as that multiple: the cosine at -pi/2 and pi/2 is exactly zero and the secant a pole.
         {"Cos(-pi/2)", bcd_cos, "-1.570796326794896619231321691639751442098584699687552910487", "0",
          0},
         {"Sec(-pi/2)", bcd_sec, "-1.570796326794896619231321691639751442098584699687552910487", MAX,
          POLE},
         {"Sin(pi/2)", bcd_sin, HALF_PI, "1", 0},
-        // pi/2 + pi/2 is the constant pi less 1E-57, whose sine is 1E-57.
-        {"Cos(pi/2)", bcd_cos, HALF_PI, "1E-57", 0},
-        {"Sec(pi/2)", bcd_sec, HALF_PI, "1E+57", 0},
-        // The reduction mirrors pi/2 to pi - pi/2 = pi/2 + 1E-57; the complement is -1E-57 and
-        // the cotangent series gives 1/w.
-        {"Tan(pi/2)", bcd_tan, HALF_PI, "-1E+57", 0},
-        {"Cot(pi/2)", bcd_cot, HALF_PI, "-1E-57", 0},
+        {"Cos(pi/2)", bcd_cos, HALF_PI, "0", 0},
+        {"Sec(pi/2)", bcd_sec, HALF_PI, MAX, POLE},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(BcdIs(apply(c.f, c.arg), c.expected, c.extra_flags)) << c.name;
+    // Next to an odd multiple the tangent keeps the true remainder: the 58-digit pi/2 lies
+    // 4.7E-58 below the true value, so its tangent is large, positive and finite.
+    EXPECT_BCD_NEAR(apply(bcd_tan, HALF_PI),
+                    "2.117315569320437265977659734087203546853931547489934025370462321E+57", 1);
+    EXPECT_BCD_NEAR(apply(bcd_cot, HALF_PI),
+                    "4.722961539082031431044993140174126710585339910740432566411533235E-58", 1);
 }
 
 TEST(CircularFixedResults, FlagsOfTheArgumentAreNotExamined) {
@@ -72,9 +74,9 @@ TEST(CircularFixedResults, FlagsOfTheArgumentAreNotExamined) {
     EXPECT_BCD_SAME(apply(bcd_sin, flagged(num("0.5"), FLAG_ERROR)), apply(bcd_sin, "0.5"));
 }
 
-// The sine of n * pi, pi the 58-digit constant and the product rounded by bcd_mul, as the
-// reflection of Gamma meets it at the negative integers.
-TEST(SineOfMultiplesOfPi, IsExactlyZeroExceptWhereTheProductLeavesAResidue) {
+// The sine of n * pi, pi the 58-digit constant and the product rounded by bcd_mul: each product
+// lies within a unit of its 58th digit of a multiple of pi and counts as that multiple.
+TEST(SineOfMultiplesOfPi, IsExactlyZero) {
     BcdNumber pi = num(PI);
     std::vector<int> zero_multiples;
     for (int n = 1; n <= 34; ++n) zero_multiples.push_back(n);
@@ -86,14 +88,20 @@ TEST(SineOfMultiplesOfPi, IsExactlyZeroExceptWhereTheProductLeavesAResidue) {
         bcd_sin(&x, &s);
         EXPECT_BCD(s, "0") << "n = " << n;
     }
-    for (int n : {35, 39}) {
+    for (int n : {35, 39, 31830}) {
         BcdNumber factor = num(std::to_string(n)), x, s;
         bcd_mul(&factor, &pi, &x);
         bcd_sin(&x, &s);
-        // The rounded product lies 2.5E-56 below n times the constant; through the reduction's
-        // own cuts this leaves a small positive residue instead of zero.
-        EXPECT_BCD(s, "6.3E-56") << "n = " << n;
+        EXPECT_BCD(s, "0") << "n = " << n;
+        bcd_tan(&x, &s);
+        EXPECT_BCD(s, "0") << "n = " << n;
     }
+    // From 1E+5 on an argument keeps its true remainder: 99999 pi rounds to 314156.12...,
+    // 2.65E-53 below a multiple of pi.
+    BcdNumber factor = num("99999"), x;
+    bcd_mul(&factor, &pi, &x);
+    EXPECT_BCD_NEAR(apply(bcd_sin, x),
+                    "-2.651571381066718778538634619514550061363531885317349675826E-53", 2);
 }
 
 TEST(SineAndTangentSymmetry, NegatedArgumentGivesTheNegatedResultDigitForDigit) {
@@ -118,25 +126,23 @@ TEST(SineAndTangentSymmetry, NegatedArgumentGivesTheNegatedResultDigitForDigit) 
     }
 }
 
-// The tangent is odd: its reduction works on |x|. Tan(-1E-200) keeps its digits instead of
-// vanishing in the sum with pi, and Tan(-1E-40) is the negated Tan(1E-40) (9.99...9E-41:
-// the reduction's division and multiplication by pi are not exact inverses).
+// The tangent is odd: its reduction works on |x|, and a small argument is its own reduced
+// angle, so Tan(-1E-200) and Tan(-1E-40) are the argument itself.
 TEST(TangentIsOdd, SmallNegativeArgumentsKeepTheirDigits) {
-    EXPECT_BCD(apply(bcd_tan, "-1E-200"),
-               "-9.999999999999999999999999999999999999999999999999999999999E-201");
-    EXPECT_BCD(apply(bcd_tan, "-1E-40"),
-               "-9.999999999999999999999999999999999999999999999999999999999E-41");
+    EXPECT_BCD(apply(bcd_tan, "-1E-200"), "-1E-200");
+    EXPECT_BCD(apply(bcd_tan, "-1E-40"), "-1E-40");
     EXPECT_BCD(apply(bcd_cot, "-1E-200"), "-1E+200");
-    // A negative argument near -pi/2 mirrors the stated result for +pi/2.
-    EXPECT_BCD(apply(bcd_tan, "-1.570796326794896619231321691639751442098584699687552910487"),
-               "1E+57");
+    // A negative argument near -pi/2 gives the negated result for +pi/2.
+    BcdNumber t = apply(bcd_tan, HALF_PI);
+    bcd_chs(&t, &t);
+    EXPECT_BCD_SAME(apply(bcd_tan, "-1.570796326794896619231321691639751442098584699687552910487"),
+                    t);
     EXPECT_NEAR(ulp_error(apply(bcd_tan, "-3E-30"), "-3E-30"), 0, 1);
 }
 
-TEST(CircularSmallArguments, SineOfOneE200IsItselfToAFewUnits) {
-    BcdNumber s = apply(bcd_sin, "1E-200");
-    EXPECT_NEAR(ulp_error(s, "1E-200"), 0, 5) << describe(s);
-    EXPECT_BCD(s, "9.999999999999999999999999999999999999999999999999999999996E-201");
+TEST(CircularSmallArguments, SineOfOneE200IsItself) {
+    EXPECT_BCD(apply(bcd_sin, "1E-200"), "1E-200");
+    EXPECT_BCD(apply(bcd_sin, "-7.25E-120"), "-7.25E-120");
 }
 
 TEST(CircularSmallArguments, TangentNearPiIsTheSmallNegativeRemainder) {
@@ -173,30 +179,52 @@ TEST(CircularTinyArguments, QuotientUnderflowGivesTheArgumentItself) {
     EXPECT_NEAR(ulp_error(apply(bcd_tan, "4E-9999"), "4E-9999"), 0, 5);
 }
 
-// Arguments whose quotient x/2pi (x/pi) has exponent 57 or more keep no fraction digits: the
-// reduced angle is zero.
-TEST(CircularHugeArguments, NoFractionDigitsLeftGiveZeroAndPoles) {
-    for (const char* a : {"1E+60", "-1E+60", "1E+9999", MAX, NEG_MAX}) {
-        EXPECT_BCD(apply(bcd_sin, a), "0") << a;
-        EXPECT_BCD(apply(bcd_cos, a), "0") << a;
-        EXPECT_BCD(apply(bcd_tan, a), "0") << a;
-        EXPECT_BCD(apply(bcd_csc, a), MAX, ZERO_DIVISOR) << a;
-        EXPECT_BCD(apply(bcd_cot, a), MAX, ZERO_DIVISOR) << a;
-        EXPECT_BCD(apply(bcd_sec, a), MAX, POLE) << a;
+// Huge arguments are reduced exactly: the results are the true values to a few units, the
+// saturated values +MAX and -MAX acting as the numbers 9.99...9E+9999, and the reciprocals are
+// the reciprocals of those values (no zero, no pole).
+TEST(CircularHugeArguments, AreReducedExactlyUpToTheLargestArgument) {
+    struct HugeCase {
+        const char* x;
+        const char* sin;
+        const char* cos;
+        const char* tan;
+    };
+    const HugeCase cases[] = {
+        {"1E+60", "8.303897652193426646640617854213287566411758514630714107870333486E-1",
+         "-5.571829482485667089729164205913989926891328960671940028335315032E-1",
+         "-1.490335926161356194687476517197330764605013161983371261190662518"},
+        {"1E+9999", "-7.75621886937053193782054554814587145218526867391462435918995598E-1",
+         "6.311978204209874109336908501504632136369107196514692910633090496E-1",
+         "-1.228809513980482153694263998881053040645177989524892336228530326"},
+        {MAX, "-3.449282754637647999980390035993516224433188723853354265725444443E-2",
+         "9.994049453789269357451912185263915476681791487712147941530685833E-1",
+         "-3.451336488363927036821974456068377099815993321993740877075560028E-2"},
+    };
+    for (const auto& c : cases) {
+        BcdNumber x = num(c.x);
+        if (std::string(c.x) == MAX) x = flagged(x, FLAG_OVERFLOW);
+        BcdNumber s = apply(bcd_sin, x), co = apply(bcd_cos, x), t = apply(bcd_tan, x);
+        EXPECT_BCD_NEAR(s, c.sin, 5) << c.x;
+        EXPECT_BCD_NEAR(co, c.cos, 5) << c.x;
+        EXPECT_BCD_NEAR(t, c.tan, 5) << c.x;
+        BcdNumber r;
+        bcd_div(&K_ONE, &s, &r);
+        EXPECT_BCD_SAME(apply(bcd_csc, x), r) << c.x;
+        bcd_div(&K_ONE, &co, &r);
+        EXPECT_BCD_SAME(apply(bcd_sec, x), r) << c.x;
+        bcd_div(&K_ONE, &t, &r);
+        EXPECT_BCD_SAME(apply(bcd_cot, x), r) << c.x;
     }
+    BcdNumber neg_max = flagged(num(NEG_MAX), FLAG_OVERFLOW);
+    EXPECT_BCD_NEAR(apply(bcd_sin, neg_max),
+                    "3.449282754637647999980390035993516224433188723853354265725444443E-2", 5);
 }
 
-TEST(CircularHugeArguments, LargeButReducibleArgumentsLoseDigitsGradually) {
-    // 1E+20 / 2pi keeps 38 fraction digits: the sine is right to about 35 digits.
-    BcdNumber s = apply(bcd_sin, "1E+20");
-    EXPECT_NEAR(ulp_error(s, "-6.452512852657808442058117113125230074069041966868971183031E-1"), 0,
-                1e24)
-        << describe(s);
-    // 1E+55 / 2pi keeps two fraction digits: a value between -1 and 1 that has nothing left in
-    // common with sin(1E+55) = 0.146..., but not zero.
-    BcdNumber t = apply(bcd_sin, "1E+55");
-    EXPECT_NE(t.bytes[3], 0);
-    EXPECT_EQ(t.bytes[0] & FLAG_EXP_NEG, FLAG_EXP_NEG);
+TEST(CircularHugeArguments, LargeArgumentsKeepTheirDigits) {
+    EXPECT_BCD_NEAR(apply(bcd_sin, "1E+20"),
+                    "-6.452512852657808442058117113125230074069041966868971183031170069E-1", 5);
+    EXPECT_BCD_NEAR(apply(bcd_sin, "1E+55"),
+                    "1.46040923209949759521583993252118887075091065214050300236285394E-1", 5);
 }
 
 }  // namespace
@@ -209,13 +237,15 @@ TEST(AbsSine, FixedResultsAndSymmetry) {
     const FlaggedCase cases[] = {
         {"AbsSin(0)", bcd_abs_sin, "0", "0", 0},
         {"AbsSin(pi)", bcd_abs_sin, PI, "0", 0},
-        {"AbsSin(1E+60)", bcd_abs_sin, "1E+60", "0", 0},
+
         {"AbsSin(pi/2)", bcd_abs_sin, HALF_PI, "1", 0},
         {"AbsSin(-pi/2)", bcd_abs_sin,
          "-1.570796326794896619231321691639751442098584699687552910487", "1", 0},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(BcdIs(apply(c.f, c.arg), c.expected, c.extra_flags)) << c.name;
+    EXPECT_BCD_NEAR(apply(bcd_abs_sin, "1E+60"),
+                    "8.303897652193426646640617854213287566411758514630714107870333486E-1", 10);
     for (const char* a : {"0.5", "1E-20", "2.5", "1.5706", "1E+20"}) {
         BcdNumber x = num(a), neg_x = num(a);
         bcd_chs(&x, &neg_x);

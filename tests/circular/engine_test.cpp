@@ -96,19 +96,19 @@ TEST(Engines, ReducedAngleOfExactlyPiOverTwoStaysFinite) {
     BcdNumber x = num(up), r;
     bcd_sin(&x, &r);
     EXPECT_BCD(r, "1");
+    // 1.57...488 lies 5.3E-58 above the true pi/2: the cotangent series of that remainder.
     bcd_tan(&x, &r);
-    // pi - 1.57...488 is the constant pi/2; the mirror makes the value negative.
-    EXPECT_BCD(r, "-2.048586685022315810569216106370421102674082187473876811790E+57");
+    EXPECT_BCD_NEAR(r, "-1.895002296090987264491323080286208374189575693240354826177304559E+57", 1);
     bcd_cot(&x, &r);
-    EXPECT_BCD(r, "-4.881414134491978935645958767095598501654751193851019776386E-58");
-    x = num("1E-57");  // Cos(1E-57) = Sin(1E-57 + pi/2) = Sin(1.57...488)
+    EXPECT_BCD_NEAR(r, "-5.277038460917968568955006859825873289414660089259567433588466765E-58", 1);
+    x = num("1E-57");
     bcd_cos(&x, &r);
     EXPECT_BCD(r, "1");
     x = num("-1.570796326794896619231321691639751442098584699687552910488");
     bcd_sin(&x, &r);
     EXPECT_BCD(r, "-1");
     bcd_tan(&x, &r);
-    EXPECT_BCD(r, "2.048586685022315810569216106370421102674082187473876811790E+57");
+    EXPECT_BCD_NEAR(r, "1.895002296090987264491323080286208374189575693240354826177304559E+57", 1);
 }
 
 }  // namespace

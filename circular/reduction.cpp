@@ -1,0 +1,177 @@
+// Exact argument reduction by multiples of pi/2 for the circular functions, in the manner of
+// Payne and Hanek: for x = M * 10^s (M the 58-digit mantissa as an integer, s = e - 57) only
+// the digits of 2/pi from place s - 1 to place s + 189 after the point matter for
+// x * 2/pi mod 4 to 189 fraction digits, since the earlier digits give multiples of 100 and the
+// later ones less than 10^58 * 10^-189 in all. Their product with M is formed exactly in
+// base-10^9 limbs; the integer part mod 4 is the quarter-turn count and the fraction, taken to
+// the nearest integer, times pi/2 is the reduced angle.
+#include <cstring>
+
+#include "circular/circular_internal.h"
+
+using namespace bcd58::detail;
+
+namespace bcd58::detail {
+
+namespace {
+constexpr uint32_t kLimbBase = 1000000000u;
+constexpr int kLimbDigits = 9;
+constexpr int kFractionLimbs = 21;  // 189 fraction digits of x * 2/pi
+constexpr int kFractionDigits = kFractionLimbs * kLimbDigits;
+constexpr int kMantissaLimbs = 7;                      // 58 digits in 63
+constexpr int kWindowDigits = kFractionDigits + 2;     // places s - 1 ... s + 189
+constexpr int kWindowLimbs = (kWindowDigits + 8) / 9;  // 22
+constexpr int kProductLimbs = kMantissaLimbs + kWindowLimbs;
+constexpr int kTableDigits = 9999 - 57 + kFractionDigits;  // 10131
+constexpr int kAngleDigits = 63;                           // of the fraction and of pi/2
+constexpr int kAngleLimbs = kAngleDigits / kLimbDigits;    // 7
+
+// Digit i (i >= 1) of 2/pi after the point.
+int two_over_pi_digit(int i) {
+    return digit_at(two_over_pi_digits, i - 1);
+}
+
+// limbs (little-endian, `count` of them) = the decimal digits digits[0 ... n-1], most
+// significant first, read as one integer.
+void limbs_from_digits(uint32_t* limbs, int count, const uint8_t* digits, int n) {
+    std::memset(limbs, 0, sizeof(uint32_t) * count);
+    for (int k = 0; k < n; ++k) {
+        int from_end = n - 1 - k;
+        uint32_t scale = 1;
+        for (int j = 0; j < from_end % kLimbDigits; ++j) scale *= 10;
+        limbs[from_end / kLimbDigits] += digits[k] * scale;
+    }
+}
+
+// out[0 ... a_count + b_count - 1] = a * b, exact.
+void limbs_multiply(uint32_t* out, const uint32_t* a, int a_count, const uint32_t* b, int b_count) {
+    uint64_t acc[kProductLimbs + 1] = {};
+    for (int i = 0; i < a_count; ++i) {
+        uint64_t carry = 0;
+        for (int j = 0; j < b_count; ++j) {
+            uint64_t t = acc[i + j] + static_cast<uint64_t>(a[i]) * b[j] + carry;
+            acc[i + j] = t % kLimbBase;
+            carry = t / kLimbBase;
+        }
+        acc[i + b_count] += carry;
+    }
+    for (int k = 0; k < a_count + b_count; ++k) out[k] = static_cast<uint32_t>(acc[k]);
+}
+
+// The decimal digits of limbs[0 ... count-1], most significant first, into digits[9 * count].
+void digits_from_limbs(uint8_t* digits, const uint32_t* limbs, int count) {
+    for (int j = 0; j < count; ++j) {
+        uint32_t v = limbs[j];
+        for (int k = 0; k < kLimbDigits; ++k) {
+            digits[kLimbDigits * (count - j) - 1 - k] = static_cast<uint8_t>(v % 10);
+            v /= 10;
+        }
+    }
+}
+}  // namespace
+
+int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
+    BcdNumber ax = *x;
+    ax.bytes[0] &= static_cast<uint8_t>(~(FLAG_NEG | FLAG_OVERFLOW | FLAG_ERROR));
+    if (rec_is_zero(&ax)) {
+        *y = K_ZERO;
+        return 0;
+    }
+    int e = rec_exp(&ax);
+    // K_QUARTER_PI is pi/4 cut (the next digit is 3), so up to it x is in the first octant
+    if (e < -1 || (e == -1 && digits_cmp(rec_mant(&ax), rec_mant(&K_QUARTER_PI), 29) <= 0)) {
+        *y = ax;
+        return 0;
+    }
+
+    // The window: digits first ... last of 2/pi, last = s + 189, read as an integer W, so that
+    // x * 2/pi = M * W * 10^-189 plus multiples of 4 and less than 10^-131.
+    int s = e - 57;
+    int last = s + kFractionDigits;
+    int first = s - 1 < 1 ? 1 : s - 1;
+    int count = last - first + 1;  // at most kWindowDigits; last <= kTableDigits
+    uint8_t window[kWindowDigits];
+    for (int i = 0; i < count; ++i) window[i] = static_cast<uint8_t>(two_over_pi_digit(first + i));
+    uint32_t w[kWindowLimbs];
+    limbs_from_digits(w, kWindowLimbs, window, count);
+
+    uint8_t mantissa[58];
+    for (int p = 0; p < 58; ++p) mantissa[p] = static_cast<uint8_t>(digit_at(rec_mant(&ax), p));
+    uint32_t m[kMantissaLimbs];
+    limbs_from_digits(m, kMantissaLimbs, mantissa, 58);
+
+    uint32_t product[kProductLimbs];
+    limbs_multiply(product, m, kMantissaLimbs, w, kWindowLimbs);
+
+    // Integer part mod 4: 10^9 is a multiple of 4, so the lowest integer limb decides it.
+    int quarter = static_cast<int>(product[kFractionLimbs] % 4);
+    bool negative = false;
+    if (product[kFractionLimbs - 1] >= kLimbBase / 2) {
+        // fraction >= 1/2: take 1 - fraction towards the next multiple
+        negative = true;
+        quarter = (quarter + 1) & 3;
+        uint32_t borrow = 0;
+        for (int j = 0; j < kFractionLimbs; ++j) {
+            int64_t v = -static_cast<int64_t>(product[j]) - borrow;
+            borrow = 0;
+            if (v < 0) {
+                v += kLimbBase;
+                borrow = 1;
+            }
+            product[j] = static_cast<uint32_t>(v);
+        }
+    }
+    static_assert(kTableDigits <= 2 * static_cast<int>(sizeof two_over_pi_digits),
+                  "the table covers the largest exponent");
+
+    uint8_t fraction[kFractionDigits];
+    digits_from_limbs(fraction, product, kFractionLimbs);
+    int lead = 0;  // fraction = 0.fff..., first non-zero digit at place lead
+    while (lead < kFractionDigits && fraction[lead] == 0) ++lead;
+    if (lead == kFractionDigits) {
+        *y = K_ZERO;
+        return quarter;
+    }
+
+    // y = (fraction's 63 leading digits) * (pi/2 to 63 digits), rounded to 58 digits.
+    uint8_t g_digits[kAngleDigits] = {};
+    for (int k = 0; k < kAngleDigits && lead + k < kFractionDigits; ++k)
+        g_digits[k] = fraction[lead + k];
+    uint8_t h_digits[kAngleDigits];
+    for (int k = 0; k < kAngleDigits; ++k)
+        h_digits[k] = static_cast<uint8_t>(digit_at(half_pi_digits, k));
+    uint32_t g[kAngleLimbs], h[kAngleLimbs], gh[2 * kAngleLimbs];
+    limbs_from_digits(g, kAngleLimbs, g_digits, kAngleDigits);
+    limbs_from_digits(h, kAngleLimbs, h_digits, kAngleDigits);
+    limbs_multiply(gh, g, kAngleLimbs, h, kAngleLimbs);
+    uint8_t p[2 * kAngleDigits];  // g * h * 10^124 with g, h in [1, 10): 125 or 126 digits
+    digits_from_limbs(p, gh, 2 * kAngleLimbs);
+    int top = 0;
+    while (p[top] == 0) ++top;  // top is 0 or 1
+    int exponent = -(lead + 1) + (top == 0 ? 1 : 0);
+    // round half up at the 59th significant digit
+    int carry = p[top + 58] >= 5 ? 1 : 0;
+    for (int k = top + 57; k >= top && carry; --k) {
+        int v = p[k] + carry;
+        p[k] = static_cast<uint8_t>(v % 10);
+        carry = v / 10;
+    }
+    *y = K_ZERO;
+    if (carry) {  // 9.99...9 rounded up to 10
+        set_digit(rec_mant(y), 0, 1);
+        ++exponent;
+    } else {
+        for (int k = 0; k < 58; ++k) set_digit(rec_mant(y), k, p[top + k]);
+    }
+    rec_set_exp(y, exponent);
+    if (negative) y->bytes[0] |= FLAG_NEG;
+    return quarter;
+}
+
+bool at_exact_multiple(const BcdNumber* x, const BcdNumber* y) {
+    if (rec_is_zero(y)) return true;
+    int e = rec_exp(x);
+    return e <= kExactMultipleExponent && rec_exp(y) <= e - 58;
+}
+
+}  // namespace bcd58::detail
