@@ -262,6 +262,8 @@ void bcd_atan(const BcdNumber* x, BcdNumber* result);
 // result = the angle of the point with ABSCISSA a and ORDINATE b, in [0, 2pi): note the order,
 // the reverse of the C library's atan2(y, x), and the range, not (-pi, pi]. ATan2(1, 1) = pi/4,
 // ATan2(-1, 0) = pi, ATan2(0, b) = pi/2 for b >= 0 and 3pi/2 for b < 0; ATan2(0, 0) = pi/2.
+// An angle just below 2pi that comes out as 2pi after rounding is zero, the same angle, so the
+// result stays below K_TWO_PI.
 void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 // result = acot x = pi/2 - atan x in (0, pi), for every x; ACot(0) = pi/2.
 void bcd_acot(const BcdNumber* x, BcdNumber* result);
@@ -291,7 +293,8 @@ void bcd_exp(const BcdNumber* x, BcdNumber* result);
 // result = x^y = e^(y ln x), never by repeated multiplication, so integral powers carry the
 // rounding of ln, * and exp (2^3 may end in ...01); accuracy as bcd_exp of y ln x. 0^0 = 1,
 // x^0 = 1, 0^y = 0 for y > 0 and +MAX (0x20) for y < 0. A negative x needs an integral y: any
-// fraction digit gives the error zero; an odd y negates the result.
+// fraction digit gives the error zero; an odd y negates the result, except a result that
+// underflows to zero: that is the all-zero record ((-2)^-99999, (-0.1)^10001).
 void bcd_pow(const BcdNumber* x, const BcdNumber* y, BcdNumber* result);
 // result = 10^x = e^(x ln 10); exact for an integer x wherever x ln 10 is. +MAX or -MAX as x
 // gives +MAX or zero; from 10000 on +MAX.

@@ -1,6 +1,8 @@
 // The inverse circular functions. Everything rests on reg_atan (identity, 14-term series,
 // arctangent engine, or pi/2 less the arctangent of the reciprocal) and on reg_asin, the
 // arctangent of a / sqrt(1 - a*a); the rest are compositions with the arithmetic core.
+#include <cstring>
+
 #include "circular/circular_internal.h"
 
 using namespace bcd58::detail;
@@ -185,6 +187,11 @@ void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
         RegX = RegZ;
         RegY = K_TWO_PI;
         reg_add();
+        // z + 2pi for a tiny negative z (or a zero carrying FLAG_NEG) cut to 58 digits is 2pi
+        // itself: the angle is then zero, keeping the result in [0, 2pi)
+        if (std::memcmp(rec_mant(&RegZ), rec_mant(&K_TWO_PI), 29) == 0 &&
+            rec_exp(&RegZ) == rec_exp(&K_TWO_PI))
+            RegZ = K_ZERO;
     }
     *result = RegZ;
 }

@@ -20,7 +20,8 @@ constexpr int kLastFractionExponent = 56;
 // 0^0 = 1, 0^y = +MAX for y < 0 and 0 for y > 0; x^0 = 1 for every x. A negative base needs an
 // integral y: a fraction digit anywhere (|y| < 1, or a non-zero digit after the units digit
 // for a decimal exponent up to 56) gives zero with FLAG_ERROR; otherwise the result is
-// |x|^y, negated for an odd y, also when it is zero or +MAX (giving a signed zero or -MAX).
+// |x|^y, negated for an odd y: -MAX when |x|^y saturates, but the all-zero record when it
+// underflows ((-2)^-99999 is zero, never a zero carrying FLAG_NEG).
 // Never by repeated multiplication: (-2)^3 is -8 to within the rounding of ln, * and exp.
 // Overwrites RegX, RegY and all shared working storage.
 void reg_pow() {
@@ -64,7 +65,7 @@ void reg_pow() {
     reg_mul();
     RegX = RegZ;
     reg_exp();
-    if (PowNegateResult) RegZ.bytes[0] |= FLAG_NEG;
+    if (PowNegateResult && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
 }
 
 }  // namespace bcd58::detail

@@ -167,6 +167,23 @@ TEST(InverseCircularAtan2, ResultsStayInZeroToTwoPi) {
     }
 }
 
+// A tiny negative ordinate gives an angle that 58 digits round up to 2pi: it is zero instead,
+// the same angle, and so is the ordinate zero that carries FLAG_NEG.
+TEST(InverseCircularAtan2, AnAngleRoundedToTwoPiIsZero) {
+    BcdNumber signed_zero = K_ZERO;
+    signed_zero.bytes[0] = FLAG_NEG;
+    BcdNumber one = num("1"), r;
+    bcd_atan2(&one, &signed_zero, &r);
+    EXPECT_BCD_SAME(r, K_ZERO);
+    for (const char* b : {"-1E-58", "-1E-60", "-3E-200", "-1E-9999"}) {
+        r = atan2_of("1", b);
+        EXPECT_BCD_SAME(r, K_ZERO) << b;
+    }
+    // just far enough below 2pi to stay
+    EXPECT_BCD(atan2_of("1", "-1E-57"),
+               "6.283185307179586476925286766559005768394338798750211641949");
+}
+
 }  // namespace
 
 namespace {

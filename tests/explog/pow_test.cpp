@@ -85,9 +85,12 @@ TEST(Power, NegativeBaseChecksFractionDigitsAtEveryExponent) {
     for (const auto& c : cases) EXPECT_BCD(pow_of("-1", c.y), c.expected, c.flags) << c.y;
 }
 
-TEST(Power, SaturationAndUnderflowKeepTheSignOfAnOddPower) {
-    BcdNumber tiny = pow_of("-2", "-99999");
-    EXPECT_BCD(tiny, "0", FLAG_NEG);  // zero mantissa carrying the sign flag
+// Saturation keeps the sign of an odd power (-MAX); underflow gives the all-zero record, never a
+// zero carrying FLAG_NEG.
+TEST(Power, SaturationKeepsTheSignOfAnOddPowerUnderflowDoesNot) {
+    const char* const underflows[][2] = {{"-2", "-99999"}, {"-10", "-10001"}, {"-0.1", "10001"}};
+    for (const auto& c : underflows)
+        EXPECT_BCD_SAME(pow_of(c[0], c[1]), K_ZERO) << c[0] << " ^ " << c[1];
     EXPECT_BCD_SAME(pow_of("-2", "99999"), K_NEG_MAX);
     EXPECT_BCD_SAME(pow_of("-2", "99998"), K_POS_MAX);
     EXPECT_BCD_SAME(pow_of("2", "99999"), K_POS_MAX);
