@@ -103,24 +103,14 @@ void pseudo_multiply(uint64_t* rem, uint64_t* prod) {
         }
     }
 }
-}  // namespace
-
-// reg_exp: RegZ = e^RegX.
-// Zero of either sign gives one. Otherwise a = |x|: q = a / ln 10, N = Int(q), r = Frac(q) *
-// ln 10, e^r by pseudo-multiplication rounded half up at its 59th digit, exponent N. N >= 10000
-// gives +MAX for a positive argument and zero for a negative one; a negative argument gives
-// zero for N = 9999 and 1 / e^a otherwise. A remainder below 10^-64 leaves e^r = 1 exactly (so
-// Exp(ln 10) = 10). The argument's FLAG_OVERFLOW and FLAG_ERROR play no part. A product that
-// rounds up to 10 becomes 1 with exponent N + 1.
+// RegZ = e^a for a = |RegX| (RegX nonzero): q = a / ln 10, N = Int(q), r = Frac(q) * ln 10,
+// e^r by pseudo-multiplication rounded half up at its 59th digit, exponent N. Returns the
+// exponent N, or -1 when e^a saturates (N >= 10000, or a product that rounds up to 10 at
+// N = 9999); RegZ is then undefined. A remainder below 10^-64 leaves e^r = 1 exactly (so
+// Exp(ln 10) = 10). A product that rounds up to 10 becomes 1 with exponent N + 1.
 // Overwrites RegX (its sign is cleared), RegY and all shared working storage.
-void reg_exp() {
-    if (rec_is_zero(&RegX)) {
-        RegZ = K_ONE;
-        return;
-    }
-    ExpNegative = rec_is_neg(&RegX);
+int exp_of_magnitude() {
     RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
-
     RegY = RegX;
     RegX = K_LN10;
     reg_div();
@@ -135,10 +125,7 @@ void reg_exp() {
     reg_mul();  // r = f * ln 10, 0 <= r < ln 10
 
     bool huge = !rec_is_zero(&ExpN) && rec_exp(&ExpN) >= 4;  // N >= 10000
-    if (huge) {
-        RegZ = ExpNegative ? K_ZERO : K_POS_MAX;
-        return;
-    }
+    if (huge) return -1;
     int n = small_integer(&ExpN);
     uint64_t rem[kWords], prod[kWords];
     load_remainder(&RegZ, rem);
@@ -151,26 +138,66 @@ void reg_exp() {
     RegZ = K_ZERO;
     if (prod[0] >= 1000000000000) {  // P * 10^65 >= 10^66
         set_digit(rec_mant(&RegZ), 0, 1);
-        ++n;
-        if (n > 9999) {
-            RegZ = ExpNegative ? K_ZERO : K_POS_MAX;
-            return;
-        }
+        if (++n > 9999) return -1;
     } else {
         uint64_t mant[kWords];
         words_shift_right<kWords>(mant, prod, digit_shift(kProdFraction - 57));
         words_to_digits<kWords>(rec_mant(&RegZ), 0, 58, mant);
     }
     rec_set_exp(&RegZ, n);
+    return n;
+}
 
-    if (!ExpNegative) return;
-    if (n == 9999) {
-        RegZ = K_ZERO;  // 1 / (P * 10^9999) lies below the exponent range
+// RegZ = e^-a from e^a = RegZ with exponent n (-1: saturated): zero when e^a saturated or
+// n = 9999, where 1 / e^a lies below the exponent range; otherwise 1 / e^a.
+void exp_reciprocal(int n) {
+    if (n < 0 || n == 9999) {
+        RegZ = K_ZERO;
         return;
     }
     RegX = RegZ;
     RegY = K_ONE;
     reg_div();
+}
+}  // namespace
+
+// reg_exp: RegZ = e^RegX.
+// Zero of either sign gives one. Otherwise e^a for a = |x| (see exp_of_magnitude): +MAX when it
+// saturates; for a negative argument 1 / e^a, or zero when e^a saturates or has the exponent
+// 9999. The argument's FLAG_OVERFLOW and FLAG_ERROR play no part.
+// Overwrites RegX (its sign is cleared), RegY and all shared working storage.
+void reg_exp() {
+    if (rec_is_zero(&RegX)) {
+        RegZ = K_ONE;
+        return;
+    }
+    ExpNegative = rec_is_neg(&RegX);
+    int n = exp_of_magnitude();
+    if (ExpNegative) {
+        exp_reciprocal(n);
+    } else if (n < 0) {
+        RegZ = K_POS_MAX;
+    }
+}
+
+// exp_pair: *plus = e^x and *minus = e^-x, each digit for digit what reg_exp gives for x and
+// for x with FLAG_NEG toggled. Both share e^|x|, so the digit loops run once and the other
+// value is its reciprocal (or zero), as reg_exp forms it for a negative argument.
+// Overwrites RegX, RegY and all shared working storage.
+void exp_pair(const BcdNumber* x, BcdNumber* plus, BcdNumber* minus) {
+    if (rec_is_zero(x)) {
+        *plus = K_ONE;
+        *minus = K_ONE;
+        return;
+    }
+    bool negative = rec_is_neg(x);
+    RegX = *x;
+    int n = exp_of_magnitude();
+    BcdNumber* larger = negative ? minus : plus;
+    BcdNumber* smaller = negative ? plus : minus;
+    *larger = n < 0 ? K_POS_MAX : RegZ;
+    exp_reciprocal(n);
+    *smaller = RegZ;
 }
 
 }  // namespace bcd58::detail

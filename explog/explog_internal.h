@@ -15,6 +15,9 @@ namespace bcd58::detail {
 void reg_ln();
 void reg_exponent();  // RegZ = decimal exponent of RegX as a signed integer record
 void reg_exp();
+// *plus = e^x and *minus = e^-x, digit for digit reg_exp of x and of x with FLAG_NEG toggled,
+// from one run of the digit loops. Overwrites RegX, RegY and all shared storage.
+void exp_pair(const BcdNumber* x, BcdNumber* plus, BcdNumber* minus);
 void reg_pow();  // RegZ = RegX ^ RegY
 void reg_sinh();
 void reg_cosh();

@@ -33,13 +33,7 @@ void sinh_series(const BcdNumber* x) {
 
 // HypEPlus = e^x, HypEMinus = e^-x for x in HypX; true when one of them saturated.
 bool exponential_pair() {
-    RegX = HypX;
-    reg_exp();
-    HypEPlus = RegZ;
-    RegX = HypX;
-    RegX.bytes[0] ^= FLAG_NEG;  // a zero becomes a zero with the sign flag: e^-0 = 1
-    reg_exp();
-    HypEMinus = RegZ;
+    exp_pair(&HypX, &HypEPlus, &HypEMinus);
     return ((HypEPlus.bytes[0] | HypEMinus.bytes[0]) & FLAG_OVERFLOW) != 0;
 }
 
