@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "bcd/bcd_internal.h"
+#include "bcd/limbs.h"
 
 namespace bcd58::detail {
 
@@ -21,23 +22,8 @@ constexpr uint64_t SIXES = 0x6666666666666666ULL;
 constexpr uint64_t NIBBLE_BOUNDARIES = 0x1111111111111110ULL;  // bits 4, 8, ..., 60
 constexpr uint64_t TOP_SIX = 0x6000000000000000ULL;
 
-uint64_t load_word(const uint8_t* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    w = __builtin_bswap64(w);
-#elif !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_BIG_ENDIAN__
-#error "unknown byte order"
-#endif
-    return w;
-}
-
-void store_word(uint8_t* p, uint64_t w) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    w = __builtin_bswap64(w);
-#endif
-    std::memcpy(p, &w, sizeof w);
-}
+using limbs::load_word;
+using limbs::store_word;
 
 // The first m bytes (0 <= m < 8) as the low 8m bits of a word, byte 0 highest.
 uint64_t load_head(const uint8_t* p, int m) {

@@ -3,6 +3,7 @@
 
 #include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
+#include "bcd/limbs.h"
 
 using namespace bcd58::detail;
 
@@ -10,19 +11,9 @@ namespace bcd58::detail {
 
 namespace {
 constexpr int MULTIPLE_BYTES = 32;
-// The multiple for multiplier byte j is added at accumulator byte 3 + j.
-constexpr int ACCUMULATOR_OFFSET = 3;
-// After normalization the product's first digit is the high nibble of byte 4 of WorkB and its
-// 59th digit the high nibble of byte 33.
-constexpr int PRODUCT_BYTE = 4;
-constexpr int ROUND_PLACE = 2 * 33;
-
-// Adds MultipleTable entry q (1 ... 9) into WorkB at byte position p and carries any carry out
-// of those 32 bytes further towards the front until it is absorbed.
-void accumulate(int q, int p) {
-    if (digits_add(WorkB + p, WorkB + p, MultipleTable[q - 1], MULTIPLE_BYTES))
-        digits_add_digit(WorkB, p, 2 * p - 1, 1);
-}
+// A first limb of the product at or above 10^7 has a non-zero tens digit.
+constexpr uint32_t TENS_DIGIT_LIMB = 10000000;
+constexpr int ROUND_LIMB = 7;
 }  // namespace
 
 void build_multiple_table(const uint8_t* mantissa) {
@@ -34,49 +25,47 @@ void build_multiple_table(const uint8_t* mantissa) {
 }
 
 // reg_mul: RegZ = RegX * RegY, rounded half away from zero to 58 digits.
-// The exact product of the mantissas is accumulated in all 128 digits of WorkB from the nine
-// multiples of RegX's mantissa: one pass adds the multiples for the first digit of every
-// multiplier byte, the accumulator is multiplied by ten, and a second pass adds those for the
-// second digits, so that every addition starts on a byte boundary. The 59th digit alone
-// decides the rounding.
+// The exact product of the two mantissas is formed in binary: each mantissa, with six zero
+// digits after it, is eight base-10^8 limbs; the 64 limb products are summed by column and
+// the columns carried into a 128-digit product, whose digits are exactly those that the
+// packed-BCD accumulation of the multiples of RegX's mantissa leaves in WorkB. Then, as
+// there, a zero tens digit is dropped, 5 is added at the 59th digit (so the 59th digit alone
+// decides the rounding), and a carry to a power of ten raises the exponent.
 // Special cases: a zero operand gives K_ZERO; an exponent above +9999 gives K_POS_MAX or
 // K_NEG_MAX by the product's sign, one below -9999 gives K_ZERO. The flag byte is rebuilt from
 // the signs, so FLAG_OVERFLOW and FLAG_ERROR of the operands are dropped.
 // Error at most half a unit of the 58th digit; independent of the order of the operands.
-// Reads RegX, RegY (unchanged); overwrites WorkA, WorkB, MultipleTable, ExpDiff, ShiftCount.
+// Reads RegX, RegY (unchanged); overwrites ExpDiff, ShiftCount.
 void reg_mul() {
     if (rec_is_zero(&RegX) || rec_is_zero(&RegY)) {
         RegZ = K_ZERO;
         return;
     }
-    std::memset(WorkA, 0, sizeof WorkA);
-    std::memset(WorkB, 0, sizeof WorkB);
-    // The multiplier in bytes 2 ... 30; the zero byte 31 is read as a 30th multiplier byte.
-    std::memcpy(WorkA + 2, rec_mant(&RegY), 29);
-    build_multiple_table(rec_mant(&RegX));
+    // build_multiple_table(rec_mant(&RegX));
 
-    for (int j = 29; j >= 0; --j) {
-        const int q = digit_at(WorkA, 2 * (2 + j));
-        if (q != 0) accumulate(q, ACCUMULATOR_OFFSET + j);
+    uint32_t x[limbs::MANTISSA_LIMBS], y[limbs::MANTISSA_LIMBS];
+    limbs::record_to_limbs(RegX.bytes, x);
+    limbs::record_to_limbs(RegY.bytes, y);
+    uint64_t column[limbs::PRODUCT_LIMBS];
+    limbs::product_columns(x, y, column);
+    uint32_t product[limbs::PRODUCT_LIMBS];
+    limbs::carry_columns(column, limbs::PRODUCT_LIMBS, product);
+    // Here product[0 ... 15] are the 128 digits of the exact product, 1 <= product < 100, its
+    // tens digit the first digit of product[0]: 10^6 <= product[0] < 10^8.
+    ShiftCount = product[0] >= TENS_DIGIT_LIMB ? 1 : 0;
+    // The 59th significant digit is digit 58 or 59 of the 128, both in limb 7.
+    product[ROUND_LIMB] += ShiftCount ? 500000 : 50000;
+    for (int k = ROUND_LIMB; k > 0 && product[k] >= limbs::BASE; --k) {
+        product[k] -= limbs::BASE;
+        ++product[k - 1];
     }
-    shift_digits_left(WorkB, sizeof WorkB);
-    for (int j = 29; j >= 0; --j) {
-        const int q = digit_at(WorkA, 2 * (2 + j) + 1);
-        if (q != 0) accumulate(q, ACCUMULATOR_OFFSET + j);
-    }
-    // Here WorkB holds the exact product, 1 <= product < 100, its tens digit in the high
-    // nibble of byte 4 and its units digit in the low nibble.
-    ShiftCount = 1;
-    if (digit_at(WorkB, 2 * PRODUCT_BYTE) == 0) {
-        shift_digits_left(WorkB, sizeof WorkB);
-        ShiftCount = 0;
-    }
-    digits_add_digit(WorkB, 34, ROUND_PLACE, 5);
-    if (WorkB[PRODUCT_BYTE - 1] != 0) {
-        // All 58 digits were nines and rounded up to a power of ten.
-        shift_digits_right(WorkB, sizeof WorkB);
-        ++ShiftCount;
-    }
+    // All 58 digits were nines and rounded up to a power of ten.
+    if (ShiftCount == 0 && product[0] >= TENS_DIGIT_LIMB) ShiftCount = 1;
+
+    uint8_t packed[32];
+    limbs::limbs_to_packed(product, packed);
+    uint8_t mantissa[29];
+    limbs::packed_to_mantissa(packed, 1 - ShiftCount, mantissa);
 
     // e = eX + eY + ShiftCount, exact.
     const bool x_exp_neg = (RegX.bytes[0] & FLAG_EXP_NEG) != 0;
@@ -92,7 +81,7 @@ void reg_mul() {
     e += ShiftCount;
 
     const bool neg = rec_is_neg(&RegX) != rec_is_neg(&RegY);
-    store_result(WorkB + PRODUCT_BYTE, e, neg);
+    store_result(mantissa, e, neg);
 }
 
 void store_result(const uint8_t* mantissa, int e, bool neg) {

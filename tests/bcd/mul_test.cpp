@@ -118,9 +118,10 @@ TEST(MultiplicationRegisters, LeavesRegXAndRegYUnchanged) {
     EXPECT_BCD_SAME(RegX, a);
     EXPECT_BCD_SAME(RegY, b);
     EXPECT_BCD(RegZ, "-1.219326311248285321112635269E+24");
-    // The multiples of RegX's mantissa stay in MultipleTable: entry 9 holds 9 * 1.2345...
-    EXPECT_EQ(0x01, MultipleTable[8][1]);  // tens digit 1 of 11.11...
-    EXPECT_EQ(0x11, MultipleTable[8][2]);
+    // The exponent magnitudes' difference (the signs differ) and the carry of the two-digit
+    // product 12.19...
+    EXPECT_EQ(23, ExpDiff);
+    EXPECT_EQ(1, ShiftCount);
 }
 
 TEST(Multiplication, ResultMayBeAnArgument) {

@@ -1,0 +1,291 @@
+// Packed-BCD digits and base-10^8 limbs: the exact binary integer arithmetic under
+// multiplication, division and the square root.
+//
+// A limb is a binary integer 0 ... 10^8 - 1 standing for eight decimal digits. A mantissa (29
+// bytes, 58 digits) followed by six zero digits is eight limbs, the first one the most
+// significant; 64 packed digits (32 bytes) are eight limbs. The conversions both ways are
+// exact: each step regroups digit pairs in place (SWAR), with no division by a variable.
+// Where the target has SSE2 the conversions and the limb products run on 128-bit vectors;
+// the scalar forms give the same limbs and bytes and serve other targets, or every target when
+// BCD58_NO_SIMD is defined (they are compared with the vector forms in the tests).
+#ifndef BCD58_BCD_LIMBS_H
+#define BCD58_BCD_LIMBS_H
+
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__) && !defined(BCD58_NO_SIMD)
+#include <emmintrin.h>
+#define BCD58_LIMBS_SSE2 1
+#endif
+
+namespace limbs {
+
+constexpr uint32_t BASE = 100000000;  // one limb: eight decimal digits
+constexpr int MANTISSA_LIMBS = 8;     // 58 digits and six zeros
+constexpr int PRODUCT_LIMBS = 16;     // 128 digits
+
+// 64 bits of packed digits read big-endian (byte 0 of the eight in the top bits), so that the
+// digit order in memory and the numeric order in the word agree.
+inline uint64_t load_word(const uint8_t* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    w = __builtin_bswap64(w);
+#elif !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_BIG_ENDIAN__
+#error "unknown byte order"
+#endif
+    return w;
+}
+
+inline void store_word(uint8_t* p, uint64_t w) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    w = __builtin_bswap64(w);
+#endif
+    std::memcpy(p, &w, sizeof w);
+}
+
+// ---------------------------------------------------------------------------------------
+// Scalar forms.
+
+// 16 packed digits -> their value, as the two limbs hi (digits 0 ... 7) and lo (8 ... 15).
+// Each step takes the upper half of every lane out of the binary weight it has and gives it
+// the decimal one: a byte 16h + l loses 6h, a 16-bit lane 256a + b loses 156a, a 32-bit lane
+// 65536a + b loses 55536a. No lane ever borrows from its neighbour.
+inline void word_to_limbs(uint64_t w, uint32_t* hi, uint32_t* lo) {
+    w -= ((w >> 4) & 0x0F0F0F0F0F0F0F0FULL) * 6;
+    w -= ((w >> 8) & 0x00FF00FF00FF00FFULL) * 156;
+    w -= ((w >> 16) & 0x0000FFFF0000FFFFULL) * 55536;
+    *hi = static_cast<uint32_t>(w >> 32);
+    *lo = static_cast<uint32_t>(w);
+}
+
+// A limb -> its eight packed digits, the first in the top nibble. The limb is split into two
+// halves of four digits; in two 32-bit lanes each half is split into hundreds and the rest
+// (x * 10486 >> 20 is x / 100 for x < 10^4), in four 16-bit lanes each pair of digits into
+// tens and units (x * 103 >> 10 is x / 10 for x < 100) and given its packed byte
+// x + 6 * (x / 10); the four bytes are then gathered.
+inline uint32_t limb_to_packed(uint32_t limb) {
+    const uint32_t high = limb / 10000;
+    uint64_t x = (static_cast<uint64_t>(high) << 32) | (limb - high * 10000);
+    const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
+    x = (hundreds << 16) | (x - hundreds * 100);
+    const uint64_t tens = ((x * 103) >> 10) & 0x000F000F000F000FULL;
+    x += tens * 6;
+    x = (x | (x >> 8)) & 0x0000FFFF0000FFFFULL;
+    return static_cast<uint32_t>(x | (x >> 16));
+}
+
+// The 29 mantissa bytes at m -> eight limbs (the last one ends in six zero digits).
+// record_to_limbs does the same for the mantissa of a 32-byte record.
+inline void mantissa_to_limbs_scalar(const uint8_t* m, uint32_t* limb) {
+    word_to_limbs(load_word(m), &limb[0], &limb[1]);
+    word_to_limbs(load_word(m + 8), &limb[2], &limb[3]);
+    word_to_limbs(load_word(m + 16), &limb[4], &limb[5]);
+    // Bytes 24 ... 28 in the top of the last word, zeros after them.
+    word_to_limbs(load_word(m + 21) << 24, &limb[6], &limb[7]);
+}
+
+// Eight limbs -> 32 bytes of packed digits.
+inline void limbs_to_packed_scalar(const uint32_t* limb, uint8_t* packed) {
+    for (int i = 0; i < MANTISSA_LIMBS; ++i) {
+        const uint32_t p = limb_to_packed(limb[i]);
+        packed[4 * i] = static_cast<uint8_t>(p >> 24);
+        packed[4 * i + 1] = static_cast<uint8_t>(p >> 16);
+        packed[4 * i + 2] = static_cast<uint8_t>(p >> 8);
+        packed[4 * i + 3] = static_cast<uint8_t>(p);
+    }
+}
+
+// column[k] = the sum of x[i] * y[j] over i + j + 1 = k (k = 0 ... 15; column 0 is zero), so
+// that the product of the two eight-limb numbers is the sum of column[k] * 10^(8 (15 - k)).
+// Eight limb products stay below 8 * 10^16.
+inline void product_columns_scalar(const uint32_t* x, const uint32_t* y, uint64_t* column) {
+    for (int k = 0; k < PRODUCT_LIMBS; ++k) column[k] = 0;
+    for (int i = 0; i < MANTISSA_LIMBS; ++i)
+        for (int j = 0; j < MANTISSA_LIMBS; ++j)
+            column[i + j + 1] += static_cast<uint64_t>(x[i]) * y[j];
+}
+
+// ---------------------------------------------------------------------------------------
+// SSE2 forms: the same results, sixteen bytes or four limbs at a time.
+#if defined(BCD58_LIMBS_SSE2)
+
+// Sixteen packed bytes in memory order -> four limbs in 32-bit lanes, the first limb in lane
+// 0. Every byte 16h + l loses 6h; then each 16-bit lane, whose low byte is the leading digit
+// pair, becomes 100 * low + high, and pmaddwd joins two such lanes into 10^4 * first + second.
+inline __m128i packed16_to_limbs(__m128i v) {
+    const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi8(0x0F));
+    v = _mm_sub_epi8(v, _mm_add_epi8(_mm_slli_epi16(high, 2), _mm_slli_epi16(high, 1)));
+    const __m128i pairs = _mm_add_epi16(
+        _mm_mullo_epi16(_mm_and_si128(v, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(100)),
+        _mm_srli_epi16(v, 8));
+    return _mm_madd_epi16(pairs, _mm_set1_epi32(0x0001 << 16 | 10000));
+}
+
+inline void record_to_limbs(const uint8_t* record, uint32_t* limb) {
+    // The two aligned halves of the record, as it was most likely stored; the mantissa is
+    // bytes 3 ... 31.
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + 16));
+    const __m128i first = _mm_or_si128(_mm_srli_si128(low, 3), _mm_slli_si128(high, 13));
+    const __m128i last = _mm_srli_si128(high, 3);  // bytes 19 ... 31 and three zero bytes
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(limb), packed16_to_limbs(first));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(limb + 4), packed16_to_limbs(last));
+}
+
+// Four limbs in 32-bit lanes -> their sixteen packed bytes in memory order. Each limb is split
+// into q = limb / 10^4 (the product by 3518437209 >> 45, exact below 10^8) and r = limb - 10^4 q
+// (formed in 16 bits: it is below 2^16), placed as the 16-bit lanes q, r; each 16-bit lane u
+// into a = u / 100 (mulhi by 5243 >> 3) and b = u - 100 a; each of a and b gets its packed
+// byte x + 6 * (x / 10) (x * 103 >> 10 is x / 10), and the lane becomes the bytes a, b.
+inline __m128i limbs_to_packed16(__m128i v) {
+    const __m128i magic = _mm_set1_epi32(static_cast<int>(3518437209u));
+    const __m128i q02 = _mm_srli_epi64(_mm_mul_epu32(v, magic), 45);
+    const __m128i q13 = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 32), magic), 45);
+    const __m128i q = _mm_or_si128(q02, _mm_slli_epi64(q13, 32));
+    const __m128i r = _mm_and_si128(_mm_sub_epi16(v, _mm_mullo_epi16(q, _mm_set1_epi32(10000))),
+                                    _mm_set1_epi32(0xFFFF));
+    const __m128i u = _mm_or_si128(q, _mm_slli_epi32(r, 16));
+    const __m128i a = _mm_srli_epi16(_mm_mulhi_epu16(u, _mm_set1_epi16(5243)), 3);
+    const __m128i b = _mm_sub_epi16(u, _mm_mullo_epi16(a, _mm_set1_epi16(100)));
+    const __m128i c103 = _mm_set1_epi16(103), c6 = _mm_set1_epi16(6);
+    const __m128i pa =
+        _mm_add_epi16(a, _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(a, c103), 10), c6));
+    const __m128i pb =
+        _mm_add_epi16(b, _mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(b, c103), 10), c6));
+    return _mm_or_si128(pa, _mm_slli_epi16(pb, 8));
+}
+
+inline void limbs_to_packed(const uint32_t* limb, uint8_t* packed) {
+    // Gathered from the limbs one by one: they were most likely just stored one by one.
+    const __m128i first = _mm_set_epi32(static_cast<int>(limb[3]), static_cast<int>(limb[2]),
+                                        static_cast<int>(limb[1]), static_cast<int>(limb[0]));
+    const __m128i last = _mm_set_epi32(static_cast<int>(limb[7]), static_cast<int>(limb[6]),
+                                       static_cast<int>(limb[5]), static_cast<int>(limb[4]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(packed), limbs_to_packed16(first));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(packed + 16), limbs_to_packed16(last));
+}
+
+// Adds the products of one x limb (in lanes 0 and 2 of xi) with the pairs of y limbs into the
+// column pairs acc[r], acc[r + 1], ...: the pairs (y0, y1), (y2, y3), ... when the row starts
+// at an even column, the pairs (0, y0), (y1, y2), ..., (y7, 0) when it starts at an odd one.
+inline void product_row_aligned(__m128i* acc, int r, __m128i xi, const __m128i* aligned) {
+    for (int p = 0; p < 4; ++p)
+        acc[r + p] = _mm_add_epi64(acc[r + p], _mm_mul_epu32(xi, aligned[p]));
+}
+inline void product_row_shifted(__m128i* acc, int r, __m128i xi, const __m128i* shifted) {
+    for (int p = 0; p < 5; ++p)
+        acc[r + p] = _mm_add_epi64(acc[r + p], _mm_mul_epu32(xi, shifted[p]));
+}
+
+// As product_columns_scalar, two columns to a vector: row i adds x[i] * y[j] into column
+// i + j + 1, which starts at an even column for an odd i.
+inline void product_columns(const uint32_t* x, const uint32_t* y, uint64_t* column) {
+    const __m128i y03 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
+    const __m128i y47 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + 4));
+    // pmuludq reads 32-bit lanes 0 and 2.
+    const __m128i aligned[4] = {
+        _mm_shuffle_epi32(y03, _MM_SHUFFLE(3, 1, 2, 0)),  // y0, y1
+        _mm_shuffle_epi32(y03, _MM_SHUFFLE(1, 3, 0, 2)),  // y2, y3
+        _mm_shuffle_epi32(y47, _MM_SHUFFLE(3, 1, 2, 0)),  // y4, y5
+        _mm_shuffle_epi32(y47, _MM_SHUFFLE(1, 3, 0, 2)),  // y6, y7
+    };
+    const __m128i y_shift = _mm_slli_si128(y03, 4);  // 0, y0, y1, y2
+    const __m128i y34_56 =
+        _mm_or_si128(_mm_srli_si128(y03, 12), _mm_slli_si128(y47, 4));  // y3 ... y6
+    const __m128i shifted[5] = {
+        _mm_shuffle_epi32(y_shift, _MM_SHUFFLE(3, 1, 2, 0)),                  // 0, y0
+        _mm_shuffle_epi32(y_shift, _MM_SHUFFLE(1, 3, 0, 2)),                  // y1, y2
+        _mm_shuffle_epi32(y34_56, _MM_SHUFFLE(3, 1, 2, 0)),                   // y3, y4
+        _mm_shuffle_epi32(y34_56, _MM_SHUFFLE(1, 3, 0, 2)),                   // y5, y6
+        _mm_shuffle_epi32(_mm_srli_si128(y47, 12), _MM_SHUFFLE(3, 1, 2, 0)),  // y7, 0
+    };
+    const __m128i x03 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x));
+    const __m128i x47 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + 4));
+    __m128i acc[8];
+    for (int p = 0; p < 8; ++p) acc[p] = _mm_setzero_si128();
+    // Rows 0 ... 7 (row i starts at the pair of column i + 1), written out so that every
+    // accumulator index is a constant and the accumulators stay in registers.
+    product_row_shifted(acc, 0, _mm_shuffle_epi32(x03, _MM_SHUFFLE(0, 0, 0, 0)), shifted);
+    product_row_aligned(acc, 1, _mm_shuffle_epi32(x03, _MM_SHUFFLE(1, 1, 1, 1)), aligned);
+    product_row_shifted(acc, 1, _mm_shuffle_epi32(x03, _MM_SHUFFLE(2, 2, 2, 2)), shifted);
+    product_row_aligned(acc, 2, _mm_shuffle_epi32(x03, _MM_SHUFFLE(3, 3, 3, 3)), aligned);
+    product_row_shifted(acc, 2, _mm_shuffle_epi32(x47, _MM_SHUFFLE(0, 0, 0, 0)), shifted);
+    product_row_aligned(acc, 3, _mm_shuffle_epi32(x47, _MM_SHUFFLE(1, 1, 1, 1)), aligned);
+    product_row_shifted(acc, 3, _mm_shuffle_epi32(x47, _MM_SHUFFLE(2, 2, 2, 2)), shifted);
+    product_row_aligned(acc, 4, _mm_shuffle_epi32(x47, _MM_SHUFFLE(3, 3, 3, 3)), aligned);
+    for (int p = 0; p < 8; ++p)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(column + 2 * p), acc[p]);
+}
+
+#else
+
+inline void record_to_limbs(const uint8_t* record, uint32_t* limb) {
+    mantissa_to_limbs_scalar(record + 3, limb);
+}
+inline void limbs_to_packed(const uint32_t* limb, uint8_t* packed) {
+    limbs_to_packed_scalar(limb, packed);
+}
+inline void product_columns(const uint32_t* x, const uint32_t* y, uint64_t* column) {
+    product_columns_scalar(x, y, column);
+}
+
+#endif
+
+// ---------------------------------------------------------------------------------------
+
+// The first 58 digits of 64 packed digits, after dropping `lead` (0 or 1) leading digits, ->
+// the 29 mantissa bytes at m.
+inline void packed_to_mantissa(const uint8_t* packed, int lead, uint8_t* m) {
+    if (lead == 0) {
+        std::memcpy(m, packed, 29);
+        return;
+    }
+    uint64_t w[4];
+    for (int i = 0; i < 4; ++i) w[i] = load_word(packed + 8 * i);
+    uint8_t bytes[32];
+    store_word(bytes, (w[0] << 4) | (w[1] >> 60));
+    store_word(bytes + 8, (w[1] << 4) | (w[2] >> 60));
+    store_word(bytes + 16, (w[2] << 4) | (w[3] >> 60));
+    store_word(bytes + 24, w[3] << 4);
+    std::memcpy(m, bytes, 29);
+}
+
+// Columns c[0 ... n-1], each below 4 * 10^17, -> the n limbs of their sum c[0] B^(n-1) + ...
+// + c[n-1] (B = 10^8), which must lie below B^n. Every column is split into a carry and a
+// limb independently, twice; that leaves each limb below B + 40 and the carries still owed
+// among them 0 or 1, which ripple in a third pass that is rarely needed. Splitting the columns
+// side by side keeps the chain of dependent divisions short.
+inline void carry_columns(const uint64_t* c, int n, uint32_t* limb) {
+    uint32_t t[PRODUCT_LIMBS + 2];
+    uint64_t up = 0;  // the carry of column k + 1
+    for (int k = n - 1; k >= 0; --k) {
+        const uint64_t h = c[k] / BASE;
+        t[k] = static_cast<uint32_t>(c[k] - h * BASE + up);  // below 10^8 + 4 * 10^9 < 2^32
+        up = h;
+    }
+    // Here the sum is t[0] B^(n-1) + ... + t[n-1] (the carry of c[0] is zero: the sum lies
+    // below B^n).
+    bool ripple = false;
+    uint32_t small_up = 0;
+    for (int k = n - 1; k >= 0; --k) {
+        const uint32_t h = t[k] / BASE;  // at most 42
+        const uint32_t v = t[k] - h * BASE + small_up;
+        limb[k] = v;
+        ripple |= v >= BASE;
+        small_up = h;
+    }
+    if (ripple) {
+        for (int k = n - 1; k > 0; --k) {
+            if (limb[k] >= BASE) {
+                limb[k] -= BASE;
+                ++limb[k - 1];
+            }
+        }
+    }
+}
+
+}  // namespace limbs
+
+#endif

@@ -1,0 +1,140 @@
+// The conversions between packed digits and base-10^8 limbs, the limb product columns and the
+// carrying of columns, against digit-by-digit models; and the vector forms (where the target
+// has them) against the scalar ones, which other targets use. Operands: random digits, all
+// nines (the largest columns and carries) and sparse digits.
+#include "bcd/limbs.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+namespace {
+
+constexpr int ROUNDS = 20000;
+
+// A 32-byte record whose 58 mantissa digits (bytes 3 ... 31) are random, all nines, or mostly
+// zeros; the bytes before the mantissa hold noise that must not reach the limbs.
+void random_record(std::mt19937_64& rng, uint8_t* record) {
+    const int kind = static_cast<int>(rng() % 4);
+    for (int i = 0; i < 3; ++i) record[i] = static_cast<uint8_t>(rng());
+    for (int i = 3; i < 32; ++i) {
+        int hi = static_cast<int>(rng() % 10), lo = static_cast<int>(rng() % 10);
+        if (kind == 1) hi = lo = 9;
+        if (kind == 2 && rng() % 8 != 0) hi = lo = 0;
+        record[i] = static_cast<uint8_t>(hi << 4 | lo);
+    }
+}
+
+// Limb k of a record: the value of mantissa digits 8k ... 8k + 7, zeros past digit 57.
+uint32_t model_limb(const uint8_t* record, int k) {
+    uint32_t v = 0;
+    for (int place = 8 * k; place < 8 * k + 8; ++place) {
+        int d = 0;
+        if (place < 58) d = (place & 1) ? record[3 + place / 2] & 0x0F : record[3 + place / 2] >> 4;
+        v = v * 10 + static_cast<uint32_t>(d);
+    }
+    return v;
+}
+
+TEST(Limbs, RecordToLimbsGivesTheValueOfEachEightDigits) {
+    std::mt19937_64 rng(58);
+    uint8_t record[32];
+    for (int round = 0; round < ROUNDS; ++round) {
+        random_record(rng, record);
+        uint32_t got[8], scalar[8];
+        limbs::record_to_limbs(record, got);
+        limbs::mantissa_to_limbs_scalar(record + 3, scalar);
+        for (int k = 0; k < 8; ++k) {
+            ASSERT_EQ(model_limb(record, k), got[k]) << "limb " << k << " round " << round;
+            ASSERT_EQ(got[k], scalar[k]) << "limb " << k << " round " << round;
+        }
+    }
+}
+
+TEST(Limbs, LimbsToPackedRestoresTheDigits) {
+    std::mt19937_64 rng(59);
+    for (int round = 0; round < ROUNDS; ++round) {
+        uint32_t limb[8];
+        for (int k = 0; k < 8; ++k) {
+            const int kind = static_cast<int>(rng() % 4);
+            limb[k] = kind == 0 ? limbs::BASE - 1
+                                : (kind == 1 ? static_cast<uint32_t>(rng() % 100)
+                                             : static_cast<uint32_t>(rng() % limbs::BASE));
+        }
+        uint8_t got[32], scalar[32], expected[32];
+        limbs::limbs_to_packed(limb, got);
+        limbs::limbs_to_packed_scalar(limb, scalar);
+        for (int k = 0; k < 8; ++k) {
+            uint32_t v = limb[k];
+            for (int byte = 3; byte >= 0; --byte) {
+                expected[4 * k + byte] = static_cast<uint8_t>((v / 10 % 10) << 4 | v % 10);
+                v /= 100;
+            }
+        }
+        ASSERT_EQ(0, std::memcmp(expected, got, 32)) << "round " << round;
+        ASSERT_EQ(0, std::memcmp(expected, scalar, 32)) << "round " << round;
+    }
+}
+
+TEST(Limbs, PackedToMantissaDropsZeroOrOneLeadingDigit) {
+    uint8_t packed[32];
+    for (int i = 0; i < 32; ++i) packed[i] = static_cast<uint8_t>((i % 10) << 4 | (i + 3) % 10);
+    uint8_t m[29];
+    limbs::packed_to_mantissa(packed, 0, m);
+    EXPECT_EQ(0, std::memcmp(packed, m, 29));
+    limbs::packed_to_mantissa(packed, 1, m);
+    for (int i = 0; i < 29; ++i)
+        ASSERT_EQ(static_cast<uint8_t>(packed[i] << 4 | packed[i + 1] >> 4), m[i]) << i;
+}
+
+TEST(Limbs, ProductColumnsAndCarriesGiveTheExactProduct) {
+    std::mt19937_64 rng(60);
+    uint8_t rx[32], ry[32];
+    for (int round = 0; round < ROUNDS; ++round) {
+        random_record(rng, rx);
+        random_record(rng, ry);
+        uint32_t x[8], y[8];
+        limbs::record_to_limbs(rx, x);
+        limbs::record_to_limbs(ry, y);
+        uint64_t column[16], scalar[16];
+        limbs::product_columns(x, y, column);
+        limbs::product_columns_scalar(x, y, scalar);
+        ASSERT_EQ(0, std::memcmp(column, scalar, sizeof column)) << "round " << round;
+        uint32_t got[16];
+        limbs::carry_columns(column, 16, got);
+        // Model: the schoolbook product, one carry at a time from the last limb.
+        uint64_t expected[16] = {};
+        for (int i = 7; i >= 0; --i) {
+            uint64_t carry = 0;
+            for (int j = 7; j >= 0; --j) {
+                const uint64_t v = expected[i + j + 1] + static_cast<uint64_t>(x[i]) * y[j] + carry;
+                expected[i + j + 1] = v % limbs::BASE;
+                carry = v / limbs::BASE;
+            }
+            expected[i] += carry;
+        }
+        for (int k = 0; k < 16; ++k) ASSERT_EQ(expected[k], got[k]) << "limb " << k;
+    }
+}
+
+// Columns whose splitting leaves a limb of exactly 10^8 next to the carry it owes, so that
+// the rippling pass is needed; and a wide last column whose carry spans two limbs.
+TEST(Limbs, CarryColumnsRipplesAndSpreadsWideCarries) {
+    const uint64_t B = limbs::BASE;
+    const uint64_t nines[4] = {0, B - 1, B - 1, B};  // (B - 1) B^2 + (B - 1) B + B = B^3
+    uint32_t limb[4];
+    limbs::carry_columns(nines, 4, limb);
+    EXPECT_EQ(1u, limb[0]);
+    EXPECT_EQ(0u, limb[1]);
+    EXPECT_EQ(0u, limb[2]);
+    EXPECT_EQ(0u, limb[3]);
+    const uint64_t wide[3] = {0, B - 2, 3 * B * B + 5};  // 3 B^2 + (B - 2) B + 5
+    uint32_t out[3];
+    limbs::carry_columns(wide, 3, out);
+    EXPECT_EQ(3u, out[0]);
+    EXPECT_EQ(B - 2, out[1]);
+    EXPECT_EQ(5u, out[2]);
+}
+
+}  // namespace
