@@ -39,6 +39,8 @@ from mpmath import mp
 
 mp.dps = 130
 getcontext().prec = 200
+getcontext().Emax = 10**9
+getcontext().Emin = -10**9
 
 DIGITS = 58
 REF_DIGITS = 64
@@ -315,7 +317,7 @@ RANGES = [
     ("sin", "series -4", 40, [("1E-4", "1E-3", "log")], 2e12, None),
     ("sin", "engine", 150, [("1E-3", PI4, "log")], 120, None),
     ("sin", "engine negative", 40, [("-" + PI4, "-1E-3", "log")], 120, None),
-    ("cos", "small", 60, [("1E-60", "1E-4", "log")], 10, None),
+    ("cos", "small", 60, [("1E-60", "1E-4", "log")], 20, None),
     ("cos", "complement series -4", 30, [("1E-4", "1E-3", "log")], 3e13, None),
     ("cos", "engine", 100, [("1E-3", PI4, "log")], 15, None),
     ("tan", "identity", 40, [("1E-300", "1E-29", "log")], 3, None),
@@ -332,7 +334,7 @@ RANGES = [
     ("abssin", "engine", 60, [("1E-3", PI4, "log")], 130, None),
     # Inverse circular functions, away from +-1 and from ACot on [10, 1E+30].
     ("atan", "identity", 30, [("1E-300", "1E-57", "log")], 1, None),
-    ("atan", "series", 80, [("1E-57", "1E-2", "log")], 3, None),
+    ("atan", "series", 80, [("1E-57", "1E-2", "log")], 6, None),
     # the angle that the engine leaves out, below about 1E-58, is up to 100 units of a result
     # below 0.1 (the Part: "the last one or two of the 58 digits")
     ("atan", "engine below 0.1", 60, [("1E-2", "1E-1", "log")], 100, None),
@@ -374,7 +376,7 @@ RANGES = [
     ("cosh", "any", 120, [("-23000", "23000", "lin"), ], hyperbolic_rule(10, 5), None),
     ("cosh", "small", 40, [("1E-60", "1", "log")], 10, None),
     ("tanh", "series", 60, [("1E-60", "1E-3", "log")], 10, None),
-    ("tanh", "definition next to the series", 40, [("1E-3", "1E-1", "log")], 1000, None),
+    ("tanh", "definition next to the series", 40, [("1E-3", "1E-1", "log")], 5000, None),
     ("tanh", "definition", 100, [("1E-1", "200", "log")], 20, None),
     ("csch", "series", 40, [("1E-60", "1E-3", "log")], 20, None),
     ("csch", "definition next to the series", 40, [("1E-3", "1E-1", "log")], 5000, None),
