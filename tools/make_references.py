@@ -101,8 +101,16 @@ TRUE = {
 BINARY = {"atan2", "pow"}
 
 
-def value(name, args):
-    return TRUE[name](*[mp.mpf(a) for a in args])
+def value(name, args, functions=TRUE):
+    """The true value of the function at the decimal arguments. A circular function of a huge
+    argument is evaluated with as many more digits as the argument has integer digits, so that
+    the reduction by pi keeps 130 of them."""
+    extra = 0
+    if name in ("sin", "cos", "tan", "csc", "sec", "cot", "abssin"):
+        extra = max(0, Decimal(args[0]).adjusted()) + 10
+    with mp.workdps(mp.dps + extra):
+        v = functions[name](*[mp.mpf(a) for a in args])
+        return +v if extra == 0 else mp.mpf(v)
 
 
 def decimal_text(v, digits=REF_DIGITS):

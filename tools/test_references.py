@@ -272,7 +272,8 @@ class Context:
         """The literal of the last name = num("...") or num(CONSTANT) before pos."""
         start, _ = self.test_body(pos)
         body = self.source[start:pos]
-        ms = list(re.finditer(r"\b%s\s*=\s*num\(\s*(\"[^\"]+\"|\w+)\s*\)" % name, body))
+        ms = list(re.finditer(r"\b%s\s*=\s*(?:flagged\(\s*)?num\(\s*(\"[^\"]+\"|\w+)\s*\)" % name,
+                              body))
         if not ms:
             return None
         v = ms[-1].group(1)
@@ -490,7 +491,7 @@ def check_value(ctx, tok, f, args, tolerance_given, note=""):
     s = tok.text
     what = "%s(%s)" % (f, ", ".join(args))
     try:
-        true = TRUE[f](*[mp.mpf(a.replace(" ", "")) for a in args])
+        true = refs.value(f, [a.replace(" ", "") for a in args], TRUE)
     except (ValueError, ZeroDivisionError) as e:
         return Verdict(ctx.path, line, s, "unknown", what, True, "no true value: %s" % e)
     if not isinstance(true, mp.mpf) or not mp.isfinite(true) or true == 0:
@@ -662,15 +663,26 @@ def classify(ctx, i, tables):
     poly = ctx.polynomial_of(inner, tok.pos)
     if poly:
         return check_polynomial(ctx, tok, poly, tables)
-    # the function: bcd_f in the group, a helper f_of("x"), a table name, or the test's loop
+    # the function: the row's field named after it, bcd_f in the group, a helper f_of("x"), a
+    # table name, or the test's loop
     f, args = None, []
+    if toks[start].text == "{":
+        fields, _ = ctx.structs.get(ctx.row_struct(start), ([], None))
+        k = field_index(toks, start, i)
+        if k < len(fields) and fields[k] in TRUE and inner:
+            first = inner[0]
+            arg = first.text if first.kind == "str" else ctx.constants.get(first.text)
+            if arg:
+                return check_value(ctx, tok, fields[k], [arg], is_tolerance_row(ctx, start, caller))
     strings = [t for t in inner if t.kind == "str" and t is not tok]
     for j, t in enumerate(inner):
         if t.kind == "id" and (function_of_identifier(t.text) or t.text in ctx.helpers):
             f = function_of_identifier(t.text) or ctx.helpers[t.text]
             after = [u for u in inner[j + 1:] if u.kind in ("str", "id")]
             after = [u for u in after if u is not tok]
-            args = [u.text if u.kind == "str" else ctx.constants.get(u.text, "") for u in after]
+            args = [u.text if u.kind == "str" else
+                    ctx.constants.get(u.text) or ctx.value_of_record(u.text, tok.pos) or ""
+                    for u in after]
             args = [a for a in args if a and is_number(a)]
             break
     if f is None and strings and strings[0].text.lower() in list(TRUE) + list(TABLE_NAMES):
@@ -694,17 +706,23 @@ def classify(ctx, i, tables):
         args = args[:2]
     else:
         args = args[:1]
-    # a tolerance: the row's structure has a floating field after the string, or the call
-    # compares with a distance
-    tolerance_given = near
-    if toks[start].text == "{":
-        struct = ctx.row_struct(start)
-        fields, tol_index = ctx.structs.get(struct, ([], None))
-        if tol_index is not None:
-            tolerance_given = True
-        elif struct == "Reference":
-            tolerance_given = True
-    return check_value(ctx, tok, f, args, tolerance_given)
+    return check_value(ctx, tok, f, args, is_tolerance_row(ctx, start, caller))
+
+
+def is_tolerance_row(ctx, start, caller):
+    """Whether the string is compared with a tolerance: by the call around it, by a floating
+    field of its row's structure, or by the test's comparison of the row's fields."""
+    if caller in ("EXPECT_BCD_NEAR", "ulp_error", "BcdNear", "EXPECT_NEAR"):
+        return True
+    if ctx.toks[start].text != "{":
+        return False
+    struct = ctx.row_struct(start)
+    fields, tol_index = ctx.structs.get(struct, ([], None))
+    if tol_index is not None or struct == "Reference":
+        return True
+    _, end = ctx.test_body(ctx.toks[start].pos)
+    body = ctx.source[ctx.toks[start].pos:end]
+    return bool(re.search(r"EXPECT_BCD_NEAR\([^;]*\bc\.\w+", body))
 
 
 def sources():
