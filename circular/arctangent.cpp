@@ -56,6 +56,41 @@ void reciprocal(const BcdNumber* x) {
     RegY = K_ONE;
     reg_div();
 }
+
+// RegZ = sqrt(|1 - a*a|) formed as sqrt((1 - |a|)(1 + |a|)) for |a| < 1 and as
+// sqrt((|a| - 1)(|a| + 1)) for |a| > 1: next to |a| = 1 the difference is exact in decimal and
+// keeps every digit that a holds, where 1 - a*a would cancel them against the rounding of a*a.
+void root_of_one_minus_square(const BcdNumber* a) {
+    BcdNumber m = *a;
+    m.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    RegX = m;
+    RegY = K_ONE;
+    bool above = reg_cmp() > 0;
+    RegX = m;
+    RegY = K_ONE;
+    if (above)
+        RegY.bytes[0] |= FLAG_NEG;
+    else
+        RegX.bytes[0] |= FLAG_NEG;
+    reg_add();  // |a| - 1 or 1 - |a|, exact next to one
+    BcdNumber difference = RegZ;
+    RegX = m;
+    RegY = K_ONE;
+    reg_add();  // |a| + 1
+    RegX = RegZ;
+    RegY = difference;
+    reg_mul();
+    RegX = RegZ;
+    reg_sqrt();
+}
+
+// reg_cmp of |x| with two: -1, 0, 1.
+int compare_magnitude_with_two(const BcdNumber* x) {
+    RegX = *x;
+    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    RegY = K_TWO;
+    return reg_cmp();
+}
 }  // namespace
 
 // reg_atan: RegZ = atan(RegX), in (-pi/2, pi/2].
@@ -103,9 +138,9 @@ void reg_atan() {
 
 // reg_asin: RegZ = asin(RegX), in [-pi/2, pi/2].
 // |a| > 1 gives zero with FLAG_ERROR; |a| = 1 gives pi/2 with the sign of a; otherwise
-// atan(a / sqrt(1 - a*a)), with a*a rounded, 1 - a*a and the root truncated and the quotient
-// divided as the core does. Near |a| = 1 the result inherits the cancellation of 1 - a*a.
-// A zero a (whatever its flags) gives the all-zero record. Overwrites as reg_atan.
+// atan(a / sqrt(1 - a*a)) with 1 - a*a formed as (1 - |a|)(1 + |a|), so that next to |a| = 1
+// the root keeps the digits of 1 - |a|; the root is truncated and the quotient divided as the
+// core does. A zero a (whatever its flags) gives the all-zero record. Overwrites as reg_atan.
 void reg_asin() {
     if (rec_is_zero(&RegX)) {
         RegZ = K_ZERO;
@@ -121,15 +156,7 @@ void reg_asin() {
         signed_half_pi(&AsinArgument);
         return;
     }
-    RegX = AsinArgument;
-    RegY = AsinArgument;
-    reg_mul();  // w = a * a
-    RegX = K_ONE;
-    RegY = RegZ;
-    RegY.bytes[0] |= FLAG_NEG;
-    reg_add();  // d = 1 - w, positive since |a| <= 1 - 1E-58
-    RegX = RegZ;
-    reg_sqrt();  // r = sqrt(d)
+    root_of_one_minus_square(&AsinArgument);  // r = sqrt((1 - |a|)(1 + |a|))
     RegX = RegZ;
     RegY = AsinArgument;
     reg_div();  // t = a / r
@@ -146,10 +173,25 @@ void bcd_asin(const BcdNumber* x, BcdNumber* result) {
     *result = RegZ;
 }
 
-// bcd_acos: result = acos x = pi/2 - asin x, in [0, pi]; the arcsine's domain error passes
-// through unchanged. ACos(-1) = pi/2 + pi/2, the constant pi less 1E-57. Function "ACos".
+// bcd_acos: result = acos x, in [0, pi]. For 1/2 < x < 1 it is atan(sqrt((1 - x)(1 + x)) / x),
+// which keeps its digits next to x = 1 where pi/2 - asin x would cancel; otherwise pi/2 - asin x,
+// the arcsine's domain error passing through unchanged. ACos(-1) = pi/2 + pi/2, the constant pi
+// less 1E-57. Function "ACos".
 void bcd_acos(const BcdNumber* x, BcdNumber* result) {
-    RegX = *x;
+    BcdNumber a = *x;
+    RegX = a;
+    RegY = K_HALF;
+    if (!rec_is_neg(&a) && reg_cmp() > 0 && compare_magnitude_with_one(&a) < 0) {
+        root_of_one_minus_square(&a);
+        RegY = RegZ;
+        RegX = a;
+        reg_div();
+        RegX = RegZ;
+        reg_atan();
+        *result = RegZ;
+        return;
+    }
+    RegX = a;
     reg_asin();
     if (!(RegZ.bytes[0] & FLAG_ERROR)) {
         BcdNumber z = RegZ;
@@ -196,9 +238,24 @@ void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     *result = RegZ;
 }
 
-// bcd_acot: result = acot x = pi/2 - atan x, in (0, pi). ACot(0) = pi/2. Function "ACot".
+// bcd_acot: result = acot x, in (0, pi). For |x| > 1 it is atan(1/x), plus pi for a negative
+// x, which keeps its digits for large |x| where pi/2 - atan x would cancel; otherwise
+// pi/2 - atan x. ACot(0) = pi/2. Function "ACot".
 void bcd_acot(const BcdNumber* x, BcdNumber* result) {
-    RegX = *x;
+    BcdNumber arg = *x;
+    if (compare_magnitude_with_one(&arg) > 0) {
+        reciprocal(&arg);
+        RegX = RegZ;
+        reg_atan();
+        if (rec_is_neg(&arg)) {
+            RegX = RegZ;
+            RegY = K_PI;
+            reg_add();
+        }
+        *result = RegZ;
+        return;
+    }
+    RegX = arg;
     reg_atan();
     BcdNumber z = RegZ;
     half_pi_minus(&z);
@@ -206,7 +263,9 @@ void bcd_acot(const BcdNumber* x, BcdNumber* result) {
 }
 
 // bcd_acsc: result = acsc x = asin(1/x). |x| < 1 (zero included) gives zero with FLAG_ERROR;
-// |x| = 1 gives pi/2 with the sign of x. Function "ACsc".
+// |x| = 1 gives pi/2 with the sign of x. For 1 < |x| < 2 it is atan(1 / sqrt((|x| - 1)(|x| + 1)))
+// with the sign of x, which keeps the digits of |x| - 1 that the rounded 1/x would lose.
+// Function "ACsc".
 void bcd_acsc(const BcdNumber* x, BcdNumber* result) {
     BcdNumber arg = *x;
     int order = compare_magnitude_with_one(&arg);
@@ -214,6 +273,13 @@ void bcd_acsc(const BcdNumber* x, BcdNumber* result) {
         domain_error();
     } else if (order == 0) {
         signed_half_pi(&arg);
+    } else if (compare_magnitude_with_two(&arg) < 0) {
+        root_of_one_minus_square(&arg);
+        BcdNumber root = RegZ;
+        reciprocal(&root);
+        RegX = RegZ;
+        reg_atan();
+        apply_sign(arg.bytes[0] & FLAG_NEG);
     } else {
         reciprocal(&arg);
         RegX = RegZ;
@@ -223,12 +289,27 @@ void bcd_acsc(const BcdNumber* x, BcdNumber* result) {
 }
 
 // bcd_asec: result = asec x = pi/2 - asin(1/x), in [0, pi]. |x| < 1 (zero included) gives
-// zero with FLAG_ERROR; ASec(1) = 0 and ASec(-1) = pi/2 + pi/2. Function "ASec".
+// zero with FLAG_ERROR; ASec(1) = 0 and ASec(-1) = pi/2 + pi/2. For 1 < |x| < 2 it is
+// z = atan(sqrt((|x| - 1)(|x| + 1))), and pi - z for a negative x, which keeps the digits next
+// to |x| = 1 that pi/2 - asin(1/x) would cancel. Function "ASec".
 void bcd_asec(const BcdNumber* x, BcdNumber* result) {
     BcdNumber arg = *x;
     int order = compare_magnitude_with_one(&arg);
     if (order < 0) {
         domain_error();
+        *result = RegZ;
+        return;
+    }
+    if (order > 0 && compare_magnitude_with_two(&arg) < 0) {
+        root_of_one_minus_square(&arg);
+        RegX = RegZ;
+        reg_atan();
+        if (rec_is_neg(&arg)) {
+            RegX = RegZ;
+            RegX.bytes[0] |= FLAG_NEG;
+            RegY = K_PI;
+            reg_add();
+        }
         *result = RegZ;
         return;
     }

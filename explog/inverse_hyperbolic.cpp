@@ -70,6 +70,48 @@ void ln_of_root_sum(const BcdNumber* c) {
     reg_ln();
 }
 
+// RegZ = ln(1 + e) for e > 0 in InvV: t = 1 + e is truncated, so the digits of e that the sum
+// drops, r = e - (t - 1) (exact), come back as r / t: ln(1 + e) = ln t + ln(1 + r/t), and
+// ln(1 + r/t) is r/t to far beyond the 58th digit. Keeps the relative accuracy of e however
+// small it is.
+void ln_one_plus() {
+    RegX = InvV;
+    RegY = K_ONE;
+    reg_add();
+    BcdNumber t = RegZ;  // 1 + e, truncated
+    RegX = t;
+    RegY = K_MINUS_ONE;
+    reg_add();  // t - 1, exact
+    RegX = RegZ;
+    RegX.bytes[0] ^= FLAG_NEG;
+    RegY = InvV;
+    reg_add();  // r = e - (t - 1), exact
+    BcdNumber rest = RegZ;
+    RegX = t;
+    reg_ln();
+    BcdNumber ln_t = RegZ;
+    if (rec_is_zero(&rest)) return;
+    RegX = t;
+    RegY = rest;
+    reg_div();
+    RegX = RegZ;
+    RegY = ln_t;
+    reg_add();
+}
+
+// RegZ = d + sqrt(d * p) for d = |x - 1| (exact next to one) and p = x + 1: the e of
+// acosh x = ln(1 + e), e = (x - 1) + sqrt((x - 1)(x + 1)).
+void near_one_sum(const BcdNumber* d, const BcdNumber* p) {
+    RegX = *d;
+    RegY = *p;
+    reg_mul();
+    RegX = RegZ;
+    reg_sqrt();
+    RegX = RegZ;
+    RegY = *d;
+    reg_add();
+}
+
 // RegZ = asinh x: of |x| by the series below 1E-3 and by ln(|x| + sqrt(x^2 + 1)) otherwise,
 // the sign of x put on the result.
 void asinh_of(const BcdNumber* x) {
@@ -120,8 +162,9 @@ void bcd_asinh(const BcdNumber* x, BcdNumber* result) {
 }
 
 // bcd_acosh: ln(x + sqrt(x^2 - 1)) for x > 1; zero at x = 1, zero with FLAG_ERROR below.
-// Near 1 the square root carries only the digits of x - 1 that x holds (ACosh(1 + 1E-57) has
-// about 29 correct digits).
+// For 1 < x < 2 it is ln(1 + e) with e = (x - 1) + sqrt((x - 1)(x + 1)): x - 1 is exact, and
+// the logarithm of 1 + e keeps the digits of e (ln_one_plus), so next to one the result keeps
+// its relative accuracy.
 void bcd_acosh(const BcdNumber* x, BcdNumber* result) {
     RegX = *x;
     InvArg = RegX;
@@ -132,8 +175,24 @@ void bcd_acosh(const BcdNumber* x, BcdNumber* result) {
     } else if (c == 0) {
         RegZ = K_ZERO;
     } else {
-        InvV = InvArg;
-        ln_of_root_sum(&K_MINUS_ONE);
+        RegX = InvArg;
+        RegY = K_TWO;
+        if (reg_cmp() < 0) {
+            RegX = InvArg;
+            RegY = K_MINUS_ONE;
+            reg_add();
+            BcdNumber d = RegZ;  // x - 1, exact
+            RegX = InvArg;
+            RegY = K_ONE;
+            reg_add();
+            BcdNumber p = RegZ;  // x + 1
+            near_one_sum(&d, &p);
+            InvV = RegZ;
+            ln_one_plus();
+        } else {
+            InvV = InvArg;
+            ln_of_root_sum(&K_MINUS_ONE);
+        }
     }
     *result = RegZ;
 }
@@ -174,7 +233,9 @@ void bcd_acsch(const BcdNumber* x, BcdNumber* result) {
 }
 
 // bcd_asech: ln(1/x + sqrt(1/x^2 - 1)) for 0 < x < 1; zero at x = 1; zero with FLAG_ERROR for
-// x <= 0 (also a zero carrying FLAG_NEG) and x > 1.
+// x <= 0 (also a zero carrying FLAG_NEG) and x > 1. For 1/2 < x < 1 it is ln(1 + e) with
+// e = ((1 - x) + sqrt((1 - x)(1 + x))) / x, 1 - x exact, so that next to one the result does not
+// depend on the rounding of 1/x and keeps its relative accuracy.
 void bcd_asech(const BcdNumber* x, BcdNumber* result) {
     InvArg = *x;
     if (rec_is_zero(&InvArg) || rec_is_neg(&InvArg)) {
@@ -188,9 +249,29 @@ void bcd_asech(const BcdNumber* x, BcdNumber* result) {
         } else if (c == 0) {
             RegZ = K_ZERO;
         } else {
-            reciprocal(&InvArg);
-            InvV = RegZ;
-            ln_of_root_sum(&K_MINUS_ONE);
+            RegX = InvArg;
+            RegY = K_HALF;
+            if (reg_cmp() > 0) {
+                RegX = InvArg;
+                RegX.bytes[0] |= FLAG_NEG;
+                RegY = K_ONE;
+                reg_add();
+                BcdNumber d = RegZ;  // 1 - x, exact
+                RegX = InvArg;
+                RegY = K_ONE;
+                reg_add();
+                BcdNumber p = RegZ;  // 1 + x
+                near_one_sum(&d, &p);
+                RegY = RegZ;
+                RegX = InvArg;
+                reg_div();
+                InvV = RegZ;
+                ln_one_plus();
+            } else {
+                reciprocal(&InvArg);
+                InvV = RegZ;
+                ln_of_root_sum(&K_MINUS_ONE);
+            }
         }
     }
     *result = RegZ;

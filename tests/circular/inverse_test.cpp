@@ -56,7 +56,8 @@ TEST(InverseCircularFixedResults, ArctangentAndArccotangent) {
         {"ACot(-1)", bcd_acot, "-1", "2.356194490192344928846982537459627163147877049531329365730",
          0},
         {"ACot(+MAX)", bcd_acot, MAX, "0", 0},
-        {"ACot(-MAX)", bcd_acot, NEG_MAX, TWICE_HALF_PI, 0},
+        // pi + atan(1/x) beyond -1: the reciprocal underflows and the result is the constant pi.
+        {"ACot(-MAX)", bcd_acot, NEG_MAX, PI, 0},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(BcdIs(apply(c.f, c.arg), c.expected, c.extra_flags)) << c.name;
