@@ -210,9 +210,10 @@ void bcd_exp(const BcdNumber* x, BcdNumber* result) {
 
 // bcd_exp10: 10^x = e^(x * ln 10). A saturated argument gives +MAX when positive and zero when
 // negative; an argument at or above 10000 * ln 10 gives +MAX at once (from 10000 up to that
-// bound the exponential saturates by itself). 10^n for an integer n is exact wherever n * ln 10
-// is.
+// bound the exponential saturates by itself). 10^n for an integer n up to 9999 in magnitude is
+// exactly 1E+n.
 void bcd_exp10(const BcdNumber* x, BcdNumber* result) {
+    if (exact_power_of_ten(x, result)) return;
     Exp10Arg = *x;
     RegX = Exp10Arg;
     if (Exp10Arg.bytes[0] & FLAG_OVERFLOW) {

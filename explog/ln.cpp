@@ -221,8 +221,9 @@ void bcd_ln(const BcdNumber* x, BcdNumber* result) {
 }
 
 // bcd_log10: ln x / ln 10. A logarithm carrying FLAG_OVERFLOW or FLAG_ERROR (x zero or
-// negative) is the result unchanged. ln(10^n) = n * ln 10 divides back to n exactly.
+// negative) is the result unchanged. An exact power of ten 1E+n gives exactly n.
 void bcd_log10(const BcdNumber* x, BcdNumber* result) {
+    if (exact_decimal_exponent(x, result)) return;
     RegX = *x;
     reg_ln();
     if ((RegZ.bytes[0] & (FLAG_OVERFLOW | FLAG_ERROR)) == 0) {

@@ -11,10 +11,73 @@ thread_local bool PowNegateResult;        // negative base with an odd integral 
 alignas(32) thread_local uint8_t
     PowFraction[29];  // the mantissa of y with its integer digits cleared
 
+alignas(32) thread_local BcdNumber PowBase;  // |x| for the binary powering
+alignas(32) thread_local BcdNumber PowAcc;   // its accumulator
+
 // Highest exponent at which y can still have a fraction digit: from 57 on, all 58 mantissa
 // digits are integer digits.
 constexpr int kLastFractionExponent = 56;
+
+// Integral exponents of at most this many digits go by binary powering.
+constexpr int kPoweringDigits = 9;
+
+// RegZ = PowBase ^ n for n >= 1 by binary powering, each product rounded (reg_mul): exact
+// whenever the exact power has at most 58 digits, and within a few units of the 58th digit per
+// product otherwise. A product beyond the exponent range saturates or vanishes as reg_mul gives
+// it, and so does the power.
+void power_by_squaring(uint32_t n) {
+    int bit = 31;
+    while (!((n >> bit) & 1)) --bit;
+    PowAcc = PowBase;
+    for (--bit; bit >= 0; --bit) {
+        RegX = PowAcc;
+        RegY = PowAcc;
+        reg_mul();
+        PowAcc = RegZ;
+        if ((n >> bit) & 1) {
+            RegX = PowAcc;
+            RegY = PowBase;
+            reg_mul();
+            PowAcc = RegZ;
+        }
+    }
+    RegZ = PowAcc;
+}
 }  // namespace
+
+bool small_integral_value(const BcdNumber* y, int max_digits, int32_t* value) {
+    if (rec_is_zero(y)) {
+        *value = 0;
+        return true;
+    }
+    int e = rec_exp(y);
+    if (e < 0 || e >= max_digits) return false;
+    for (int place = e + 1; place < 58; ++place)
+        if (digit_at(rec_mant(y), place) != 0) return false;
+    int32_t v = 0;
+    for (int place = 0; place <= e; ++place) v = v * 10 + digit_at(rec_mant(y), place);
+    *value = rec_is_neg(y) ? -v : v;
+    return true;
+}
+
+bool exact_power_of_ten(const BcdNumber* x, BcdNumber* result) {
+    int32_t n;
+    if ((x->bytes[0] & FLAG_OVERFLOW) || !small_integral_value(x, 4, &n)) return false;
+    *result = K_ONE;
+    rec_set_exp(result, n);
+    return true;
+}
+
+bool exact_decimal_exponent(const BcdNumber* x, BcdNumber* result) {
+    if (rec_is_zero(x) || (x->bytes[0] & (FLAG_NEG | FLAG_OVERFLOW | FLAG_ERROR))) return false;
+    if (digit_at(rec_mant(x), 0) != 1) return false;
+    for (int place = 1; place < 58; ++place)
+        if (digit_at(rec_mant(x), place) != 0) return false;
+    RegX = *x;
+    reg_exponent();
+    *result = RegZ;
+    return true;
+}
 
 // reg_pow: RegZ = RegX ^ RegY (base x in RegX, exponent y in RegY).
 // 0^0 = 1, 0^y = +MAX for y < 0 and 0 for y > 0; x^0 = 1 for every x. A negative base needs an
@@ -22,8 +85,11 @@ constexpr int kLastFractionExponent = 56;
 // for a decimal exponent up to 56) gives zero with FLAG_ERROR; otherwise the result is
 // |x|^y, negated for an odd y: -MAX when |x|^y saturates, but the all-zero record when it
 // underflows ((-2)^-99999 is zero, never a zero carrying FLAG_NEG).
-// Never by repeated multiplication: (-2)^3 is -8 to within the rounding of ln, * and exp.
-// Overwrites RegX, RegY and all shared working storage.
+// An integral y of at most nine digits goes by binary powering with rounded products, and a
+// negative one takes one reciprocal at the end: 2^10 = 1024, 1.5^7 and 10^53 are exact and
+// (-2)^3 = -8. A power that underflows to zero has the reciprocal +MAX (FLAG_OVERFLOW) and one
+// that saturates the reciprocal zero. Every other y gives e^(y ln |x|). Overwrites RegX, RegY
+// and all shared working storage.
 void reg_pow() {
     if (rec_is_zero(&RegX)) {
         if (rec_is_zero(&RegY))
@@ -58,6 +124,25 @@ void reg_pow() {
         int units = e <= 57 ? digit_at(rec_mant(&PowY), e) : 0;
         PowNegateResult = (units & 1) != 0;
         RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    }
+    int32_t n;
+    if (small_integral_value(&PowY, kPoweringDigits, &n)) {
+        PowBase = RegX;
+        PowBase.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+        power_by_squaring(static_cast<uint32_t>(n < 0 ? -n : n));
+        if (n < 0) {
+            if (rec_is_zero(&RegZ)) {
+                RegZ = K_POS_MAX;
+            } else if (RegZ.bytes[0] & FLAG_OVERFLOW) {
+                RegZ = K_ZERO;
+            } else {
+                RegX = RegZ;
+                RegY = K_ONE;
+                reg_div();
+            }
+        }
+        if (PowNegateResult && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
+        return;
     }
     reg_ln();
     RegX = RegZ;

@@ -211,8 +211,10 @@ TEST(Logarithm, AgreesWithReferenceDigits) {
 TEST(Log10, PowersOfTenAreExactAndPolesPassThrough) {
     EXPECT_BCD(log10_of("1000"), "3");
     EXPECT_BCD(log10_of("1E-2"), "-2");
-    // 7 * ln 10 rounds down in its 59th digit and the quotient by ln 10 is truncated
-    EXPECT_BCD(log10_of("1E-7"), "-6.999999999999999999999999999999999999999999999999999999999");
+    // an exact power of ten gives its exponent exactly, whatever n * ln 10 rounds to
+    EXPECT_BCD(log10_of("1E-7"), "-7");
+    EXPECT_BCD(log10_of("1E+9999"), "9999");
+    EXPECT_BCD(log10_of("1E-9999"), "-9999");
     EXPECT_BCD(log10_of("10"), "1");
     EXPECT_BCD(log10_of("1"), "0");
     EXPECT_BCD_SAME(log10_of("0"), K_NEG_MAX);
