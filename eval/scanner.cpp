@@ -5,7 +5,7 @@
 
 namespace bcd58::detail {
 
-alignas(32) thread_local ScannerState Scanner;
+alignas(32) thread_local ScannerState Scanner{};
 
 namespace {
 
