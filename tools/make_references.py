@@ -173,6 +173,42 @@ def draw(rng, lo, hi, scale):
             return text
 
 
+def near(center, dmin, dmax, side=0):
+    """Arguments center(rng) + d, the sum rounded to 58 digits, with |d| uniform in log between
+    dmin and dmax; d of either sign, or of the sign of `side`."""
+
+    def generate(rng):
+        c = center(rng)
+        u = mp.mpf(rng.getrandbits(60)) / 2**60
+        d = mp.mpf(dmin) * (mp.mpf(dmax) / mp.mpf(dmin)) ** u
+        sign = side or (1 if rng.getrandbits(1) else -1)
+        return decimal_text(c + sign * d, DIGITS)
+
+    return generate
+
+
+def negative_integer(largest):
+    return lambda rng: -mp.mpf(1 + rng.getrandbits(16) % largest)
+
+
+def multiple_of_half_pi(largest):
+    return lambda rng: (1 + rng.getrandbits(16) % largest) * mp.pi / 2
+
+
+def exact_power(rng):
+    """An integral power x^y with at most 58 digits: x a short decimal of either sign."""
+    while True:
+        x = Decimal(1 + rng.getrandbits(16) % 999).scaleb(-(rng.getrandbits(8) % 3))
+        if x == 1:
+            continue
+        y = 1 + rng.getrandbits(8) % 60
+        if rng.getrandbits(1):
+            x = -x
+        p = x ** y
+        if len(p.normalize().as_tuple().digits) <= DIGITS and abs(p.adjusted()) < 9999:
+            return [str(x), str(y)]
+
+
 def away_from_integers(margin):
     """Excludes arguments within `margin` of an integer."""
 
@@ -340,6 +376,27 @@ RANGES = [
     ("cot", "series", 60, [("1E-29", "1E-6", "log")], 500, None),
     ("cot", "engine", 60, [("1E-3", PI4, "log")], 1300, None),
     ("abssin", "engine", 60, [("1E-3", PI4, "log")], 130, None),
+    # Beyond the first octant the reduction by multiples of pi/2 is exact: within 1000 units
+    # of the true value, up to the largest argument and next to the zeros and poles.
+    ("sin", "beyond the first octant", 100, [(PI4, "1E+10", "log")], 1000, None),
+    ("sin", "huge", 60, [("1E+10", "9.9E+9999", "log")], 1000, None),
+    ("sin", "next to k pi/2", 60, [near(multiple_of_half_pi(100), "1E-50", "1E-12")], 1000,
+     None),
+    ("cos", "beyond the first octant", 100, [(PI4, "1E+10", "log")], 1000, None),
+    ("cos", "huge", 60, [("-9.9E+9999", "-1E+10", "log")], 1000, None),
+    ("cos", "next to k pi/2", 60, [near(multiple_of_half_pi(100), "1E-50", "1E-12")], 1000,
+     None),
+    ("tan", "beyond the first octant", 100, [(PI4, "1E+10", "log")], 1000, None),
+    ("tan", "huge", 60, [("1E+10", "9.9E+9999", "log")], 1000, None),
+    ("tan", "next to k pi/2", 60, [near(multiple_of_half_pi(100), "1E-50", "1E-12")], 1000,
+     None),
+    ("csc", "beyond the first octant", 60, [("-1E+10", "-" + PI4, "log")], 1000, None),
+    ("sec", "beyond the first octant", 60, [(PI4, "1E+300", "log")], 1000, None),
+    ("sec", "next to k pi/2", 40, [near(multiple_of_half_pi(100), "1E-50", "1E-12")], 1000,
+     None),
+    ("cot", "beyond the first octant", 60, [(PI4, "1E+300", "log")], 1000, None),
+    ("cot", "next to k pi/2", 40, [near(multiple_of_half_pi(100), "1E-50", "1E-12")], 1000,
+     None),
     # Inverse circular functions, away from +-1 and from ACot on [10, 1E+30].
     ("atan", "identity", 30, [("1E-300", "1E-57", "log")], 1, None),
     ("atan", "series", 80, [("1E-57", "1E-2", "log")], 6, None),
@@ -361,6 +418,18 @@ RANGES = [
     ("asec", "away from one", 80, [("1.2", "1E+30", "log")], 8, None),
     ("asec", "negative", 40, [("-1E+30", "-1.2", "log")], 8, None),
     ("atan2", "four quadrants", 120, [("-10", "10", "lin"), ("-10", "10", "lin")], 12, None),
+    # Next to +-1 the differences 1 - |x| and |x| - 1 are exact: 55 digits and more.
+    ("asin", "next to one", 40, [near(lambda rng: mp.mpf(1), "1E-50", "1E-12", -1)], 1000, None),
+    ("asin", "next to minus one", 30, [near(lambda rng: mp.mpf(-1), "1E-50", "1E-12", 1)], 1000,
+     None),
+    ("acos", "next to one", 40, [near(lambda rng: mp.mpf(1), "1E-50", "1E-12", -1)], 1000, None),
+    ("acos", "next to minus one", 30, [near(lambda rng: mp.mpf(-1), "1E-50", "1E-12", 1)], 1000,
+     None),
+    ("acsc", "next to one", 30, [near(lambda rng: mp.mpf(1), "1E-50", "1E-12", 1)], 1000, None),
+    ("asec", "next to one", 30, [near(lambda rng: mp.mpf(1), "1E-50", "1E-12", 1)], 1000, None),
+    ("asec", "next to minus one", 30, [near(lambda rng: mp.mpf(-1), "1E-50", "1E-12", -1)], 1000,
+     None),
+    ("acot", "ten and above", 60, [("10", "1E+30", "log")], 100, None),
     # Logarithms over the whole exponent range.
     ("ln", "any exponent", 200, [("1E-9999", "9.999E+9999", "log")], LN_UNITS, None),
     ("ln", "series 10 side", 60, [("1", "1.05", "log")], 30, None),
@@ -368,6 +437,8 @@ RANGES = [
     ("ln", "series 1.05 to 1.1", 30, [("1.05", "1.1", "log")], 3e12, None),
     ("ln", "pseudo-division, N = 0", 60, [("0.11", "0.99", "log")], 15, None),
     ("log10", "any exponent", 120, [("1E-9999", "9.999E+9999", "log")], 30, None),
+    ("log10", "powers of ten", 40, [lambda rng: "1E%d" % (rng.getrandbits(16) % 19999 - 9999)],
+     0, lambda a: a[0] != "1E0"),
     # Exponential, power, ten to the power.
     ("exp", "N = 0", 100, [("-2.3", "2.3", "lin")], exp_rule(5), None),
     ("exp", "small", 40, [("1E-60", "1E-3", "log")], 5, None),
@@ -376,6 +447,9 @@ RANGES = [
     ("exp10", "non-integral", 120, [("-300", "300", "lin")], exp10_rule,
      lambda a: mp.mpf(a[0]) != mp.nint(mp.mpf(a[0]))),
     ("pow", "positive base", 150, [("0.1", "10", "log"), ("-50", "50", "lin")], pow_rule, None),
+    # Exact decimal cases: integral powers of at most 58 digits, ten to an integer.
+    ("pow", "exact integral powers", 100, [exact_power], 0, None),
+    ("exp10", "integers", 60, [lambda rng: str(rng.getrandbits(16) % 19999 - 9999)], 0, None),
     # Hyperbolic functions.
     ("sinh", "series", 80, [("1E-60", "1E-3", "log")], 10, None),
     ("sinh", "definition next to the series", 40, [("1E-3", "1E-1", "log")], 1000, None),
@@ -398,6 +472,8 @@ RANGES = [
     ("asinh", "closed form", 120, [("1E-3", "1E+9000", "log")], closed_form_rule(5), None),
     ("asinh", "negative", 60, [("-1E+20", "-1E-20", "log")], closed_form_rule(12), None),
     ("acosh", "away from one", 100, [("1.2", "1E+9000", "log")], 5, None),
+    ("acosh", "next to one", 40, [near(lambda rng: mp.mpf(1), "1E-50", "1E-12", 1)], 1000, None),
+    ("asech", "next to one", 40, [near(lambda rng: mp.mpf(1), "1E-50", "1E-12", -1)], 1000, None),
     ("atanh", "series", 60, [("1E-60", "1E-3", "log")], 12, None),
     ("atanh", "closed form", 100, [("1E-3", "0.99", "log")], closed_form_rule(5), None),
     ("atanh", "negative", 40, [("-0.99", "-1E-20", "log")], closed_form_rule(12), None),
@@ -414,6 +490,10 @@ RANGES = [
     ("gamma", "(30, 3249] Stirling", 120, [("30", "3249.7", "log")], exp_of_lngamma_rule, None),
     ("gamma", "negative, away from the integers", 80, [("-30", "-1E-20", "lin")],
      reflection_rule, away_from_integers(mp.mpf("0.05"))),
+    ("gamma", "next to the negative integers", 60,
+     [near(negative_integer(50), "1E-50", "1E-20")], 1e8, None),
+    ("lngamma", "next to the negative integers", 40,
+     [near(negative_integer(50), "1E-50", "1E-20")], 1e8, None),
     ("lngamma", "Stirling", 100, [("30", "1E+9000", "log")], LNGAMMA_UNITS, None),
     ("fact", "Stirling", 40, [("54.5", "3248", "lin")], exp_of_lngamma_rule, None),
 ]
@@ -531,7 +611,13 @@ def random_rows():
         rng = random.Random("%s|%s" % (name, label))
         made = 0
         while made < count:
-            args = [draw(rng, lo, hi, scale) for lo, hi, scale in ranges]
+            args = []
+            for r in ranges:
+                if callable(r):
+                    made_args = r(rng)
+                    args += made_args if isinstance(made_args, list) else [made_args]
+                else:
+                    args.append(draw(rng, *r))
             if keep and not keep(args):
                 continue
             if "1.05 to 1.1" not in label and not outside_log_series_limit(name, args):
@@ -635,7 +721,8 @@ def main():
         for (name, label, args, ref, t), (text, flags) in zip(rows, results):
             e = ulps(text, ref)
             key = (name, label)
-            if key not in worst or e / t > worst[key][0] / worst[key][2]:
+            ratio = lambda e, t: e / t if t else (float("inf") if e else 0.0)
+            if key not in worst or ratio(e, t) >= ratio(worst[key][0], worst[key][2]):
                 worst[key] = (e, args, t)
         for (name, label), (e, args, t) in worst.items():
             mark = "  FAIL" if e > t else ""
