@@ -468,7 +468,7 @@ def stated_tolerance(f, args, true):
     edge such as 1E-3 may fall either way after the reduction), or None outside them."""
     best = None
     for name, label, _, ranges, tol, keep in refs.RANGES:
-        if name != f or len(ranges) != len(args):
+        if name != f or len(ranges) != len(args) or any(callable(r) for r in ranges):
             continue
         inside = True
         for (lo, hi, _), a in zip(ranges, args):
