@@ -3,48 +3,72 @@
 
 #include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
+#include "bcd/limbs.h"
 
 using namespace bcd58::detail;
 
 namespace bcd58::detail {
 
 namespace {
-constexpr int QUOTIENT_DIGITS = 59;
-// Quotient digit i is nibble 6 + i of WorkB: digit 0 in the high nibble of byte 3.
-constexpr int QUOTIENT_PLACE = 6;
-// The high nibble of byte 32: the 59th quotient digit, or a zero after a normalizing shift.
-constexpr int ROUND_PLACE = 64;
+using limbs::BASE;
+// A first quotient limb below 10^7 has a zero first digit.
+constexpr uint32_t FIRST_DIGIT_LIMB = 10000000;
+// Quotient digit 58, the 59th, is digit 2 of limb 7.
+constexpr int ROUND_LIMB = 7;
 
-// Bytes 0 ... 3 of a digit string as one unsigned big-endian number; packed BCD keeps the
-// numeric order under this reading.
-uint32_t prefix(const uint8_t* d) {
-    return (static_cast<uint32_t>(d[0]) << 24) | (static_cast<uint32_t>(d[1]) << 16) |
-           (static_cast<uint32_t>(d[2]) << 8) | static_cast<uint32_t>(d[3]);
+// The remainder of the limb division: r[0] B^8 + r[1] B^7 + ... + r[8], B = 10^8, with signed
+// limbs kept near 0 ... B (between -2B and 3B after every step), so that its value is exact
+// and its leading limbs tell its size.
+struct Remainder {
+    int64_t r[9];
+};
+
+// Splits every limb 1 ... 8 into a multiple of B and a rest 0 ... B - 1 and carries the
+// multiple one limb up, all limbs side by side. The limbs may be as large as +-10^17.
+void spread_carries(Remainder* rem) {
+    constexpr int64_t BIAS = 1000000000000000000;  // 10^18, a multiple of B above any |limb|
+    int64_t carry[10] = {};
+    for (int k = 1; k <= 8; ++k) {
+        const uint64_t biased = static_cast<uint64_t>(rem->r[k] + BIAS);
+        const int64_t h = static_cast<int64_t>(biased / BASE) - BIAS / BASE;
+        rem->r[k] -= h * BASE;
+        carry[k - 1] = h;
+    }
+    for (int k = 0; k <= 8; ++k) rem->r[k] += carry[k];
 }
 
-// One step of long division by the multiples in MultipleTable: finds the largest k (0 ... 9)
-// with k * m <= the remainder in WorkA (units digit in the high nibble of byte 2, as the
-// multiples), subtracts k * m from bytes 0 ... 31 of WorkA and returns k. The candidate comes
-// from comparing the eight-digit prefixes (bytes 0 ... 3); when the full subtraction borrows,
-// one multiple is added back. Needs a remainder below 10 * m.
-int divide_step() {
-    const uint32_t p = prefix(WorkA);
-    int k = 9;
-    while (k > 0 && p < prefix(MultipleTable[k - 1])) --k;
-    if (k == 0) return 0;
-    if (digits_sub(WorkA, WorkA, MultipleTable[k - 1], 32)) {
-        // Equal prefixes but a smaller tail: one multiple too many. Equal eight-digit prefixes
-        // leave a shortfall below one unit of the eighth digit, less than the divisor.
-        digits_add(WorkA, WorkA, MultipleTable[0], 32);
-        --k;
+// -1, 0, 1 as the remainder (exactly normalized on return) lies below 0, within 0 ... d - 1,
+// or at or above d, where d = d[0] B^7 + ... + d[7] is the divisor.
+int place_remainder(Remainder* rem, const uint32_t* d) {
+    int64_t carry = 0;
+    for (int k = 8; k >= 1; --k) {
+        const int64_t v = rem->r[k] + carry;
+        carry = v >= 0 ? v / static_cast<int64_t>(BASE) : -((-v + BASE - 1) / BASE);
+        rem->r[k] = v - carry * static_cast<int64_t>(BASE);
     }
-    return k;
+    rem->r[0] += carry;
+    if (rem->r[0] < 0) return -1;
+    if (rem->r[0] > 0) return 1;
+    for (int k = 1; k <= 8; ++k) {
+        if (rem->r[k] != d[k - 1]) return rem->r[k] > d[k - 1] ? 1 : 0;
+    }
+    return 1;
+}
+
+// rem += sign * d, d aligned with limbs 1 ... 8.
+void add_divisor(Remainder* rem, const uint32_t* d, int sign) {
+    for (int k = 1; k <= 8; ++k) rem->r[k] += sign * static_cast<int64_t>(d[k - 1]);
 }
 }  // namespace
 
 // reg_div: RegZ = RegY / RegX (RegY the dividend, RegX the divisor).
-// Schoolbook long division of the mantissas: 59 quotient digits, each chosen from the nine
-// multiples of the divisor by an eight-digit prefix comparison with one correction.
+// Long division of the mantissas in binary: with the dividend's mantissa m_Y as 58 digits
+// shifted by one place and the divisor's m_X as eight base-10^8 limbs, eight quotient limbs
+// give the 64-digit floor(m_Y * 10^63 / m_X), whose first 59 digits are the 59 quotient digits
+// of the schoolbook division by multiples. Each limb is estimated from the leading limbs of
+// the remainder in floating point; the estimate may miss by one either way, which the next
+// limb absorbs (the remainder stays between -m_X and m_X and the limbs may be negative), and
+// the last remainder is brought into 0 ... m_X - 1 exactly, so the quotient is exact.
 // When the dividend's mantissa is at least the divisor's, the quotient is rounded half away
 // from zero at its 59th digit; when it is smaller, the first quotient digit is zero, the 58
 // significant digits are digits 1 ... 58 and the quotient is truncated (2/3 = 6.66...6E-1,
@@ -53,8 +77,8 @@ int divide_step() {
 // dividend; a zero dividend gives K_ZERO. Divisors at the exponent edge take the ordinary path:
 // an exponent above +9999 gives K_POS_MAX or K_NEG_MAX by the quotient's sign, one below -9999
 // gives K_ZERO. The flag byte is rebuilt from the signs.
-// Reads RegX, RegY (unchanged); overwrites WorkA, WorkB, MultipleTable, ExpDiff, ShiftCount,
-// LoopCount, QuotientDigit.
+// Reads RegX, RegY (unchanged); overwrites ExpDiff, ShiftCount, LoopCount (left 0) and
+// QuotientDigit (left the 59th quotient digit).
 void reg_div() {
     if (rec_is_zero(&RegX)) {
         RegZ = K_POS_MAX;
@@ -65,27 +89,66 @@ void reg_div() {
         RegZ = K_ZERO;
         return;
     }
-    std::memset(WorkA, 0, sizeof WorkA);
-    std::memset(WorkB, 0, sizeof WorkB);
-    std::memcpy(WorkA + 2, rec_mant(&RegY), 29);
-    build_multiple_table(rec_mant(&RegX));
-
-    // Here the remainder (WorkA) is below ten times the divisor before every step, and stays
-    // exact: every digit of both mantissas lies within the 64 digits that take part.
-    for (LoopCount = QUOTIENT_DIGITS; LoopCount > 0; --LoopCount) {
-        QuotientDigit = divide_step();
-        shift_digits_left(WorkA, 33);
-        set_digit(WorkB, QUOTIENT_PLACE + QUOTIENT_DIGITS - LoopCount, QuotientDigit);
+    uint32_t d[limbs::MANTISSA_LIMBS], y[limbs::MANTISSA_LIMBS];
+    limbs::record_to_limbs(RegX.bytes, d);
+    limbs::record_to_limbs(RegY.bytes, y);
+    // The dividend m_Y * 10^5: its limbs moved one digit towards the end.
+    Remainder rem;
+    rem.r[0] = 0;
+    uint32_t spill = 0;
+    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) {
+        rem.r[k + 1] = spill * (BASE / 10) + y[k] / 10;
+        spill = y[k] % 10;
     }
+    // The divisor's leading limbs, for the estimates: m_X / 10^56 to about 16 digits.
+    const double inverse = 1.0 / (d[0] + d[1] * 1e-8 + d[2] * 1e-16);
 
-    ShiftCount = 0;
-    if (digit_at(WorkB, QUOTIENT_PLACE) == 0) {
-        shift_digits_left(WorkB, 33);
-        ShiftCount = 1;
+    // Here the remainder is below the divisor: m_Y / 10 < m_X.
+    int64_t q[limbs::MANTISSA_LIMBS];
+    for (int i = 0; i < limbs::MANTISSA_LIMBS; ++i) {
+        // The remainder times B: every limb one place up; the top limb, small after the last
+        // step, is folded into the one below.
+        rem.r[1] += rem.r[0] * static_cast<int64_t>(BASE);
+        for (int k = 0; k < 8; ++k) rem.r[k] = rem.r[k + 1];
+        rem.r[8] = 0;
+        // The quotient limb, from the remainder / B^7 to about 16 digits; off by at most one.
+        const double lead = static_cast<double>(rem.r[0]) * 1e8 + static_cast<double>(rem.r[1]) +
+                            static_cast<double>(rem.r[2]) * 1e-8;
+        q[i] = static_cast<int64_t>(lead * inverse);
+        for (int k = 1; k <= 8; ++k) rem.r[k] -= q[i] * d[k - 1];
+        spread_carries(&rem);
     }
-    // A quotient of two mantissas is at most 9.99...9 with a zero 59th digit, so the rounding
-    // never carries out of the 58 places.
-    digits_add_digit(WorkB, 33, ROUND_PLACE, 5);
+    // Here m_Y * 10^5 * B^8 = Q * m_X + remainder with Q = q[0] B^7 + ... + q[7], the remainder
+    // between about -m_X and m_X; it is brought into 0 ... m_X - 1.
+    for (int place = place_remainder(&rem, d); place != 0; place = place_remainder(&rem, d)) {
+        add_divisor(&rem, d, place < 0 ? 1 : -1);
+        q[7] += place < 0 ? -1 : 1;
+    }
+    uint32_t quotient[limbs::MANTISSA_LIMBS];
+    int64_t carry = 0;
+    for (int k = limbs::MANTISSA_LIMBS - 1; k >= 0; --k) {
+        const int64_t v = q[k] + carry;
+        carry = v >= 0 ? v / static_cast<int64_t>(BASE) : -((-v + BASE - 1) / BASE);
+        quotient[k] = static_cast<uint32_t>(v - carry * static_cast<int64_t>(BASE));
+    }
+    // Here quotient[0 ... 7] are the 64 digits of floor(m_Y * 10^63 / m_X), 10^62 <= it <
+    // 10^64: the first digit is quotient digit 0, zero when m_Y < m_X; digit 58 is the 59th.
+    QuotientDigit = static_cast<int>(quotient[ROUND_LIMB] / 100000 % 10);
+    LoopCount = 0;
+    ShiftCount = quotient[0] < FIRST_DIGIT_LIMB ? 1 : 0;
+    if (ShiftCount == 0) {
+        // Half away from zero at the 59th digit; a quotient of two mantissas is at most
+        // 9.99...9 with a zero 59th digit, so the rounding never carries out of the 58 places.
+        quotient[ROUND_LIMB] += 500000;
+        for (int k = ROUND_LIMB; k > 0 && quotient[k] >= BASE; --k) {
+            quotient[k] -= BASE;
+            ++quotient[k - 1];
+        }
+    }
+    uint8_t packed[32];
+    limbs::limbs_to_packed(quotient, packed);
+    uint8_t mantissa[29];
+    limbs::packed_to_mantissa(packed, ShiftCount, mantissa);
 
     // e = eY - eX - ShiftCount, exact.
     const bool x_exp_neg = (RegX.bytes[0] & FLAG_EXP_NEG) != 0;
@@ -103,7 +166,7 @@ void reg_div() {
     e -= ShiftCount;
 
     const bool neg = rec_is_neg(&RegX) != rec_is_neg(&RegY);
-    store_result(WorkB + 3, e, neg);
+    store_result(mantissa, e, neg);
 }
 
 }  // namespace bcd58::detail

@@ -1,4 +1,4 @@
-// Multiplication: reg_mul, bcd_mul, and the table of multiples shared with division.
+// Multiplication: reg_mul and bcd_mul, and the storing of a result shared with division.
 #include <cstring>
 
 #include "bcd/arith_internal.h"
@@ -10,27 +10,17 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-constexpr int MULTIPLE_BYTES = 32;
 // A first limb of the product at or above 10^7 has a non-zero tens digit.
 constexpr uint32_t TENS_DIGIT_LIMB = 10000000;
 constexpr int ROUND_LIMB = 7;
 }  // namespace
 
-void build_multiple_table(const uint8_t* mantissa) {
-    uint8_t* first = MultipleTable[0];
-    std::memset(first, 0, MULTIPLE_BYTES);
-    std::memcpy(first + 2, mantissa, 29);
-    for (int k = 1; k < 9; ++k)
-        digits_add(MultipleTable[k], MultipleTable[k - 1], first, MULTIPLE_BYTES);
-}
-
 // reg_mul: RegZ = RegX * RegY, rounded half away from zero to 58 digits.
 // The exact product of the two mantissas is formed in binary: each mantissa, with six zero
-// digits after it, is eight base-10^8 limbs; the 64 limb products are summed by column and
-// the columns carried into a 128-digit product, whose digits are exactly those that the
-// packed-BCD accumulation of the multiples of RegX's mantissa leaves in WorkB. Then, as
-// there, a zero tens digit is dropped, 5 is added at the 59th digit (so the 59th digit alone
-// decides the rounding), and a carry to a power of ten raises the exponent.
+// digits after it, is eight base-10^8 limbs; the 64 limb products are summed by column and the
+// columns carried into the 128 digits of the exact product. A zero tens digit is dropped, 5 is
+// added at the 59th digit (so the 59th digit alone decides the rounding), and a carry to a
+// power of ten raises the exponent.
 // Special cases: a zero operand gives K_ZERO; an exponent above +9999 gives K_POS_MAX or
 // K_NEG_MAX by the product's sign, one below -9999 gives K_ZERO. The flag byte is rebuilt from
 // the signs, so FLAG_OVERFLOW and FLAG_ERROR of the operands are dropped.
@@ -41,8 +31,6 @@ void reg_mul() {
         RegZ = K_ZERO;
         return;
     }
-    // build_multiple_table(rec_mant(&RegX));
-
     uint32_t x[limbs::MANTISSA_LIMBS], y[limbs::MANTISSA_LIMBS];
     limbs::record_to_limbs(RegX.bytes, x);
     limbs::record_to_limbs(RegY.bytes, y);
