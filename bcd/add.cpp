@@ -144,6 +144,7 @@ int reg_cmp() {
 }  // namespace bcd58::detail
 
 void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+    if (rejects_malformed(result, a, b)) return;
     RegX = *a;
     RegY = *b;
     reg_add();
@@ -152,6 +153,7 @@ void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
 
 // a - b: the sign of b is toggled unless b is zero, so 0 - 0 is the all-zero record.
 void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+    if (rejects_malformed(result, a, b)) return;
     RegX = *a;
     RegY = *b;
     if (!rec_is_zero(&RegY)) RegY.bytes[0] ^= FLAG_NEG;
@@ -160,13 +162,15 @@ void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
 }
 
 int bcd_cmp(const BcdNumber* a, const BcdNumber* b) {
-    RegX = *a;
-    RegY = *b;
+    BcdNumber error_a, error_b;
+    RegX = *valid_or_error_zero(a, &error_a);
+    RegY = *valid_or_error_zero(b, &error_b);
     return reg_cmp();
 }
 
 // The larger of a and b as passed (all 32 bytes); a on equality.
 void bcd_max(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+    if (rejects_malformed(result, a, b)) return;
     RegX = *a;
     RegY = *b;
     const BcdNumber* pick = reg_cmp() < 0 ? b : a;
@@ -175,6 +179,7 @@ void bcd_max(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
 
 // The smaller of a and b as passed (all 32 bytes); b on equality.
 void bcd_min(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+    if (rejects_malformed(result, a, b)) return;
     RegX = *a;
     RegY = *b;
     const BcdNumber* pick = reg_cmp() < 0 ? a : b;

@@ -14,6 +14,16 @@
 // describes the one result that carries it: flags are not sticky, and most operations drop the
 // flags of their operands (see each operation).
 //
+// Any 32 bytes are a safe argument: no operation reads or writes out of bounds, recurses without
+// bound or runs without end, whatever its records hold. An argument whose exponent or mantissa
+// bytes (1 ... 31) hold a nibble above 9 is not a number, and every operation given one returns
+// the error zero (the comparison, the conversions and the formatters read it as the error
+// zero). The flag bits other than the four named ones play no part in any value (the moves,
+// and the operations that pass on an operand's flag byte, pass them on). Records that are well
+// formed but unusual keep their stated results: a zero with digits behind byte 3, FLAG_OVERFLOW
+// on an ordinary value, FLAG_EXP_NEG with exponent 0. bcd_is_well_formed tells a caller that
+// reads records from a file or a message whether a record is a number.
+//
 // Conventions of the contracts below. "+MAX" and "-MAX" are +-9.99...9E+9999 with
 // FLAG_OVERFLOW (flag bytes 0x20 and 0xA0). "Error zero" is the zero record with FLAG_ERROR
 // (flag byte 0x02). Accuracy is in units of the 58th significant digit ("ulp") of the result;
@@ -121,6 +131,10 @@ extern const BcdNumber K_SQRT_PI;
 
 // ---- Record, moves and text form ----
 // The moves keep every flag of their operand except FLAG_NEG, and are exact.
+
+// 1 when every nibble of bytes 1 ... 31 of x is a decimal digit (the record is a number for
+// every operation), 0 when one is above 9. The flag byte is not looked at.
+int bcd_is_well_formed(const BcdNumber* x);
 
 // dst = 0, the all-zero record.
 void bcd_zero(BcdNumber* dst);

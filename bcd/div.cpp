@@ -173,6 +173,7 @@ void reg_div() {
 
 // a / b: the divisor b goes into RegX and the dividend a into RegY.
 void bcd_div(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+    if (rejects_malformed(result, a, b)) return;
     RegX = *b;
     RegY = *a;
     reg_div();

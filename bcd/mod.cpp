@@ -118,6 +118,7 @@ void reg_mod() {
 }  // namespace bcd58::detail
 
 void bcd_mod(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+    if (rejects_malformed(result, a, b)) return;
     RegX = *a;
     RegY = *b;
     reg_mod();

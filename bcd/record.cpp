@@ -9,17 +9,23 @@
 using namespace bcd58::detail;
 
 // dst = the all-zero record.
+int bcd_is_well_formed(const BcdNumber* x) {
+    return rec_digits_valid(x) ? 1 : 0;
+}
+
 void bcd_zero(BcdNumber* dst) {
     std::memset(dst->bytes, 0, sizeof dst->bytes);
 }
 
 // dst = src, all 32 bytes (memmove: the two may be the same record).
 void bcd_copy(const BcdNumber* src, BcdNumber* dst) {
+    if (rejects_malformed(dst, src)) return;
     std::memmove(dst->bytes, src->bytes, sizeof dst->bytes);
 }
 
 // dst = |src|: FLAG_NEG cleared, also on a record that counts as zero.
 void bcd_abs(const BcdNumber* src, BcdNumber* dst) {
+    if (rejects_malformed(dst, src)) return;
     bcd_copy(src, dst);
     dst->bytes[0] = static_cast<uint8_t>(dst->bytes[0] & ~FLAG_NEG);
 }
@@ -27,12 +33,14 @@ void bcd_abs(const BcdNumber* src, BcdNumber* dst) {
 // dst = -|src|: FLAG_NEG forced on unless the record counts as zero (byte 3 zero), which
 // stays as it is. This forces the sign; bcd_chs toggles it.
 void bcd_neg(const BcdNumber* src, BcdNumber* dst) {
+    if (rejects_malformed(dst, src)) return;
     bcd_copy(src, dst);
     if (!rec_is_zero(dst)) dst->bytes[0] = static_cast<uint8_t>(dst->bytes[0] | FLAG_NEG);
 }
 
 // dst = -src: FLAG_NEG toggled unless the record counts as zero, which stays as it is.
 void bcd_chs(const BcdNumber* src, BcdNumber* dst) {
+    if (rejects_malformed(dst, src)) return;
     bcd_copy(src, dst);
     if (!rec_is_zero(dst)) dst->bytes[0] = static_cast<uint8_t>(dst->bytes[0] ^ FLAG_NEG);
 }

@@ -4,6 +4,7 @@
 #define BCD58_BCD_RECORD_H
 
 #include <cstdint>
+#include <cstring>
 
 #include "bcd/bcd.h"
 
@@ -33,6 +34,44 @@ int rec_exp_magnitude(const BcdNumber* x);
 int rec_exp(const BcdNumber* x);
 // Sets bytes 1, 2 and FLAG_EXP_NEG from e, |e| <= 9999 (FLAG_EXP_NEG cleared for e = 0).
 void rec_set_exp(BcdNumber* x, int e);
+
+// True when every nibble of bytes 1 ... 31 (exponent and mantissa) is a decimal digit 0 ... 9;
+// the flag byte is not looked at. Word-wise: a nibble v exceeds 9 exactly when v + 6 carries
+// into the next nibble, and no sum of a nibble and 6 carries beyond its byte.
+inline bool rec_digits_valid(const BcdNumber* x) {
+    constexpr uint64_t kLow = 0x0F0F0F0F0F0F0F0Full, kSix = 0x0606060606060606ull;
+    uint64_t w[4];
+    std::memcpy(w, x->bytes, sizeof w);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    w[0] &= 0x00FFFFFFFFFFFFFFull;
+#else
+    w[0] &= ~0xFFull;
+#endif
+    uint64_t carries = 0;
+    for (uint64_t v : w) carries |= ((v & kLow) + kSix) | (((v >> 4) & kLow) + kSix);
+    return (carries & ~kLow) == 0;
+}
+
+// The check of every public operation: when an argument's exponent or mantissa holds a nibble
+// above 9, the result is the error zero (zero with FLAG_ERROR) and the call returns true, the
+// operation then doing nothing more. Every argument is read before the result is written.
+inline bool rejects_malformed(BcdNumber* result, const BcdNumber* x) {
+    if (rec_digits_valid(x)) return false;
+    *result = BcdNumber{{FLAG_ERROR}};
+    return true;
+}
+inline bool rejects_malformed(BcdNumber* result, const BcdNumber* a, const BcdNumber* b) {
+    if (rec_digits_valid(a) && rec_digits_valid(b)) return false;
+    *result = BcdNumber{{FLAG_ERROR}};
+    return true;
+}
+// For the operations that only read a record (comparison, conversions, formatting): the
+// argument itself, or the error zero in place of a malformed one.
+inline const BcdNumber* valid_or_error_zero(const BcdNumber* x, BcdNumber* error_zero) {
+    if (rec_digits_valid(x)) return x;
+    *error_zero = BcdNumber{{FLAG_ERROR}};
+    return error_zero;
+}
 
 }  // namespace bcd58::detail
 

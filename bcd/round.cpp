@@ -57,6 +57,7 @@ void reg_round(int n) {
 }  // namespace bcd58::detail
 
 void bcd_round(const BcdNumber* x, BcdNumber* result, int n) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_round(n);
     *result = RegZ;
@@ -83,6 +84,7 @@ void reg_int() {
 }  // namespace bcd58::detail
 
 void bcd_int(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_int();
     *result = RegZ;
@@ -124,6 +126,7 @@ void reg_frac() {
 }  // namespace bcd58::detail
 
 void bcd_frac(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_frac();
     *result = RegZ;

@@ -102,6 +102,7 @@ void reg_sqrt() {
 }  // namespace bcd58::detail
 
 void bcd_sqrt(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_sqrt();
     *result = RegZ;
@@ -156,6 +157,7 @@ void reg_hypot() {
 }  // namespace bcd58::detail
 
 void bcd_hypot(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+    if (rejects_malformed(result, a, b)) return;
     RegX = *a;
     RegY = *b;
     reg_hypot();

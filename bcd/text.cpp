@@ -214,6 +214,8 @@ void bcd_from_text(const char* text, BcdNumber* dst) {
 // FLAG_EXP_NEG show; a record whose byte 3 is zero gives the digits it holds, for the
 // all-zero record the zero template.
 void bcd_to_text(char* text, const BcdNumber* src) {
+    BcdNumber error_zero;
+    src = valid_or_error_zero(src, &error_zero);
     std::memcpy(text, kZeroText, sizeof kZeroText);
     if (src->bytes[0] & FLAG_NEG) text[0] = '-';
     if (src->bytes[0] & FLAG_EXP_NEG) text[kExponentSign] = '-';

@@ -168,6 +168,7 @@ void reg_asin() {
 
 // bcd_asin: result = asin x. Function "ASin".
 void bcd_asin(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_asin();
     *result = RegZ;
@@ -178,6 +179,7 @@ void bcd_asin(const BcdNumber* x, BcdNumber* result) {
 // the arcsine's domain error passing through unchanged. ACos(-1) = pi/2 + pi/2, the constant pi
 // less 1E-57. Function "ACos".
 void bcd_acos(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     BcdNumber a = *x;
     RegX = a;
     RegY = K_HALF;
@@ -202,6 +204,7 @@ void bcd_acos(const BcdNumber* x, BcdNumber* result) {
 
 // bcd_atan: result = atan x. Function "ATan".
 void bcd_atan(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_atan();
     *result = RegZ;
@@ -212,6 +215,7 @@ void bcd_atan(const BcdNumber* x, BcdNumber* result) {
 // makes the quotient the zero-divisor answer +MAX, signed like b: ATan2(0, b) is pi/2 for
 // b >= 0 and 2pi - pi/2 for b < 0, and ATan2(0, 0) = pi/2. Function "ATan2".
 void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+    if (rejects_malformed(result, a, b)) return;
     uint8_t a_sign = a->bytes[0] & FLAG_NEG;
     uint8_t b_sign = b->bytes[0] & FLAG_NEG;
     bool a_zero = rec_is_zero(a);
@@ -242,6 +246,7 @@ void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
 // x, which keeps its digits for large |x| where pi/2 - atan x would cancel; otherwise
 // pi/2 - atan x. ACot(0) = pi/2. Function "ACot".
 void bcd_acot(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     BcdNumber arg = *x;
     if (compare_magnitude_with_one(&arg) > 0) {
         reciprocal(&arg);
@@ -267,6 +272,7 @@ void bcd_acot(const BcdNumber* x, BcdNumber* result) {
 // with the sign of x, which keeps the digits of |x| - 1 that the rounded 1/x would lose.
 // Function "ACsc".
 void bcd_acsc(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     BcdNumber arg = *x;
     int order = compare_magnitude_with_one(&arg);
     if (order < 0) {
@@ -293,6 +299,7 @@ void bcd_acsc(const BcdNumber* x, BcdNumber* result) {
 // z = atan(sqrt((|x| - 1)(|x| + 1))), and pi - z for a negative x, which keeps the digits next
 // to |x| = 1 that pi/2 - asin(1/x) would cancel. Function "ASec".
 void bcd_asec(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     BcdNumber arg = *x;
     int order = compare_magnitude_with_one(&arg);
     if (order < 0) {

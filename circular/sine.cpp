@@ -162,6 +162,7 @@ void reg_cos() {
 
 // bcd_sin: result = sin x.
 void bcd_sin(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_sin();
     *result = RegZ;
@@ -169,6 +170,7 @@ void bcd_sin(const BcdNumber* x, BcdNumber* result) {
 
 // bcd_cos: result = cos x.
 void bcd_cos(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_cos();
     *result = RegZ;
@@ -178,6 +180,7 @@ void bcd_cos(const BcdNumber* x, BcdNumber* result) {
 // out zero for a non-zero x (Csc(pi), huge x) reaches the division as a zero divisor: +MAX
 // with FLAG_ERROR (flag byte 0x22).
 void bcd_csc(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     if (rec_is_zero(x)) {
         *result = K_POS_MAX;
         return;
@@ -193,6 +196,7 @@ void bcd_csc(const BcdNumber* x, BcdNumber* result) {
 // bcd_sec: result = 1 / cos x. Where the cosine is exactly zero (Sec(-pi/2), huge x) the
 // result is +MAX (flag byte 0x20).
 void bcd_sec(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_cos();
     if (rec_is_zero(&RegZ)) {

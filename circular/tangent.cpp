@@ -115,6 +115,7 @@ void reg_tan() {
 
 // bcd_tan: result = tan x.
 void bcd_tan(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_tan();
     *result = RegZ;
@@ -124,6 +125,7 @@ void bcd_tan(const BcdNumber* x, BcdNumber* result) {
 // out zero for a non-zero x (Cot(pi), huge x) reaches the division as a zero divisor: +MAX
 // with FLAG_ERROR (flag byte 0x22). Cot(-x) = -Cot(x).
 void bcd_cot(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     if (rec_is_zero(x)) {
         *result = K_POS_MAX;
         return;
@@ -142,6 +144,7 @@ void bcd_cot(const BcdNumber* x, BcdNumber* result) {
 // Where t is not zero but the quotient, about t*t, underflows (|t| below about 3E-5000), the
 // result is |t|: sqrt(t*t / (1 + t*t)) differs from it far below the 58th digit.
 void bcd_abs_sin(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_tan();
     TangentKeep = RegZ;

@@ -65,6 +65,8 @@ void bcd_from_double(const double* value, BcdNumber* result) {
 // of the rounding is already in the exponent (9.99996, n = 5: +1.0000E+0001). +MAX and -MAX
 // come back from the rounding unchanged and show n nines.
 void bcd_format_sci(char* out, const BcdNumber* x, int n) {
+    BcdNumber error_zero;
+    x = valid_or_error_zero(x, &error_zero);
     if (n < 1) n = 1;
     if (n > 58) n = 58;
     BcdNumber r;
@@ -89,6 +91,8 @@ void bcd_format_sci(char* out, const BcdNumber* x, int n) {
 // The text never exceeds bcd_format_fixed_size(n) bytes with its NUL: the fall-back takes 67,
 // a value below one n + 4, and one at or above one at most 61.
 void bcd_format_fixed(char* out, const BcdNumber* x, int n) {
+    BcdNumber error_zero;
+    x = valid_or_error_zero(x, &error_zero);
     if (n < 0) n = 0;
     const int e = rec_exp(x);
     // in long: a huge n must not overflow the sum

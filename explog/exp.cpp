@@ -203,6 +203,7 @@ void exp_pair(const BcdNumber* x, BcdNumber* plus, BcdNumber* minus) {
 }  // namespace bcd58::detail
 
 void bcd_exp(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_exp();
     *result = RegZ;
@@ -213,6 +214,7 @@ void bcd_exp(const BcdNumber* x, BcdNumber* result) {
 // bound the exponential saturates by itself). 10^n for an integer n up to 9999 in magnitude is
 // exactly 1E+n.
 void bcd_exp10(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     if (exact_power_of_ten(x, result)) return;
     Exp10Arg = *x;
     RegX = Exp10Arg;

@@ -129,18 +129,21 @@ void reg_tanh() {
 }  // namespace bcd58::detail
 
 void bcd_sinh(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_sinh();
     *result = RegZ;
 }
 
 void bcd_cosh(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_cosh();
     *result = RegZ;
 }
 
 void bcd_tanh(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_tanh();
     *result = RegZ;
@@ -149,6 +152,7 @@ void bcd_tanh(const BcdNumber* x, BcdNumber* result) {
 // bcd_csch: 1 / sinh x; +MAX (FLAG_OVERFLOW, no FLAG_ERROR) for a zero of either sign, zero
 // once sinh saturates.
 void bcd_csch(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     if (rec_is_zero(&RegX)) {
         RegZ = K_POS_MAX;
@@ -161,6 +165,7 @@ void bcd_csch(const BcdNumber* x, BcdNumber* result) {
 
 // bcd_sech: 1 / cosh x; zero once cosh saturates.
 void bcd_sech(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_cosh();
     invert_result();
@@ -170,6 +175,7 @@ void bcd_sech(const BcdNumber* x, BcdNumber* result) {
 // bcd_coth: 1 / tanh x; +MAX for a zero of either sign; below 1E-3 cosh x over the sinh
 // series, so that Coth(1E-60) = 1E+60.
 void bcd_coth(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     if (rec_is_zero(&RegX)) {
         RegZ = K_POS_MAX;

@@ -155,6 +155,7 @@ int compare_magnitude_with_one(const BcdNumber* x) {
 
 // bcd_asinh: ln(x + sqrt(x^2 + 1)) for every x, odd; the series below 1E-3.
 void bcd_asinh(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     InvArg = RegX;
     asinh_of(&InvArg);
@@ -166,6 +167,7 @@ void bcd_asinh(const BcdNumber* x, BcdNumber* result) {
 // the logarithm of 1 + e keeps the digits of e (ln_one_plus), so next to one the result keeps
 // its relative accuracy.
 void bcd_acosh(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     InvArg = RegX;
     RegY = K_ONE;
@@ -200,6 +202,7 @@ void bcd_acosh(const BcdNumber* x, BcdNumber* result) {
 // bcd_atanh: ln((1 + x)/(1 - x)) / 2 for |x| < 1, applied to the signed x; the odd series
 // below 1E-3; zero with FLAG_ERROR for |x| >= 1.
 void bcd_atanh(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     InvArg = *x;
     if (compare_magnitude_with_one(&InvArg) >= 0) {
         domain_error();
@@ -221,6 +224,7 @@ void bcd_atanh(const BcdNumber* x, BcdNumber* result) {
 
 // bcd_acsch: asinh(1/x); +MAX (FLAG_OVERFLOW, no FLAG_ERROR) for a zero of either sign.
 void bcd_acsch(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     InvArg = *x;
     if (rec_is_zero(&InvArg)) {
         RegZ = K_POS_MAX;
@@ -237,6 +241,7 @@ void bcd_acsch(const BcdNumber* x, BcdNumber* result) {
 // e = ((1 - x) + sqrt((1 - x)(1 + x))) / x, 1 - x exact, so that next to one the result does not
 // depend on the rounding of 1/x and keeps its relative accuracy.
 void bcd_asech(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     InvArg = *x;
     if (rec_is_zero(&InvArg) || rec_is_neg(&InvArg)) {
         domain_error();
@@ -280,6 +285,7 @@ void bcd_asech(const BcdNumber* x, BcdNumber* result) {
 // bcd_acoth: ln((x + 1)/(x - 1)) / 2 for |x| > 1; atanh(1/x) by its series for |x| >= 1E+4;
 // zero with FLAG_ERROR for |x| <= 1.
 void bcd_acoth(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     InvArg = *x;
     if (compare_magnitude_with_one(&InvArg) <= 0) {
         domain_error();

@@ -209,12 +209,14 @@ void reg_exponent() {
 }  // namespace bcd58::detail
 
 void bcd_exponent(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_exponent();
     *result = RegZ;
 }
 
 void bcd_ln(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_ln();
     *result = RegZ;
@@ -223,6 +225,7 @@ void bcd_ln(const BcdNumber* x, BcdNumber* result) {
 // bcd_log10: ln x / ln 10. A logarithm carrying FLAG_OVERFLOW or FLAG_ERROR (x zero or
 // negative) is the result unchanged. An exact power of ten 1E+n gives exactly n.
 void bcd_log10(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     if (exact_decimal_exponent(x, result)) return;
     RegX = *x;
     reg_ln();

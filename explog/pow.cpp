@@ -156,6 +156,7 @@ void reg_pow() {
 }  // namespace bcd58::detail
 
 void bcd_pow(const BcdNumber* x, const BcdNumber* y, BcdNumber* result) {
+    if (rejects_malformed(result, x, y)) return;
     RegX = *x;
     RegY = *y;
     reg_pow();

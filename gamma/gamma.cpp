@@ -11,6 +11,13 @@ namespace {
 // Degree of the two polynomials of the rational approximation.
 constexpr int RATIONAL_DEGREE = 18;
 
+// 30 + 2^-49, halfway between 30 and the next double: a record lies above it exactly when its
+// correctly rounded double lies above 30, so this one test of the record makes the switch to
+// the Stirling series that the double made before, and bounds the downward recurrence below it.
+const BcdNumber K_STIRLING_SWITCH = {{0x00, 0x00, 0x01, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                      0x00, 0x17, 0x76, 0x35, 0x68, 0x39, 0x40, 0x02, 0x50, 0x46,
+                                      0x46, 0x77, 0x81, 0x06, 0x68, 0x94, 0x53, 0x12, 0x50}};
+
 // r = P(t) / Q(t), Gamma(t) to about 56 digits for 2 <= t <= 3.
 void gamma_rational(const BcdNumber* t, BcdNumber* r) {
     BcdNumber p, q;
@@ -19,9 +26,10 @@ void gamma_rational(const BcdNumber* t, BcdNumber* r) {
     bcd_div(&p, &q, r);
 }
 
-// g = Gamma(z) for a positive z that is not tiny (exponent above -58), the method chosen by the
-// double xd of z. Returns false, leaving g alone, when z lies above GAMMA_OVERFLOW_BOUND, where
-// Gamma(z) exceeds +MAX. A reflected argument never reads the integer table.
+// g = Gamma(z) for a positive z that is not tiny (exponent above -58): above K_STIRLING_SWITCH
+// (by the record) exp of the Stirling series, below it the method chosen by the double xd of z.
+// Returns false, leaving g alone, when z lies above GAMMA_OVERFLOW_BOUND, where Gamma(z) exceeds
+// +MAX. A reflected argument never reads the integer table.
 bool gamma_positive(const BcdNumber* z, double xd, bool reflected, BcdNumber* g) {
     BcdNumber f;
     bcd_frac(z, &f);
@@ -34,15 +42,16 @@ bool gamma_positive(const BcdNumber* z, double xd, bool reflected, BcdNumber* g)
         }
     }
 
-    if (xd > 30) {
+    if (bcd_cmp(z, &K_STIRLING_SWITCH) > 0) {
         if (bcd_cmp(z, &GAMMA_OVERFLOW_BOUND) > 0) return false;
         BcdNumber lg;
-        bcd_lngamma(z, &lg);
+        lngamma_stirling(z, &lg);
         bcd_exp(&lg, g);
         return true;
     }
     if (xd > 3) {
-        // Downward recurrence Gamma(z) = (z - 1)(z - 2)...(f) * Gamma(f), ending with 2 < f <= 3.
+        // Downward recurrence Gamma(z) = (z - 1)(z - 2)...(f) * Gamma(f), ending with 2 < f <= 3;
+        // z is at most K_STIRLING_SWITCH here, so it takes at most 27 steps.
         BcdNumber three, prod, p;
         const double three_d = 3.0;
         bcd_from_double(&three_d, &three);
@@ -93,10 +102,13 @@ bool gamma_positive(const BcdNumber* z, double xd, bool reflected, BcdNumber* g)
 // Negative non-integer x: Gamma(x) = pi / (sin(pi(1 - x)) Gamma(1 - x)); for -1 < x < 0 the
 // sine is formed from x itself, not from the rounded 1 - x (see reflection_sine). When 1 - x lies
 // above GAMMA_OVERFLOW_BOUND the formula is evaluated in logarithms, sign(s) exp(ln pi - ln |s| -
-// lnGamma(1 - x)), and comes out tiny or zero. The method is chosen by the double approximation of
-// x, so an argument within a double rounding step of a range boundary may take the neighbouring
-// method. Overwrites RegX, RegY, RegZ and all shared working storage.
+// lnGamma(1 - x)), and comes out tiny or zero. The switch to Stirling is a test of the record
+// (K_STIRLING_SWITCH); the ranges below it are chosen by the double approximation of x, so an
+// argument within a double rounding step of 1, 2 or 3 may take the neighbouring method. Gamma
+// never calls bcd_lngamma for a positive argument, so the two cannot recurse into each other.
+// Overwrites RegX, RegY, RegZ and all shared working storage.
 void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     BcdNumber z = *x;
     if (rec_is_zero(&z)) {
         *result = K_ZERO;
@@ -150,6 +162,7 @@ void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
 // bcd_fact: result = Gamma(Int(x + 1)), so a fraction is dropped after 1 is added
 // (Fact(2.5) = Gamma(3) = 2). The argument record is left as it was.
 void bcd_fact(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     BcdNumber n;
     bcd_add(&K_ONE, x, &n);
     bcd_int(&n, &n);

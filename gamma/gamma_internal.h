@@ -10,6 +10,9 @@ namespace bcd58::detail {
 
 void reg_poly(const BcdNumber* table, int n);  // RegZ = table[0] + ... + table[n] * RegX^n
 void reg_lngamma();                            // RegZ = ln |Gamma(RegX)|
+// result = ln Gamma(x) by the Stirling series alone, for x > 30: what bcd_lngamma gives there,
+// without its switch, so that Gamma reaches the series without a way back into itself.
+void lngamma_stirling(const BcdNumber* x, BcdNumber* result);
 
 // Pieces of the reflection formula Gamma(x) = pi / (sin(pi(1 - x)) * Gamma(1 - x)).
 //

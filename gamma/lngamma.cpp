@@ -111,6 +111,12 @@ void lngamma_below_thirty(const BcdNumber* x, BcdNumber* result) {
 }
 }  // namespace
 
+void lngamma_stirling(const BcdNumber* x, BcdNumber* result) {
+    LgX = *x;
+    stirling_series();
+    *result = RegZ;
+}
+
 void set_gamma_pole(BcdNumber* result) {
     *result = K_POS_MAX;
     result->bytes[0] |= FLAG_ERROR;
@@ -173,6 +179,7 @@ void reg_lngamma() {
 
 // bcd_lngamma: result = ln |Gamma(x)|.
 void bcd_lngamma(const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_lngamma();
     *result = RegZ;

@@ -47,6 +47,8 @@ void reg_poly(const BcdNumber* table, int n) {
 
 // bcd_poly: result = table[0] + table[1]*x + ... + table[n]*x^n (n <= 0 gives table[0]).
 void bcd_poly(const BcdNumber* table, const BcdNumber* x, BcdNumber* result, int n) {
+    for (int k = 0; k <= (n > 0 ? n : 0); ++k)
+        if (rejects_malformed(result, &table[k], x)) return;
     RegX = *x;
     reg_poly(table, n);
     *result = RegZ;
