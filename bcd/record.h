@@ -37,19 +37,22 @@ void rec_set_exp(BcdNumber* x, int e);
 
 // True when every nibble of bytes 1 ... 31 (exponent and mantissa) is a decimal digit 0 ... 9;
 // the flag byte is not looked at. Word-wise: a nibble v exceeds 9 exactly when v + 6 carries
-// into the next nibble, and no sum of a nibble and 6 carries beyond its byte.
-inline bool rec_digits_valid(const BcdNumber* x) {
+// into bit 4 of its byte, and no sum of a nibble and 6 carries beyond its byte, so the carries
+// of the flag byte can be masked off afterwards.
+inline uint64_t nibble_carries(const uint8_t* bytes) {
     constexpr uint64_t kLow = 0x0F0F0F0F0F0F0F0Full, kSix = 0x0606060606060606ull;
-    uint64_t w[4];
-    std::memcpy(w, x->bytes, sizeof w);
+    uint64_t v;
+    std::memcpy(&v, bytes, sizeof v);
+    return (((v & kLow) + kSix) | (((v >> 4) & kLow) + kSix)) & ~kLow;
+}
+inline bool rec_digits_valid(const BcdNumber* x) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
-    w[0] &= 0x00FFFFFFFFFFFFFFull;
+    constexpr uint64_t kNotFlagByte = 0x00FFFFFFFFFFFFFFull;
 #else
-    w[0] &= ~0xFFull;
+    constexpr uint64_t kNotFlagByte = ~0xFFull;
 #endif
-    uint64_t carries = 0;
-    for (uint64_t v : w) carries |= ((v & kLow) + kSix) | (((v >> 4) & kLow) + kSix);
-    return (carries & ~kLow) == 0;
+    return ((nibble_carries(x->bytes) & kNotFlagByte) | nibble_carries(x->bytes + 8) |
+            nibble_carries(x->bytes + 16) | nibble_carries(x->bytes + 24)) == 0;
 }
 
 // The check of every public operation: when an argument's exponent or mantissa holds a nibble

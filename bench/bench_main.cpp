@@ -103,6 +103,16 @@ void BM_ToText(benchmark::State& state) {
     }
 }
 
+// The check that every public operation makes of each argument record.
+void BM_IsWellFormed(benchmark::State& state) {
+    BcdNumber x = from(kB);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(x);
+        int ok = bcd_is_well_formed(&x);
+        benchmark::DoNotOptimize(ok);
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_Add);
@@ -119,5 +129,6 @@ BENCHMARK(BM_Tan);
 BENCHMARK(BM_Atan);
 BENCHMARK(BM_Pow);
 BENCHMARK(BM_ModWorst);
+BENCHMARK(BM_IsWellFormed);
 
 BENCHMARK_MAIN();
