@@ -1,5 +1,6 @@
-# Convenience targets over CMake. `make run` builds (Release) and starts the calculator;
-# `make test` builds and runs every test.
+# Convenience targets over CMake. `make run` builds (Release) and starts the calculator, building
+# only what it needs and configuring without the tests (so no GoogleTest is looked for or
+# downloaded); `make test` configures with the tests, builds everything and runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -8,10 +9,12 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBCD58_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DBCD58_TESTS=OFF
+	cmake --build $(BUILD) -j $(JOBS) --target bcd58_calc
 	./$(BUILD)/bcd58
 
 test: build

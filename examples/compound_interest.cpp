@@ -1,0 +1,27 @@
+// Compound interest to 58 digits with bcd58::Decimal: 1000 at 5% a year, compounded monthly
+// for 30 years, printed in full, to the cent, and compared with the closed form.
+#include <bcd58/decimal.hpp>
+#include <iomanip>
+#include <iostream>
+
+int main() {
+    using bcd58::Decimal;
+    using namespace bcd58::literals;
+
+    const Decimal principal = 1000, rate = "0.05"_d;
+    const int periods = 12 * 30;
+    const Decimal factor = 1 + rate / 12;
+
+    Decimal capital = principal;
+    for (int month = 0; month < periods; ++month) capital *= factor;
+
+    std::cout << "capital after 30 years:  " << capital << '\n';
+    std::cout << "to the cent:             " << std::fixed << std::setprecision(2) << capital
+              << '\n';
+    // The same by the closed form; pow is e^(y ln x), so the last digits differ slightly.
+    const Decimal closed = principal * pow(factor, Decimal(periods));
+    std::cout << "closed form to the cent: " << closed << '\n';
+    std::cout << std::scientific << std::setprecision(20)
+              << "difference:              " << capital - closed << '\n';
+    return capital.to_fixed(2) == closed.to_fixed(2) ? 0 : 1;
+}
