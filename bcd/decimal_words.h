@@ -94,6 +94,24 @@ inline void words_shift_right_by(uint64_t* out, const uint64_t* in, const Pow10D
     }
 }
 
+// out[0 ... M-1] = the last M words of floor(in / 10^(18 W + d's places)) for an N-word in,
+// when the caller knows that the first N - M words of the quotient are zero.
+template <int N, int W, int M>
+inline void words_shift_right_low(uint64_t* out, const uint64_t* in, const Pow10Divisor& d) {
+    for (int o = 0; o < M; ++o) {
+        int j = N - M + o - W;
+        uint64_t v = 0;
+        if (j >= 0) v = word_div(in[j], d);
+        if (j >= 1) v += in[j - 1] * d.scale - word_div(in[j - 1], d) * WORD_BASE;
+        out[o] = v;
+    }
+}
+
+// Words of a value of `digits` decimal digits (at least zero).
+constexpr int words_for_digits(int digits) {
+    return digits <= 0 ? 0 : (digits + WORD_DIGITS - 1) / WORD_DIGITS;
+}
+
 // out = floor(in / 10^places) over N words, for any shift. out may be in.
 template <int N>
 inline void words_shift_right(uint64_t* out, const uint64_t* in, const DigitShift& sh) {
@@ -137,70 +155,44 @@ inline void words_shift_left(uint64_t* out, const uint64_t* in, int places) {
     }
 }
 
-// a += b over N words; returns the carry out of the top word. Each word takes the carry of the
-// word below it as that word's sum alone gives it; a word that this carry lifts to 10^18 (its
-// own sum was 10^18 - 1) is rare and then the carries run through again.
+// a += b over N words; returns the carry out of the top word.
 template <int N>
 inline bool words_add(uint64_t* a, const uint64_t* b) {
-    uint64_t sum[N], carry[N + 1];
-    carry[N] = 0;
-    for (int i = 0; i < N; ++i) {
-        sum[i] = a[i] + b[i];
-        carry[i] = sum[i] >= WORD_BASE;
+    uint64_t carry = 0;
+    for (int i = N - 1; i >= 0; --i) {
+        uint64_t sum = a[i] + b[i] + carry;
+        carry = sum >= WORD_BASE;
+        a[i] = carry ? sum - WORD_BASE : sum;
     }
-    bool full = false;
-    for (int i = 0; i < N; ++i) {
-        a[i] = sum[i] - (carry[i] ? WORD_BASE : 0) + carry[i + 1];
-        full |= a[i] == WORD_BASE;
-    }
-    if (full) {
-        for (int i = N - 1; i > 0; --i) {
-            if (a[i] == WORD_BASE) {
-                a[i] = 0;
-                ++a[i - 1];
-            }
-        }
-        if (a[0] == WORD_BASE) {
-            a[0] = 0;
-            return true;
-        }
-    }
-    return carry[0] != 0;
+    return carry != 0;
 }
 
 // a -= b over N words; returns the borrow out of the top word (a then holds the 10^(18 N)
-// complement). Borrows are taken like the carries of words_add: from the word below's own
-// difference, and run through again in the rare case that this leaves a word at -1.
+// complement).
 template <int N>
 inline bool words_sub(uint64_t* a, const uint64_t* b) {
-    uint64_t diff[N], borrow[N + 1];
-    borrow[N] = 0;
-    for (int i = 0; i < N; ++i) {
-        borrow[i] = a[i] < b[i];
-        diff[i] = a[i] - b[i] + (borrow[i] ? WORD_BASE : 0);
+    uint64_t borrow = 0;
+    for (int i = N - 1; i >= 0; --i) {
+        uint64_t take = b[i] + borrow;
+        borrow = a[i] < take;
+        a[i] = a[i] - take + (borrow ? WORD_BASE : 0);
     }
-    bool empty = false;
-    for (int i = 0; i < N; ++i) {
-        a[i] = diff[i] - borrow[i + 1];
-        empty |= a[i] == ~uint64_t{0};
-    }
-    if (empty) {
-        for (int i = N - 1; i > 0; --i) {
-            if (a[i] == ~uint64_t{0}) {
-                a[i] = WORD_BASE - 1;
-                --a[i - 1];
-            }
-        }
-        if (a[0] == ~uint64_t{0}) {
-            a[0] = WORD_BASE - 1;
-            return true;
-        }
-    }
-    return borrow[0] != 0;
+    return borrow != 0;
+}
+
+// The trial subtraction: a -= b when b <= a, and true; otherwise a is kept and false.
+template <int N>
+inline bool words_sub_if_ge(uint64_t* a, const uint64_t* b) {
+    uint64_t d[N];
+    for (int i = 0; i < N; ++i) d[i] = a[i];
+    if (words_sub<N>(d, b)) return false;
+    for (int i = 0; i < N; ++i) a[i] = d[i];
+    return true;
 }
 
 // a += b for an N-word a and an M-word b (M <= N) that lines up with a's last M words; the
-// carry runs on into a's first N - M words and is returned when it leaves the top word.
+// carry runs on into a's first N - M words, where it is rare in the engines' use. Returns the
+// carry out of the top word.
 template <int N, int M>
 inline bool words_add_low(uint64_t* a, const uint64_t* b) {
     bool carry = words_add<M>(a + (N - M), b);
@@ -209,6 +201,18 @@ inline bool words_add_low(uint64_t* a, const uint64_t* b) {
         if (carry) a[i] = 0;
     }
     return carry;
+}
+
+// a -= b for an N-word a and an M-word b lined up with a's last M words; the borrow runs on
+// into a's first N - M words. Returns the borrow out of the top word.
+template <int N, int M>
+inline bool words_sub_low(uint64_t* a, const uint64_t* b) {
+    bool borrow = words_sub<M>(a + (N - M), b);
+    for (int i = N - M - 1; borrow && i >= 0; --i) {
+        borrow = a[i] == 0;
+        a[i] = borrow ? WORD_BASE - 1 : a[i] - 1;
+    }
+    return borrow;
 }
 
 // true when a >= b over N words.

@@ -3,6 +3,8 @@
 // multiplication or division but the digit shifts: each step is one trial comparison, one
 // subtraction, one shifted copy and two additions.
 #include <cassert>
+#include <cstddef>
+#include <utility>
 
 #include "bcd/decimal_words.h"
 #include "circular/circular_internal.h"
@@ -25,8 +27,6 @@ constexpr int kCutPlaces = 2;                   // G' drops G's fraction digits 
 // From this level on the shifted copy T is H * 10^-k cut to 65 fraction digits: the register
 // shifted right by 2k - 2 places. Before it, T keeps 61 + 2k fraction digits of H * 10^-k.
 constexpr int kFullCopyLevel = 2;
-// From this level on 2k - 2 >= 72: T is zero, for the register holds fewer digits.
-constexpr int kEmptyCopyLevel = 37;
 
 // T for levels 0 and 1: the register cut after its 61st fraction digit of H * 10^k (two places
 // dropped), then moved to T's scale, 4 - 2k places up.
@@ -35,40 +35,63 @@ void short_copy(uint64_t* t, const uint64_t* h, int k) {
     words_shift_left<kWords>(t, t, 4 - 2 * k);
 }
 
-// The steps of level k (k >= 2: T is the register shifted right by 2k - 2 = 18 W + (the
-// places of d) places; W = -1 marks levels 0 and 1). While H * 10^k >= G': T from H before the
-// step; H -= G' * 10^-k exactly; G += T; Theta += E_k. Then the ordinate register is
-// multiplied by ten.
-template <int W>
+// The steps of level k. While H * 10^k >= G': T from H before the step; H -= G' * 10^-k
+// exactly; G += T; Theta += E_k. Then the ordinate register is multiplied by ten. From level 2
+// on T is the register shifted right by 2k - 2 = 18 W + (the places of d) places, below
+// 10^(68 - 2k), in the last M words (none from level 34 on); W = -1 marks levels 0 and 1.
+template <int W, int M>
 void atan_level(uint64_t* theta, uint64_t* abscissa, uint64_t* ordinate, const uint64_t* step,
                 const Pow10Divisor& d, int k) {
-    uint64_t s[kWords], g[kWords], h[kWords], cut[kWords];
+    uint64_t g[kWords], h[kWords], cut[kWords];
     for (int i = 0; i < kWords; ++i) {
-        s[i] = theta[i];
         g[i] = abscissa[i];
         h[i] = ordinate[i];
     }
+    int steps = 0;
     words_shift_right_by<kWords, 0>(cut, g, POW10_DIVISORS.by_places[kCutPlaces]);
-    while (words_ge<kWords>(h, cut)) {
-        uint64_t t[kWords] = {0, 0, 0, 0};
+    for (;;) {
+        // T from H before the step; made in vain by the trial that ends the level
+        uint64_t t[M > 0 ? M : 1];
         if constexpr (W < 0) {
             short_copy(t, h, k);
-        } else if constexpr (W < kWords) {
-            words_shift_right_by<kWords, W>(t, h, d);
+        } else if constexpr (M > 0) {
+            words_shift_right_low<kWords, W, M>(t, h, d);
         }
-        words_sub<kWords>(h, cut);
-        bool carry = words_add<kWords>(g, t);
-        assert(!carry);  // G < 100
-        (void)carry;
-        words_add<kWords>(s, step);
+        if (!words_sub_if_ge<kWords>(h, cut)) break;
+        if constexpr (M > 0) {
+            bool carry = words_add_low<kWords, M>(g, t);
+            assert(!carry);  // G < 100
+            (void)carry;
+        }
+        ++steps;
         words_shift_right_by<kWords, 0>(cut, g, POW10_DIVISORS.by_places[kCutPlaces]);
     }
-    for (int i = 0; i < kWords; ++i) {
-        theta[i] = s[i];
-        abscissa[i] = g[i];
-    }
+    for (int i = 0; i < kWords; ++i) abscissa[i] = g[i];
     words_shift_left<kWords>(ordinate, h, 1);  // H * 10^k < G' < 100: no digit is lost
+    for (; steps > 0; --steps) words_add<kWords>(theta, step);
 }
+
+using AtanLevel = void (*)(uint64_t*, uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&,
+                           int);
+
+// The level routine of each k.
+struct AtanLevels {
+    AtanLevel by_level[ATAN_STEP_LEVELS];
+};
+
+constexpr int copy_whole_words(int k) {
+    return k < kFullCopyLevel ? -1 : (2 * k - 2) / WORD_DIGITS;
+}
+constexpr int copy_words(int k) {
+    return k < kFullCopyLevel ? kWords : words_for_digits(68 - 2 * k);
+}
+
+template <std::size_t... K>
+constexpr AtanLevels make_atan_levels(std::index_sequence<K...>) {
+    return AtanLevels{{&atan_level<copy_whole_words(K), copy_words(K)>...}};
+}
+
+constexpr AtanLevels kAtanLevels = make_atan_levels(std::make_index_sequence<ATAN_STEP_LEVELS>());
 }  // namespace
 
 // atan_engine: the angle sum Theta for the vector (1, u) (see circular_internal.h).
@@ -92,29 +115,9 @@ void atan_engine(const BcdNumber* u, BcdNumber* theta) {
     }
 
     for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
-        const uint64_t* step = steps.w[k];
-        int places = 2 * k - 2;
-        const Pow10Divisor& d = POW10_DIVISORS.by_places[places < 0 ? 0 : places % WORD_DIGITS];
-        if (k < kFullCopyLevel) {
-            atan_level<-1>(sum, abscissa, ordinate, step, d, k);
-        } else if (k >= kEmptyCopyLevel) {
-            atan_level<kWords>(sum, abscissa, ordinate, step, d, k);
-        } else {
-            switch (places / WORD_DIGITS) {
-                case 0:
-                    atan_level<0>(sum, abscissa, ordinate, step, d, k);
-                    break;
-                case 1:
-                    atan_level<1>(sum, abscissa, ordinate, step, d, k);
-                    break;
-                case 2:
-                    atan_level<2>(sum, abscissa, ordinate, step, d, k);
-                    break;
-                default:
-                    atan_level<3>(sum, abscissa, ordinate, step, d, k);
-                    break;
-            }
-        }
+        int places = k < kFullCopyLevel ? 0 : (2 * k - 2) % WORD_DIGITS;
+        kAtanLevels.by_level[k](sum, abscissa, ordinate, steps.w[k],
+                                POW10_DIVISORS.by_places[places], k);
     }
 
     words_to_record<kWords>(sum, kAngleFraction, theta);

@@ -3,6 +3,8 @@
 // multiplication or division inside the loop but the digit shift of the temporary: each step
 // is one trial subtraction, one shifted copy, one addition and one subtraction.
 #include <cassert>
+#include <cstddef>
+#include <utility>
 
 #include "bcd/decimal_words.h"
 #include "circular/circular_internal.h"
@@ -33,31 +35,42 @@ constexpr int kSineReadFraction = 61;
 
 // The steps of level k, 2k = 18 W + (the places of d): while A >= E_k, A -= E_k; T = H *
 // 10^-k cut to 62 fraction digits (H before the step); H += G * 10^-k exactly; G -= T. Then
-// the sine register is multiplied by ten.
-template <int W>
+// the sine register is multiplied by ten. The trials on A decide the steps alone, so they run
+// first and the vector then takes that many steps. T < 2 * 10^(62 - k) fills the last M words.
+template <int W, int M>
 void tan_level(uint64_t* angle, uint64_t* cosine, uint64_t* sine, const uint64_t* step,
                const Pow10Divisor& d) {
-    uint64_t a[kWords], g[kWords], h[kSineWords];
-    for (int i = 0; i < kWords; ++i) {
-        a[i] = angle[i];
-        g[i] = cosine[i];
-    }
+    int steps = 0;
+    while (words_sub_if_ge<kWords>(angle, step)) ++steps;
+    uint64_t g[kWords], h[kSineWords];
+    for (int i = 0; i < kWords; ++i) g[i] = cosine[i];
     for (int i = 0; i < kSineWords; ++i) h[i] = sine[i];
-    while (words_ge<kWords>(a, step)) {
-        words_sub<kWords>(a, step);
-        uint64_t t[kSineWords];
-        words_shift_right_by<kSineWords, W>(t, h, d);  // T < 2 * 10^62: four words
+    for (; steps > 0; --steps) {
+        uint64_t t[M];
+        words_shift_right_low<kSineWords, W, M>(t, h, d);
         words_add_low<kSineWords, kWords>(h, g);
-        bool borrow = words_sub<kWords>(g, t + (kSineWords - kWords));
+        bool borrow = words_sub_low<kWords, M>(g, t);
         assert(!borrow);  // G stays positive: the angle turned is below pi/2
         (void)borrow;
     }
-    for (int i = 0; i < kWords; ++i) {
-        angle[i] = a[i];
-        cosine[i] = g[i];
-    }
+    for (int i = 0; i < kWords; ++i) cosine[i] = g[i];
     words_shift_left<kSineWords>(sine, h, 1);  // H < 2: no digit leaves the register
 }
+
+using TanLevel = void (*)(uint64_t*, uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&);
+
+// The level routine of each k: the whole words of the shift 2k, and the words of T's bound.
+struct TanLevels {
+    TanLevel by_level[ATAN_STEP_LEVELS];
+};
+
+template <std::size_t... K>
+constexpr TanLevels make_tan_levels(std::index_sequence<K...>) {
+    return TanLevels{{&tan_level<2 * K / WORD_DIGITS, words_for_digits(63 - K)>...}};
+}
+
+constexpr TanLevels kTanLevels = make_tan_levels(std::make_index_sequence<ATAN_STEP_LEVELS>());
+
 AtanStepWords make_atan_step_words() {
     AtanStepWords t{};
     for (int k = 0; k < ATAN_STEP_LEVELS; ++k)
@@ -92,31 +105,8 @@ void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     words_shift_left<kWords>(angle, angle, kAngleFraction - 57 + e);
 
     for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
-        const Pow10Divisor& d = POW10_DIVISORS.by_places[2 * k % WORD_DIGITS];
-        const uint64_t* step = steps.w[k];
-        switch (2 * k / WORD_DIGITS) {
-            case 0:
-                tan_level<0>(angle, cosine, sine, step, d);
-                break;
-            case 1:
-                tan_level<1>(angle, cosine, sine, step, d);
-                break;
-            case 2:
-                tan_level<2>(angle, cosine, sine, step, d);
-                break;
-            case 3:
-                tan_level<3>(angle, cosine, sine, step, d);
-                break;
-            case 4:
-                tan_level<4>(angle, cosine, sine, step, d);
-                break;
-            case 5:
-                tan_level<5>(angle, cosine, sine, step, d);
-                break;
-            default:
-                tan_level<6>(angle, cosine, sine, step, d);
-                break;
-        }
+        kTanLevels.by_level[k](angle, cosine, sine, steps.w[k],
+                               POW10_DIVISORS.by_places[2 * k % WORD_DIGITS]);
     }
 
     uint64_t cut[kSineWords];

@@ -4,6 +4,9 @@
 // remainder 0 <= r < ln 10. e^r comes from a pseudo-multiplication: r is worn down by the
 // logarithms ln(1 + 10^-k) of ln_step_table while a fixed-point product is multiplied by the
 // matching factors 1 + 10^-k, which takes only shifts and additions. e^-a is 1 / e^a.
+#include <cstddef>
+#include <utility>
+
 #include "bcd/decimal_words.h"
 #include "explog/explog_internal.h"
 
@@ -55,28 +58,42 @@ void load_remainder(const BcdNumber* r, uint64_t* rem) {
 
 // The steps of level k with k = 18 W + (the places of d): while R >= L_k, R -= L_k and
 // P += Q with Q = P cut after its 59th fraction digit and shifted right by k places, its digits
-// past the 65th fraction digit dropped. `cut`, for k < 6, divides by 10^(6 - k): the digits
-// that the cut after the 59th fraction digit removes from Q.
-template <int W>
+// past the 65th fraction digit dropped. The trials on R decide the steps alone, so they run
+// first and P then takes that many. Q < 10^(66 - k) fills the last M words. Below level 6 (CUT)
+// the cut after the 59th fraction digit also removes Q's last 6 - k digits: `cut` divides by
+// 10^(6 - k).
+template <int W, int M, bool CUT>
 void pseudo_multiply_level(uint64_t* rem, uint64_t* prod, const uint64_t* step,
-                           const Pow10Divisor& d, const Pow10Divisor* cut) {
-    uint64_t r[kWords], p[kWords];
-    for (int i = 0; i < kWords; ++i) {
-        r[i] = rem[i];
-        p[i] = prod[i];
+                           const Pow10Divisor& d, const Pow10Divisor& cut) {
+    int steps = 0;
+    while (words_sub_if_ge<kWords>(rem, step)) ++steps;
+    uint64_t p[kWords];
+    for (int i = 0; i < kWords; ++i) p[i] = prod[i];
+    for (; steps > 0; --steps) {
+        uint64_t q[M];
+        words_shift_right_low<kWords, W, M>(q, p, d);
+        if (CUT) q[M - 1] -= q[M - 1] - word_div(q[M - 1], cut) * cut.pow;
+        words_add_low<kWords, M>(p, q);  // P * (1 + 10^-k), P < e^r <= 10
     }
-    while (words_ge<kWords>(r, step)) {
-        words_sub<kWords>(r, step);
-        uint64_t q[kWords];
-        words_shift_right_by<kWords, W>(q, p, d);
-        if (cut) q[kWords - 1] -= q[kWords - 1] - word_div(q[kWords - 1], *cut) * cut->pow;
-        words_add<kWords>(p, q);  // P * (1 + 10^-k), P < e^r <= 10
-    }
-    for (int i = 0; i < kWords; ++i) {
-        rem[i] = r[i];
-        prod[i] = p[i];
-    }
+    for (int i = 0; i < kWords; ++i) prod[i] = p[i];
 }
+
+using ExpLevel = void (*)(uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&,
+                          const Pow10Divisor&);
+
+// The level routine of each k: the whole words of the shift k, the words of Q's bound, and
+// whether Q is cut.
+struct ExpLevels {
+    ExpLevel by_level[kExpSteps];
+};
+
+template <std::size_t... K>
+constexpr ExpLevels make_exp_levels(std::index_sequence<K...>) {
+    return ExpLevels{
+        {&pseudo_multiply_level<K / WORD_DIGITS, words_for_digits(66 - K), (K < kProdDropped)>...}};
+}
+
+constexpr ExpLevels kExpLevels = make_exp_levels(std::make_index_sequence<kExpSteps>());
 
 // P = e^R * 10^65 by pseudo-multiplication; the remainder left after k = 58 is below 10^-58.
 void pseudo_multiply(uint64_t* rem, uint64_t* prod) {
@@ -84,25 +101,12 @@ void pseudo_multiply(uint64_t* rem, uint64_t* prod) {
     for (int i = 0; i < kWords; ++i) prod[i] = 0;
     prod[0] = 100000000000;  // 1 * 10^65: 10^(65 - 54) in the top word
     for (int k = 0; k < kExpSteps; ++k) {
-        const Pow10Divisor& d = POW10_DIVISORS.by_places[k % WORD_DIGITS];
-        const Pow10Divisor* cut =
-            k < kProdDropped ? &POW10_DIVISORS.by_places[kProdDropped - k] : nullptr;
-        switch (k / WORD_DIGITS) {
-            case 0:
-                pseudo_multiply_level<0>(rem, prod, steps.w[k], d, cut);
-                break;
-            case 1:
-                pseudo_multiply_level<1>(rem, prod, steps.w[k], d, cut);
-                break;
-            case 2:
-                pseudo_multiply_level<2>(rem, prod, steps.w[k], d, cut);
-                break;
-            default:
-                pseudo_multiply_level<3>(rem, prod, steps.w[k], d, cut);
-                break;
-        }
+        int dropped = k < kProdDropped ? kProdDropped - k : 0;
+        kExpLevels.by_level[k](rem, prod, steps.w[k], POW10_DIVISORS.by_places[k % WORD_DIGITS],
+                               POW10_DIVISORS.by_places[dropped]);
     }
 }
+
 // RegZ = e^a for a = |RegX| (RegX nonzero): q = a / ln 10, N = Int(q), r = Frac(q) * ln 10,
 // e^r by pseudo-multiplication rounded half up at its 59th digit, exponent N. Returns the
 // exponent N, or -1 when e^a saturates (N >= 10000, or a product that rounds up to 10 at

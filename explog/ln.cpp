@@ -4,7 +4,9 @@
 // within a tenth of 1 or of 10 goes to a short odd series; every other one to a digit-by-digit
 // pseudo-division against ln_step_table, which needs only decimal additions, the subtraction of
 // 10 and one-digit shifts.
+#include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "bcd/decimal_words.h"
 #include "explog/explog_internal.h"
@@ -57,28 +59,42 @@ LnStepWords make_ln_step_words() {
 
 // The trials of level k = 18 W + (the places of d): T = A shifted right by k places (digits
 // past the 59th fraction digit dropped), B = A + T; while B >= 10, A = B - 10 and S += L_k;
-// the first B below 10 ends the level with A shifted left by one place.
-template <int W>
+// the first B below 10 ends the level with A shifted left by one place. T < 10^(61 - k) fills
+// the last M words.
+template <int W, int M>
 void pseudo_divide_level(uint64_t* rem, uint64_t* sum, const uint64_t* step,
                          const Pow10Divisor& d) {
-    uint64_t a[kWords], s[kWords];
-    for (int i = 0; i < kWords; ++i) {
-        a[i] = rem[i];
-        s[i] = sum[i];
-    }
+    uint64_t a[kWords];
+    for (int i = 0; i < kWords; ++i) a[i] = rem[i];
+    int steps = 0;
     for (;;) {
         // here A < 100 and A = 10^k * (10 - m * product), which is not negative
-        uint64_t b[kWords];
-        words_shift_right_by<kWords, W>(b, a, d);
-        words_add<kWords>(b, a);
+        uint64_t t[M], b[kWords];
+        words_shift_right_low<kWords, W, M>(t, a, d);
+        for (int i = 0; i < kWords; ++i) b[i] = a[i];
+        words_add_low<kWords, M>(b, t);
         if (b[0] < kTenTopWord) break;  // the factor 1 + 10^-k would take the product above 10
         b[0] -= kTenTopWord;
         for (int i = 0; i < kWords; ++i) a[i] = b[i];
-        words_add<kWords>(s, step);
+        ++steps;
     }
     words_shift_left<kWords>(rem, a, 1);  // A < 10 here: the tens digit is a zero
-    for (int i = 0; i < kWords; ++i) sum[i] = s[i];
+    for (; steps > 0; --steps) words_add<kWords>(sum, step);
 }
+
+using LnLevel = void (*)(uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&);
+
+// The level routine of each k: the whole words of the shift k and the words of T's bound.
+struct LnLevels {
+    LnLevel by_level[kLnSteps];
+};
+
+template <std::size_t... K>
+constexpr LnLevels make_ln_levels(std::index_sequence<K...>) {
+    return LnLevels{{&pseudo_divide_level<K / WORD_DIGITS, words_for_digits(61 - K)>...}};
+}
+
+constexpr LnLevels kLnLevels = make_ln_levels(std::make_index_sequence<kLnSteps>());
 
 // S = ln(10/m) for 1.1 <= m < 9.9 (m = the mantissa of LnArg), by pseudo-division; leaves
 // -S cut to 58 digits in RegZ.
@@ -93,23 +109,8 @@ void ln_pseudo_division() {
     words_sub<kWords>(rem, m);
     words_shift_left<kWords>(rem, rem, 2);
 
-    for (int k = 0; k < kLnSteps; ++k) {
-        const Pow10Divisor& d = POW10_DIVISORS.by_places[k % WORD_DIGITS];
-        switch (k / WORD_DIGITS) {
-            case 0:
-                pseudo_divide_level<0>(rem, sum, steps.w[k], d);
-                break;
-            case 1:
-                pseudo_divide_level<1>(rem, sum, steps.w[k], d);
-                break;
-            case 2:
-                pseudo_divide_level<2>(rem, sum, steps.w[k], d);
-                break;
-            default:
-                pseudo_divide_level<3>(rem, sum, steps.w[k], d);
-                break;
-        }
-    }
+    for (int k = 0; k < kLnSteps; ++k)
+        kLnLevels.by_level[k](rem, sum, steps.w[k], POW10_DIVISORS.by_places[k % WORD_DIGITS]);
 
     // here 0.01 < S < 2.21: cut to 58 significant digits, negated
     words_to_record<kWords>(sum, 64, &RegZ);
