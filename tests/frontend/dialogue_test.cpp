@@ -1,49 +1,18 @@
 // The console dialogue, run as the real program: each fixture NAME.in is its standard input,
 // NAME.out its standard output byte for byte, NAME.err its standard error.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "frontend/program_run.h"
+
 namespace {
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-struct ProgramRun {
-    std::string out;
-    std::string err;
-    int exit_status;
-};
 
 // Runs the calculator with the fixture as standard input.
 ProgramRun run_program(const std::string& input_path) {
-    // One file per run: ctest runs the tests of this program in parallel processes.
-    static int runs = 0;
-    const std::string err_path = ::testing::TempDir() + "bcd58_dialogue_" +
-                                 std::to_string(getpid()) + "_" + std::to_string(++runs) + ".err";
-    const std::string command = "'" BCD58_BINARY "' < '" + input_path + "' 2> '" + err_path + "'";
-    ProgramRun run{"", "", -1};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) run.out.append(buf, n);
-    int status = pclose(pipe);
-    run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.err = read_file(err_path);
-    std::remove(err_path.c_str());
-    return run;
+    return run_shell("'" BCD58_BINARY "' < '" + input_path + "'");
 }
 
 std::string fixture(const char* name, const char* ext) {

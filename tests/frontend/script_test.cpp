@@ -1,57 +1,26 @@
 // bcd58-eval run as the real program: results on standard output, one per successful
 // expression; diagnostics on standard error; the exit status; options; write failures.
-#include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "frontend/diagnostics.h"
+#include "frontend/program_run.h"
 
 namespace {
 
-struct ScriptRun {
-    std::string out;
-    std::string err;
-    int exit_status;
-};
-
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
 // Runs "bcd58-eval <args>" (args already quoted for the shell) with input as standard input;
 // stdout_to, when given, replaces the capture of standard output (e.g. "/dev/full").
-ScriptRun run(const std::string& args, const std::string& input = "",
-              const std::string& stdout_to = "") {
-    static int runs = 0;
-    const std::string base = ::testing::TempDir() + "bcd58_script_" + std::to_string(getpid()) +
-                             "_" + std::to_string(++runs);
+ProgramRun run(const std::string& args, const std::string& input = "",
+               const std::string& stdout_to = "") {
+    const std::string in_path = temp_path("bcd58_script", ".in");
     {
-        std::ofstream in(base + ".in", std::ios::binary);
+        std::ofstream in(in_path, std::ios::binary);
         in << input;
     }
-    std::string command =
-        "'" BCD58_EVAL_BINARY "' " + args + " < '" + base + ".in' 2> '" + base + ".err'";
+    std::string command = "'" BCD58_EVAL_BINARY "' " + args + " < '" + in_path + "'";
     if (!stdout_to.empty()) command += " > " + stdout_to;
-    ScriptRun r{"", "", -1};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0) r.out.append(buf, n);
-    int status = pclose(pipe);
-    r.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = read_file(base + ".err");
-    std::remove((base + ".in").c_str());
-    std::remove((base + ".err").c_str());
+    ProgramRun r = run_shell(command);
+    std::remove(in_path.c_str());
     return r;
 }
 
@@ -60,7 +29,7 @@ const std::string kSqrt2 = "+1.4142135623730950488016887242096980785696718753769
 }  // namespace
 
 TEST(ScriptProgram, EvaluatesEachArgumentAndReportsEachFailure) {
-    ScriptRun r = run("'Sqrt(2)' '1/0'");
+    ProgramRun r = run("'Sqrt(2)' '1/0'");
     EXPECT_EQ(r.out, kSqrt2 + "\n");
     EXPECT_EQ(r.err, "bcd58-eval: argument 2: Divide by zero at column 3\n");
     EXPECT_EQ(r.exit_status, 1);
@@ -69,7 +38,7 @@ TEST(ScriptProgram, EvaluatesEachArgumentAndReportsEachFailure) {
 TEST(ScriptProgram, ReadsEveryLineOfStandardInputWithoutALimit) {
     std::string input, expected;
     for (int i = 1; i <= 10; ++i) input += std::to_string(i) + "\n";
-    ScriptRun r = run("--digits 2", input);
+    ProgramRun r = run("--digits 2", input);
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
@@ -87,7 +56,7 @@ TEST(ScriptProgram, ReadsEveryLineOfStandardInputWithoutALimit) {
 }
 
 TEST(ScriptProgram, CarriesVariablesAndAnsAndSkipsBlankAndCommentLines) {
-    ScriptRun r = run("--fixed 2", "x = 2\n\n   \n# the tenth power\nx^10\nans/3\n");
+    ProgramRun r = run("--fixed 2", "x = 2\n\n   \n# the tenth power\nx^10\nans/3\n");
     EXPECT_EQ(r.exit_status, 0);
     EXPECT_EQ(r.out, "+2.00\n+1024.00\n+341.33\n");
     // A line beginning with 0 is an expression here, not the end.
@@ -96,7 +65,7 @@ TEST(ScriptProgram, CarriesVariablesAndAnsAndSkipsBlankAndCommentLines) {
 }
 
 TEST(ScriptProgram, DomainErrorsFailAndOverflowIsNoted) {
-    ScriptRun r = run("'Sqrt(-1)' 'Csc(0)' '' ' 2 +* 3'");
+    ProgramRun r = run("'Sqrt(-1)' 'Csc(0)' '' ' 2 +* 3'");
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.out, "+9.999999999999999999999999999999999999999999999999999999999E+9999\n");
     EXPECT_EQ(r.err,
@@ -110,7 +79,7 @@ TEST(ScriptProgram, DomainErrorsFailAndOverflowIsNoted) {
 }
 
 TEST(ScriptProgram, OptionsAndUsageErrors) {
-    ScriptRun r = run("--version");
+    ProgramRun r = run("--version");
     EXPECT_EQ(r.out, "bcd58-eval " BCD58_VERSION_STRING "\n");
     EXPECT_EQ(r.exit_status, 0);
     r = run("--help");
@@ -142,7 +111,7 @@ TEST(ScriptProgram, OptionsAndUsageErrors) {
 }
 
 TEST(ScriptProgram, AFailedWriteIsReportedAndExitsOne) {
-    ScriptRun r = run("'1' '2'", "", "/dev/full");
+    ProgramRun r = run("'1' '2'", "", "/dev/full");
     EXPECT_EQ(r.exit_status, 1);
     EXPECT_EQ(r.err, "bcd58-eval: write error: No space left on device\n");
     r = run("", "1\n2\n", "/dev/full");
