@@ -28,6 +28,49 @@ inline uint8_t* rec_mant(BcdNumber* x) {
 inline const uint8_t* rec_mant(const BcdNumber* x) {
     return x->bytes + 3;
 }
+// Sets FLAG_NEG of x unless x is zero (a zero keeps its flag byte): the sign of a result.
+inline void rec_set_neg(BcdNumber* x) {
+    if (!rec_is_zero(x)) x->bytes[0] |= FLAG_NEG;
+}
+// The same when `negative` holds; otherwise x stays as it is.
+inline void rec_set_neg_if(BcdNumber* x, bool negative) {
+    if (negative) rec_set_neg(x);
+}
+// Toggles FLAG_NEG of x unless x is zero: the negation of a value.
+inline void rec_toggle_neg(BcdNumber* x) {
+    if (!rec_is_zero(x)) x->bytes[0] ^= FLAG_NEG;
+}
+// The same when `negative` holds; otherwise x stays as it is.
+inline void rec_toggle_neg_if(BcdNumber* x, bool negative) {
+    if (negative) rec_toggle_neg(x);
+}
+// Clears FLAG_NEG, also of a zero: the magnitude.
+inline void rec_clear_neg(BcdNumber* x) {
+    x->bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+}
+// x = zero with FLAG_ERROR, the result of an argument outside the domain.
+inline void set_domain_error(BcdNumber* x) {
+    *x = K_ZERO;
+    x->bytes[0] = FLAG_ERROR;
+}
+
+// A record from a small integer, |n| <= 9999, for the hand-made constants of the families.
+constexpr BcdNumber integer_record(int n) {
+    BcdNumber r{};
+    int m = n < 0 ? -n : n;
+    if (m == 0) return r;
+    int digits[4] = {m / 1000, m / 100 % 10, m / 10 % 10, m % 10};
+    int first = 0;
+    while (digits[first] == 0) ++first;
+    for (int k = first; k < 4; ++k) {
+        int place = k - first;
+        r.bytes[3 + place / 2] |= static_cast<uint8_t>(place % 2 ? digits[k] : digits[k] << 4);
+    }
+    r.bytes[2] = static_cast<uint8_t>(3 - first);  // the exponent, 0 ... 3
+    r.bytes[0] = static_cast<uint8_t>(n < 0 ? FLAG_NEG : 0);
+    return r;
+}
+
 // Exponent magnitude 0 ... 9999 from bytes 1 and 2.
 int rec_exp_magnitude(const BcdNumber* x);
 // Signed exponent -9999 ... 9999.
@@ -60,19 +103,19 @@ inline bool rec_digits_valid(const BcdNumber* x) {
 // operation then doing nothing more. Every argument is read before the result is written.
 inline bool rejects_malformed(BcdNumber* result, const BcdNumber* x) {
     if (rec_digits_valid(x)) return false;
-    *result = BcdNumber{{FLAG_ERROR}};
+    set_domain_error(result);
     return true;
 }
 inline bool rejects_malformed(BcdNumber* result, const BcdNumber* a, const BcdNumber* b) {
     if (rec_digits_valid(a) && rec_digits_valid(b)) return false;
-    *result = BcdNumber{{FLAG_ERROR}};
+    set_domain_error(result);
     return true;
 }
 // For the operations that only read a record (comparison, conversions, formatting): the
 // argument itself, or the error zero in place of a malformed one.
 inline const BcdNumber* valid_or_error_zero(const BcdNumber* x, BcdNumber* error_zero) {
     if (rec_digits_valid(x)) return x;
-    *error_zero = BcdNumber{{FLAG_ERROR}};
+    set_domain_error(error_zero);
     return error_zero;
 }
 

@@ -29,6 +29,15 @@ void reg_frac();        // RegZ = fraction part of RegX
 void reg_sqrt();        // RegZ = sqrt(RegX), truncated
 void reg_hypot();       // RegZ = sqrt(RegX^2 + RegY^2)
 
+// Compositions for the function families, in the written order of their operands. Each
+// copies its operands before loading the registers, so an operand may be a register itself.
+// RegZ = dividend / divisor by reg_div (which takes the divisor in RegX).
+void reg_quotient(const BcdNumber* dividend, const BcdNumber* divisor);
+// RegZ = 1 / x by reg_div: a zero x gives +MAX with FLAG_ERROR.
+void reg_reciprocal(const BcdNumber* x);
+// -1, 0, 1 as |x| is below, equal to or above c >= 0 (exact), by reg_cmp.
+int compare_magnitude(const BcdNumber* x, const BcdNumber* c);
+
 }  // namespace bcd58::detail
 
 #endif

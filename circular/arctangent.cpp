@@ -17,44 +17,18 @@ alignas(32) thread_local BcdNumber AsinArgument;  // the argument of reg_asin, a
 
 constexpr int ATAN_SERIES_TERMS = 14;  // below 0.01 the term v^29/29 lies below the 58th digit
 
-// Sets FLAG_NEG of a non-zero RegZ when `sign` holds it (sets, does not toggle).
-void apply_sign(uint8_t sign) {
-    if (sign && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
-}
-
 // RegZ = pi/2 - z: reg_add of z with FLAG_NEG toggled and pi/2. A zero z gives pi/2 itself.
 void half_pi_minus(const BcdNumber* z) {
     RegX = *z;
-    if (!rec_is_zero(&RegX)) RegX.bytes[0] ^= FLAG_NEG;
+    rec_toggle_neg(&RegX);
     RegY = K_HALF_PI;
     reg_add();
-}
-
-// The zero record with FLAG_ERROR: the answer to an argument outside the domain.
-void domain_error() {
-    RegZ = K_ZERO;
-    RegZ.bytes[0] = FLAG_ERROR;
 }
 
 // pi/2 with the sign of x.
 void signed_half_pi(const BcdNumber* x) {
     RegZ = K_HALF_PI;
-    if (rec_is_neg(x)) RegZ.bytes[0] |= FLAG_NEG;
-}
-
-// reg_cmp of |x| with one: -1, 0, 1 as |x| is below, equal to or above 1 (exact).
-int compare_magnitude_with_one(const BcdNumber* x) {
-    RegX = *x;
-    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
-    RegY = K_ONE;
-    return reg_cmp();
-}
-
-// RegZ = 1 / x (reg_div, one the dividend).
-void reciprocal(const BcdNumber* x) {
-    RegX = *x;
-    RegY = K_ONE;
-    reg_div();
+    rec_set_neg_if(&RegZ, rec_is_neg(x));
 }
 
 // RegZ = sqrt(|1 - a*a|) formed as sqrt((1 - |a|)(1 + |a|)) for |a| < 1 and as
@@ -62,16 +36,11 @@ void reciprocal(const BcdNumber* x) {
 // keeps every digit that a holds, where 1 - a*a would cancel them against the rounding of a*a.
 void root_of_one_minus_square(const BcdNumber* a) {
     BcdNumber m = *a;
-    m.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    rec_clear_neg(&m);
+    bool above = compare_magnitude(&m, &K_ONE) > 0;
     RegX = m;
     RegY = K_ONE;
-    bool above = reg_cmp() > 0;
-    RegX = m;
-    RegY = K_ONE;
-    if (above)
-        RegY.bytes[0] |= FLAG_NEG;
-    else
-        RegX.bytes[0] |= FLAG_NEG;
+    rec_set_neg(above ? &RegY : &RegX);
     reg_add();  // |a| - 1 or 1 - |a|, exact next to one
     BcdNumber difference = RegZ;
     RegX = m;
@@ -82,14 +51,6 @@ void root_of_one_minus_square(const BcdNumber* a) {
     reg_mul();
     RegX = RegZ;
     reg_sqrt();
-}
-
-// reg_cmp of |x| with two: -1, 0, 1.
-int compare_magnitude_with_two(const BcdNumber* x) {
-    RegX = *x;
-    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
-    RegY = K_TWO;
-    return reg_cmp();
 }
 }  // namespace
 
@@ -107,11 +68,11 @@ void reg_atan() {
         return;
     }
     AtanSign = RegX.bytes[0] & FLAG_NEG;
-    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    rec_clear_neg(&RegX);
     AtanReciprocal = false;
     AtanArgument = RegX;
     if (!rec_is_zero(&AtanArgument) && rec_exp(&AtanArgument) >= 1) {
-        reciprocal(&AtanArgument);
+        reg_reciprocal(&AtanArgument);
         AtanArgument = RegZ;
         AtanReciprocal = true;
     }
@@ -120,7 +81,7 @@ void reg_atan() {
     if (!rec_is_zero(&AtanArgument) && e <= -58) {
         // The first omitted term x^3/3 lies 116 places below x.
         RegZ = AtanReciprocal ? K_HALF_PI : AtanArgument;
-        apply_sign(AtanSign);
+        rec_set_neg_if(&RegZ, AtanSign);
         return;
     }
     if (!rec_is_zero(&AtanArgument) && e <= -3) {
@@ -133,7 +94,7 @@ void reg_atan() {
         BcdNumber z = RegZ;
         half_pi_minus(&z);
     }
-    apply_sign(AtanSign);
+    rec_set_neg_if(&RegZ, AtanSign);
 }
 
 // reg_asin: RegZ = asin(RegX), in [-pi/2, pi/2].
@@ -147,9 +108,9 @@ void reg_asin() {
         return;
     }
     AsinArgument = RegX;
-    int order = compare_magnitude_with_one(&AsinArgument);
+    int order = compare_magnitude(&AsinArgument, &K_ONE);
     if (order > 0) {
-        domain_error();
+        set_domain_error(&RegZ);
         return;
     }
     if (order == 0) {
@@ -157,9 +118,7 @@ void reg_asin() {
         return;
     }
     root_of_one_minus_square(&AsinArgument);  // r = sqrt((1 - |a|)(1 + |a|))
-    RegX = RegZ;
-    RegY = AsinArgument;
-    reg_div();  // t = a / r
+    reg_quotient(&AsinArgument, &RegZ);       // t = a / r
     RegX = RegZ;
     reg_atan();
 }
@@ -183,11 +142,9 @@ void bcd_acos(const BcdNumber* x, BcdNumber* result) {
     BcdNumber a = *x;
     RegX = a;
     RegY = K_HALF;
-    if (!rec_is_neg(&a) && reg_cmp() > 0 && compare_magnitude_with_one(&a) < 0) {
+    if (!rec_is_neg(&a) && reg_cmp() > 0 && compare_magnitude(&a, &K_ONE) < 0) {
         root_of_one_minus_square(&a);
-        RegY = RegZ;
-        RegX = a;
-        reg_div();
+        reg_quotient(&RegZ, &a);
         RegX = RegZ;
         reg_atan();
         *result = RegZ;
@@ -219,10 +176,8 @@ void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     uint8_t a_sign = a->bytes[0] & FLAG_NEG;
     uint8_t b_sign = b->bytes[0] & FLAG_NEG;
     bool a_zero = rec_is_zero(a);
-    RegX = *a;
-    RegY = *b;
-    reg_div();  // q = b / a
-    if (a_zero && b_sign) RegZ.bytes[0] |= FLAG_NEG;
+    reg_quotient(b, a);                       // q = b / a
+    rec_set_neg_if(&RegZ, a_zero && b_sign);  // +MAX with the sign of b
     RegX = RegZ;
     reg_atan();
     if (a_sign) {
@@ -235,7 +190,7 @@ void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
         reg_add();
         // z + 2pi for a tiny negative z (or a zero carrying FLAG_NEG) cut to 58 digits is 2pi
         // itself: the angle is then zero, keeping the result in [0, 2pi)
-        if (std::memcmp(rec_mant(&RegZ), rec_mant(&K_TWO_PI), 29) == 0 &&
+        if (std::memcmp(rec_mant(&RegZ), rec_mant(&K_TWO_PI), MANTISSA_BYTES) == 0 &&
             rec_exp(&RegZ) == rec_exp(&K_TWO_PI))
             RegZ = K_ZERO;
     }
@@ -248,8 +203,8 @@ void bcd_atan2(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
 void bcd_acot(const BcdNumber* x, BcdNumber* result) {
     if (rejects_malformed(result, x)) return;
     BcdNumber arg = *x;
-    if (compare_magnitude_with_one(&arg) > 0) {
-        reciprocal(&arg);
+    if (compare_magnitude(&arg, &K_ONE) > 0) {
+        reg_reciprocal(&arg);
         RegX = RegZ;
         reg_atan();
         if (rec_is_neg(&arg)) {
@@ -274,20 +229,19 @@ void bcd_acot(const BcdNumber* x, BcdNumber* result) {
 void bcd_acsc(const BcdNumber* x, BcdNumber* result) {
     if (rejects_malformed(result, x)) return;
     BcdNumber arg = *x;
-    int order = compare_magnitude_with_one(&arg);
+    int order = compare_magnitude(&arg, &K_ONE);
     if (order < 0) {
-        domain_error();
+        set_domain_error(&RegZ);
     } else if (order == 0) {
         signed_half_pi(&arg);
-    } else if (compare_magnitude_with_two(&arg) < 0) {
+    } else if (compare_magnitude(&arg, &K_TWO) < 0) {
         root_of_one_minus_square(&arg);
-        BcdNumber root = RegZ;
-        reciprocal(&root);
+        reg_reciprocal(&RegZ);
         RegX = RegZ;
         reg_atan();
-        apply_sign(arg.bytes[0] & FLAG_NEG);
+        rec_set_neg_if(&RegZ, rec_is_neg(&arg));
     } else {
-        reciprocal(&arg);
+        reg_reciprocal(&arg);
         RegX = RegZ;
         reg_asin();
     }
@@ -301,19 +255,18 @@ void bcd_acsc(const BcdNumber* x, BcdNumber* result) {
 void bcd_asec(const BcdNumber* x, BcdNumber* result) {
     if (rejects_malformed(result, x)) return;
     BcdNumber arg = *x;
-    int order = compare_magnitude_with_one(&arg);
+    int order = compare_magnitude(&arg, &K_ONE);
     if (order < 0) {
-        domain_error();
-        *result = RegZ;
+        set_domain_error(result);
         return;
     }
-    if (order > 0 && compare_magnitude_with_two(&arg) < 0) {
+    if (order > 0 && compare_magnitude(&arg, &K_TWO) < 0) {
         root_of_one_minus_square(&arg);
         RegX = RegZ;
         reg_atan();
         if (rec_is_neg(&arg)) {
             RegX = RegZ;
-            RegX.bytes[0] |= FLAG_NEG;
+            rec_set_neg(&RegX);
             RegY = K_PI;
             reg_add();
         }
@@ -323,7 +276,7 @@ void bcd_asec(const BcdNumber* x, BcdNumber* result) {
     if (order == 0) {
         signed_half_pi(&arg);
     } else {
-        reciprocal(&arg);
+        reg_reciprocal(&arg);
         RegX = RegZ;
         reg_asin();
     }

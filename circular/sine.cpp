@@ -37,11 +37,6 @@ int cosine_terms(int e) {
     return 2;
 }
 
-// Toggles FLAG_NEG of a non-zero RegZ when `sign` holds it.
-void toggle_sign(uint8_t sign) {
-    if (sign && !rec_is_zero(&RegZ)) RegZ.bytes[0] ^= FLAG_NEG;
-}
-
 // RegZ = t / sqrt(1 + t*t) for the tangent t > 0 in RegZ: reg_mul, reg_add with one, reg_sqrt,
 // then reg_div with t as the dividend.
 void sine_from_tangent() {
@@ -54,70 +49,64 @@ void sine_from_tangent() {
     reg_add();
     RegX = RegZ;
     reg_sqrt();
-    RegX = RegZ;
-    RegY = SineKeep;
-    reg_div();
+    reg_quotient(&SineKeep, &RegZ);
 }
 
-// RegZ = sin y for the reduced angle |y| <= pi/4 in SineArgument (signed): y itself below
-// 1E-99, the sine series (odd, so it carries the sign) below 1E-3, otherwise t = tan |y| from
-// the tangent engine and sin |y| = t / sqrt(1 + t*t), signed like y.
-void sine_of_reduced() {
-    if (rec_is_zero(&SineArgument)) {
+// RegZ = sin y for the reduced angle |y| <= pi/4 (signed; its sign is cleared on the way): y
+// itself below 1E-99, the sine series (odd, so it carries the sign) below 1E-3, otherwise
+// t = tan |y| from the tangent engine and sin |y| = t / sqrt(1 + t*t), signed like y.
+void sine_of_reduced(BcdNumber* y) {
+    if (rec_is_zero(y)) {
         RegZ = K_ZERO;
         return;
     }
-    int e = rec_exp(&SineArgument);
+    int e = rec_exp(y);
     if (e <= -100) {
         // The first omitted term y^3/6 lies 200 places below y.
-        RegZ = SineArgument;
+        RegZ = *y;
         return;
     }
     if (e <= -4) {
         SineTerms = sine_terms(e);
-        reg_series(&SineArgument, SineTerms, sin_coef_table, SERIES_ODD);
+        reg_series(y, SineTerms, sin_coef_table, SERIES_ODD);
         return;
     }
-    uint8_t sign = SineArgument.bytes[0] & FLAG_NEG;
-    SineArgument.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
-    tan_engine(&SineArgument, &SineVectorH, &SineVectorG);
-    RegY = SineVectorH;
-    RegX = SineVectorG;
-    reg_div();
+    uint8_t sign = y->bytes[0] & FLAG_NEG;
+    rec_clear_neg(y);
+    tan_engine(y, &SineVectorH, &SineVectorG);
+    reg_quotient(&SineVectorH, &SineVectorG);
     sine_from_tangent();
-    toggle_sign(sign);
+    rec_toggle_neg_if(&RegZ, sign);
 }
 
-// RegZ = cos y for the reduced angle |y| <= pi/4 in SineArgument: one for a zero y, the cosine
-// series below 1E-3, otherwise c = cot |y| = G / H from the tangent engine and cos y =
-// c / sqrt(1 + c*c), the sine of the complement pi/2 - |y| without rounding the complement.
-void cosine_of_reduced() {
-    if (rec_is_zero(&SineArgument)) {
+// RegZ = cos y for the reduced angle |y| <= pi/4 (its sign is cleared on the way): one for a
+// zero y, the cosine series below 1E-3, otherwise c = cot |y| = G / H from the tangent engine
+// and cos y = c / sqrt(1 + c*c), the sine of the complement pi/2 - |y| without rounding the
+// complement.
+void cosine_of_reduced(BcdNumber* y) {
+    if (rec_is_zero(y)) {
         RegZ = K_ONE;
         return;
     }
-    SineArgument.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
-    int e = rec_exp(&SineArgument);
+    rec_clear_neg(y);
+    int e = rec_exp(y);
     if (e <= -4) {
         SineTerms = cosine_terms(e);
-        reg_series(&SineArgument, SineTerms, cos_coef_table, SERIES_EVEN);
+        reg_series(y, SineTerms, cos_coef_table, SERIES_EVEN);
         return;
     }
-    tan_engine(&SineArgument, &SineVectorH, &SineVectorG);
-    RegY = SineVectorG;
-    RegX = SineVectorH;
-    reg_div();
+    tan_engine(y, &SineVectorH, &SineVectorG);
+    reg_quotient(&SineVectorG, &SineVectorH);
     sine_from_tangent();
 }
 
-// sin(n pi/2 + y) for n = quarter mod 4 and the reduced angle y in SineArgument: sin y, cos y,
-// -sin y or -cos y.
-void sine_of_quarter(int quarter) {
+// sin(n pi/2 + y) for n = quarter mod 4 and the reduced angle y: sin y, cos y, -sin y or -cos y.
+void sine_of_quarter(BcdNumber* y, int quarter) {
     if (quarter & 1)
-        cosine_of_reduced();
+        cosine_of_reduced(y);
     else
-        sine_of_reduced();
-    toggle_sign(quarter & 2 ? FLAG_NEG : 0);
+        sine_of_reduced(y);
+    rec_toggle_neg_if(&RegZ, (quarter & 2) != 0);
 }
 }  // namespace
 
@@ -143,8 +132,8 @@ void reg_sin() {
     SineKeep = RegX;
     int quarter = reduce_quarter_turns(&SineKeep, &SineArgument);
     if (at_exact_multiple(&SineKeep, &SineArgument)) SineArgument = K_ZERO;
-    sine_of_quarter(quarter);
-    toggle_sign(SineSign);
+    sine_of_quarter(&SineArgument, quarter);
+    rec_toggle_neg_if(&RegZ, SineSign);
 }
 
 // reg_cos: RegZ = cos(RegX) = sin(x + pi/2), from the same exact reduction of |x|: cos y,
@@ -155,7 +144,7 @@ void reg_cos() {
     SineKeep = RegX;
     int quarter = reduce_quarter_turns(&SineKeep, &SineArgument);
     if (at_exact_multiple(&SineKeep, &SineArgument)) SineArgument = K_ZERO;
-    sine_of_quarter((quarter + 1) & 3);
+    sine_of_quarter(&SineArgument, (quarter + 1) & 3);
 }
 
 }  // namespace bcd58::detail
@@ -187,9 +176,7 @@ void bcd_csc(const BcdNumber* x, BcdNumber* result) {
     }
     RegX = *x;
     reg_sin();
-    RegX = RegZ;
-    RegY = K_ONE;
-    reg_div();
+    reg_reciprocal(&RegZ);
     *result = RegZ;
 }
 
@@ -203,8 +190,6 @@ void bcd_sec(const BcdNumber* x, BcdNumber* result) {
         *result = K_POS_MAX;
         return;
     }
-    RegX = RegZ;
-    RegY = K_ONE;
-    reg_div();
+    reg_reciprocal(&RegZ);
     *result = RegZ;
 }

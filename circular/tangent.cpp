@@ -39,48 +39,41 @@ int cotangent_terms(int e) {
     return 2;
 }
 
-// Toggles FLAG_NEG of a non-zero RegZ when `sign` holds it.
-void toggle_sign(uint8_t sign) {
-    if (sign && !rec_is_zero(&RegZ)) RegZ.bytes[0] ^= FLAG_NEG;
-}
-
-// tan y (or -cot y for an odd quarter-turn count) for the reduced angle |y| <= pi/4 in
-// TangentArgument, signed. tan |y|: |y| itself below 1E-29, the tangent series below 1E-3,
-// otherwise H / G from the tangent engine. cot |y|: the cotangent series 1/w - w/3 - ... below
-// 1E-3, otherwise G / H; a zero y gives the zero-divisor answer of 1 / 0.
-void tangent_of_reduced(bool cotangent) {
-    uint8_t sign = TangentArgument.bytes[0] & FLAG_NEG;
+// tan y (or -cot y for an odd quarter-turn count) for the reduced angle |y| <= pi/4, signed
+// (its sign is cleared on the way). tan |y|: |y| itself below 1E-29, the tangent series below
+// 1E-3, otherwise H / G from the tangent engine. cot |y|: the cotangent series 1/w - w/3 - ...
+// below 1E-3, otherwise G / H; a zero y gives the zero-divisor answer of 1 / 0.
+void tangent_of_reduced(BcdNumber* y, bool cotangent) {
+    uint8_t sign = y->bytes[0] & FLAG_NEG;
     if (cotangent) sign ^= FLAG_NEG;  // tan(y + pi/2) = -cot y
-    TangentArgument.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
-    if (rec_is_zero(&TangentArgument)) {
-        if (cotangent) {
-            RegX = K_ZERO;
-            RegY = K_ONE;
-            reg_div();
-        } else {
+    rec_clear_neg(y);
+    if (rec_is_zero(y)) {
+        if (cotangent)
+            reg_reciprocal(&K_ZERO);
+        else
             RegZ = K_ZERO;
-        }
         return;
     }
-    int e = rec_exp(&TangentArgument);
+    int e = rec_exp(y);
     if (!cotangent && e <= -30) {
         // The first omitted term y^3/3 lies 60 places below y.
-        RegZ = TangentArgument;
+        RegZ = *y;
     } else if (e <= -4) {
         if (cotangent) {
             TangentTerms = cotangent_terms(e);
-            reg_series(&TangentArgument, TangentTerms, cot_coef_table, SERIES_COTANGENT);
+            reg_series(y, TangentTerms, cot_coef_table, SERIES_COTANGENT);
         } else {
             TangentTerms = tangent_terms(e);
-            reg_series(&TangentArgument, TangentTerms, tan_coef_table, SERIES_ODD);
+            reg_series(y, TangentTerms, tan_coef_table, SERIES_ODD);
         }
     } else {
-        tan_engine(&TangentArgument, &TangentVectorH, &TangentVectorG);
-        RegY = cotangent ? TangentVectorG : TangentVectorH;
-        RegX = cotangent ? TangentVectorH : TangentVectorG;
-        reg_div();
+        tan_engine(y, &TangentVectorH, &TangentVectorG);
+        if (cotangent)
+            reg_quotient(&TangentVectorG, &TangentVectorH);
+        else
+            reg_quotient(&TangentVectorH, &TangentVectorG);
     }
-    toggle_sign(sign);
+    rec_toggle_neg_if(&RegZ, sign);
 }
 }  // namespace
 
@@ -107,8 +100,8 @@ void reg_tan() {
     int quarter = reduce_quarter_turns(&TangentKeep, &TangentArgument);
     if (!(quarter & 1) && at_exact_multiple(&TangentKeep, &TangentArgument))
         TangentArgument = K_ZERO;
-    tangent_of_reduced(quarter & 1);
-    toggle_sign(TangentArgSign);
+    tangent_of_reduced(&TangentArgument, quarter & 1);
+    rec_toggle_neg_if(&RegZ, TangentArgSign);
 }
 
 }  // namespace bcd58::detail
@@ -132,9 +125,7 @@ void bcd_cot(const BcdNumber* x, BcdNumber* result) {
     }
     RegX = *x;
     reg_tan();
-    RegX = RegZ;
-    RegY = K_ONE;
-    reg_div();
+    reg_reciprocal(&RegZ);
     *result = RegZ;
 }
 
@@ -148,17 +139,13 @@ void bcd_abs_sin(const BcdNumber* x, BcdNumber* result) {
     RegX = *x;
     reg_tan();
     TangentKeep = RegZ;
-    RegX = TangentKeep;
-    RegY = K_ONE;
-    reg_div();  // 1/t
+    reg_reciprocal(&TangentKeep);  // 1/t
     RegX = RegZ;
     RegY = TangentKeep;
-    reg_add();  // 1/t + t
-    RegX = RegZ;
-    RegY = TangentKeep;
-    reg_div();  // t / (t + 1/t)
+    reg_add();                          // 1/t + t
+    reg_quotient(&TangentKeep, &RegZ);  // t / (t + 1/t)
     if (rec_is_zero(&RegZ) && !rec_is_zero(&TangentKeep)) {
-        TangentKeep.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+        rec_clear_neg(&TangentKeep);
         *result = TangentKeep;
         return;
     }

@@ -47,7 +47,7 @@ void load_remainder(const BcdNumber* r, uint64_t* rem) {
     int e = rec_exp(r);  // r < ln 10: the exponent is 0 or negative
     if (e < -kRemFraction) return;
     uint64_t m[kWords];
-    words_from_digits<kWords>(m, rec_mant(r), 0, 58);  // m = r * 10^(57 - e)
+    words_from_digits<kWords>(m, rec_mant(r), 0, MANTISSA_DIGITS);  // m = r * 10^(57 - e)
     int up = kRemFraction - 57 + e;
     if (up >= 0) {
         words_shift_left<kWords>(rem, m, up);
@@ -114,10 +114,8 @@ void pseudo_multiply(uint64_t* rem, uint64_t* prod) {
 // Exp(ln 10) = 10). A product that rounds up to 10 becomes 1 with exponent N + 1.
 // Overwrites RegX (its sign is cleared), RegY and all shared working storage.
 int exp_of_magnitude() {
-    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
-    RegY = RegX;
-    RegX = K_LN10;
-    reg_div();
+    rec_clear_neg(&RegX);
+    reg_quotient(&RegX, &K_LN10);
     ExpQuot = RegZ;
     RegX = ExpQuot;
     reg_int();
@@ -142,11 +140,11 @@ int exp_of_magnitude() {
     RegZ = K_ZERO;
     if (prod[0] >= 1000000000000) {  // P * 10^65 >= 10^66
         set_digit(rec_mant(&RegZ), 0, 1);
-        if (++n > 9999) return -1;
+        if (++n > EXPONENT_LIMIT) return -1;
     } else {
         uint64_t mant[kWords];
         words_shift_right<kWords>(mant, prod, digit_shift(kProdFraction - 57));
-        words_to_digits<kWords>(rec_mant(&RegZ), 0, 58, mant);
+        words_to_digits<kWords>(rec_mant(&RegZ), 0, MANTISSA_DIGITS, mant);
     }
     rec_set_exp(&RegZ, n);
     return n;
@@ -155,13 +153,11 @@ int exp_of_magnitude() {
 // RegZ = e^-a from e^a = RegZ with exponent n (-1: saturated): zero when e^a saturated or
 // n = 9999, where 1 / e^a lies below the exponent range; otherwise 1 / e^a.
 void exp_reciprocal(int n) {
-    if (n < 0 || n == 9999) {
+    if (n < 0 || n == EXPONENT_LIMIT) {
         RegZ = K_ZERO;
         return;
     }
-    RegX = RegZ;
-    RegY = K_ONE;
-    reg_div();
+    reg_reciprocal(&RegZ);
 }
 }  // namespace
 

@@ -16,7 +16,7 @@ namespace {
 // Terms of the sinh series by the exponent of x, so that the first omitted term,
 // x^(2n+1)/(2n+1)!, lies below half a unit of the 58th digit for every |x| below 10^(e+1).
 const SeriesBand kSinhBands[] = {
-    {-4, 8}, {-5, 7}, {-6, 6}, {-7, 5}, {-10, 4}, {-15, 3}, {-29, 2}, {-9999, 1},
+    {-4, 8}, {-5, 7}, {-6, 6}, {-7, 5}, {-10, 4}, {-15, 3}, {-29, 2}, {-EXPONENT_LIMIT, 1},
 };
 
 alignas(32) thread_local BcdNumber HypX;       // the argument
@@ -31,28 +31,21 @@ void sinh_series(const BcdNumber* x) {
     odd_series_by_band(x, sinh_coef_table, kSinhBands);
 }
 
-// HypEPlus = e^x, HypEMinus = e^-x for x in HypX; true when one of them saturated.
-bool exponential_pair() {
-    exp_pair(&HypX, &HypEPlus, &HypEMinus);
+// HypEPlus = e^x, HypEMinus = e^-x; true when one of them saturated.
+bool exponential_pair(const BcdNumber* x) {
+    exp_pair(x, &HypEPlus, &HypEMinus);
     return ((HypEPlus.bytes[0] | HypEMinus.bytes[0]) & FLAG_OVERFLOW) != 0;
 }
 
-// RegZ = e^(|x| - ln 2) for x in HypX: cosh x where e^-|x| lies far below its 58th digit.
-void large_cosh() {
-    RegX = HypX;
-    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+// RegZ = e^(|x| - ln 2): cosh x where e^-|x| lies far below its 58th digit.
+void large_cosh(const BcdNumber* x) {
+    RegX = *x;
+    rec_clear_neg(&RegX);
     RegY = K_LN2;
-    RegY.bytes[0] |= FLAG_NEG;
+    rec_set_neg(&RegY);
     reg_add();
     RegX = RegZ;
     reg_exp();
-}
-
-// RegZ = 1 / RegZ.
-void invert_result() {
-    RegX = RegZ;
-    RegY = K_ONE;
-    reg_div();
 }
 }  // namespace
 
@@ -65,9 +58,9 @@ void reg_sinh() {
         sinh_series(&HypX);
         return;
     }
-    if (exponential_pair()) {
-        large_cosh();
-        if (rec_is_neg(&HypX) && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
+    if (exponential_pair(&HypX)) {
+        large_cosh(&HypX);
+        rec_set_neg_if(&RegZ, rec_is_neg(&HypX));
         return;
     }
     RegX = HypEMinus;
@@ -84,8 +77,8 @@ void reg_sinh() {
 // Overwrites RegX, RegY and all shared storage.
 void reg_cosh() {
     HypX = RegX;
-    if (exponential_pair()) {
-        large_cosh();
+    if (exponential_pair(&HypX)) {
+        large_cosh(&HypX);
         return;
     }
     RegX = HypEMinus;
@@ -107,12 +100,10 @@ void reg_tanh() {
         HypSeries = RegZ;
         RegX = HypX;
         reg_cosh();
-        RegX = RegZ;
-        RegY = HypSeries;
-        reg_div();
+        reg_quotient(&HypSeries, &RegZ);
         return;
     }
-    exponential_pair();
+    exponential_pair(&HypX);
     RegX = HypEMinus;
     RegY = HypEPlus;
     reg_add();
@@ -121,9 +112,7 @@ void reg_tanh() {
     RegY = HypEMinus;
     RegY.bytes[0] ^= FLAG_NEG;
     reg_add();
-    RegY = RegZ;
-    RegX = HypSum;
-    reg_div();
+    reg_quotient(&RegZ, &HypSum);
 }
 
 }  // namespace bcd58::detail
@@ -158,7 +147,7 @@ void bcd_csch(const BcdNumber* x, BcdNumber* result) {
         RegZ = K_POS_MAX;
     } else {
         reg_sinh();
-        invert_result();
+        reg_reciprocal(&RegZ);
     }
     *result = RegZ;
 }
@@ -168,7 +157,7 @@ void bcd_sech(const BcdNumber* x, BcdNumber* result) {
     if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_cosh();
-    invert_result();
+    reg_reciprocal(&RegZ);
     *result = RegZ;
 }
 
@@ -185,12 +174,10 @@ void bcd_coth(const BcdNumber* x, BcdNumber* result) {
         HypSeries = RegZ;
         RegX = HypX;
         reg_cosh();
-        RegY = RegZ;
-        RegX = HypSeries;
-        reg_div();
+        reg_quotient(&RegZ, &HypSeries);
     } else {
         reg_tanh();
-        invert_result();
+        reg_reciprocal(&RegZ);
     }
     *result = RegZ;
 }

@@ -17,12 +17,9 @@ namespace bcd58::detail {
 namespace {
 // Terms of the asinh and atanh series by the exponent of the argument, so that the first
 // omitted term lies below half a unit of the 58th digit for every |x| below 10^(e+1). The
-// coefficients of both fall off like 1/(2k+1) or faster.
-const SeriesBand kAsinhBands[] = {
-    {-4, 10}, {-5, 8}, {-6, 6}, {-8, 5}, {-10, 4}, {-15, 3}, {-29, 2}, {-9999, 1},
-};
-const SeriesBand kAtanhBands[] = {
-    {-4, 10}, {-5, 8}, {-6, 6}, {-8, 5}, {-10, 4}, {-15, 3}, {-29, 2}, {-9999, 1},
+// coefficients of both fall off like 1/(2k+1) or faster, so one table serves both.
+const SeriesBand kInverseBands[] = {
+    {-4, 10}, {-5, 8}, {-6, 6}, {-8, 5}, {-10, 4}, {-15, 3}, {-29, 2}, {-EXPONENT_LIMIT, 1},
 };
 
 // From this exponent on, v * v overflows in reg_mul and v + sqrt(v^2 +- 1) is 2v to within
@@ -32,31 +29,20 @@ constexpr int kSquareOverflowExponent = 5000;
 alignas(32) thread_local BcdNumber InvArg;  // the argument
 alignas(32) thread_local BcdNumber InvV;    // the operand of the closed form: |x|, 1/x, x + 1
 
-void domain_error() {
-    RegZ = K_ZERO;
-    RegZ.bytes[0] = FLAG_ERROR;
-}
-
-// RegZ = 1 / x.
-void reciprocal(const BcdNumber* x) {
-    RegX = *x;
-    RegY = K_ONE;
-    reg_div();
-}
-
-// RegZ = ln(v + sqrt(v^2 + c)) for v > 0 in InvV, c = one or minus one, in the order
-// q = v * v, q = q + c, s = sqrt q, t = v + s, ln t; ln v + ln 2 when v^2 overflows.
-void ln_of_root_sum(const BcdNumber* c) {
-    if (rec_exp(&InvV) >= kSquareOverflowExponent) {
-        RegX = InvV;
+// RegZ = ln(v + sqrt(v^2 + c)) for v > 0, c = one or minus one, in the order q = v * v,
+// q = q + c, s = sqrt q, t = v + s, ln t; ln v + ln 2 when v^2 overflows.
+void ln_of_root_sum(const BcdNumber* v_in, const BcdNumber* c) {
+    const BcdNumber v = *v_in;
+    if (rec_exp(&v) >= kSquareOverflowExponent) {
+        RegX = v;
         reg_ln();
         RegX = RegZ;
         RegY = K_LN2;
         reg_add();
         return;
     }
-    RegX = InvV;
-    RegY = InvV;
+    RegX = v;
+    RegY = v;
     reg_mul();
     RegX = RegZ;
     RegY = *c;
@@ -64,18 +50,19 @@ void ln_of_root_sum(const BcdNumber* c) {
     RegX = RegZ;
     reg_sqrt();
     RegY = RegZ;
-    RegX = InvV;
+    RegX = v;
     reg_add();
     RegX = RegZ;
     reg_ln();
 }
 
-// RegZ = ln(1 + e) for e > 0 in InvV: t = 1 + e is truncated, so the digits of e that the sum
-// drops, r = e - (t - 1) (exact), come back as r / t: ln(1 + e) = ln t + ln(1 + r/t), and
+// RegZ = ln(1 + e) for e > 0: t = 1 + e is truncated, so the digits of e that the sum drops,
+// r = e - (t - 1) (exact), come back as r / t: ln(1 + e) = ln t + ln(1 + r/t), and
 // ln(1 + r/t) is r/t to far beyond the 58th digit. Keeps the relative accuracy of e however
 // small it is.
-void ln_one_plus() {
-    RegX = InvV;
+void ln_one_plus(const BcdNumber* e_in) {
+    const BcdNumber e = *e_in;
+    RegX = e;
     RegY = K_ONE;
     reg_add();
     BcdNumber t = RegZ;  // 1 + e, truncated
@@ -83,17 +70,15 @@ void ln_one_plus() {
     RegY = K_MINUS_ONE;
     reg_add();  // t - 1, exact
     RegX = RegZ;
-    RegX.bytes[0] ^= FLAG_NEG;
-    RegY = InvV;
+    rec_toggle_neg(&RegX);
+    RegY = e;
     reg_add();  // r = e - (t - 1), exact
     BcdNumber rest = RegZ;
     RegX = t;
     reg_ln();
     BcdNumber ln_t = RegZ;
     if (rec_is_zero(&rest)) return;
-    RegX = t;
-    RegY = rest;
-    reg_div();
+    reg_quotient(&rest, &t);
     RegX = RegZ;
     RegY = ln_t;
     reg_add();
@@ -117,37 +102,27 @@ void near_one_sum(const BcdNumber* d, const BcdNumber* p) {
 void asinh_of(const BcdNumber* x) {
     bool negative = rec_is_neg(x);
     InvV = *x;
-    InvV.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+    rec_clear_neg(&InvV);
     if (takes_small_series(&InvV))
-        odd_series_by_band(&InvV, asinh_coef_table, kAsinhBands);
+        odd_series_by_band(&InvV, asinh_coef_table, kInverseBands);
     else
-        ln_of_root_sum(&K_ONE);
-    if (negative && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
+        ln_of_root_sum(&InvV, &K_ONE);
+    rec_set_neg_if(&RegZ, negative);
 }
 
 // RegZ = atanh v for |v| < 1E-3 by its odd series x + x^3/3 + x^5/5 + ...
 void atanh_series(const BcdNumber* v) {
-    odd_series_by_band(v, odd_reciprocal_table, kAtanhBands);
+    odd_series_by_band(v, odd_reciprocal_table, kInverseBands);
 }
 
-// RegZ = ln(p / d) / 2 with p in InvV and d in RegZ.
-void half_ln_of_quotient() {
-    RegX = RegZ;
-    RegY = InvV;
-    reg_div();
+// RegZ = ln(p / d) / 2.
+void half_ln_of_quotient(const BcdNumber* p, const BcdNumber* d) {
+    reg_quotient(p, d);
     RegX = RegZ;
     reg_ln();
     RegX = RegZ;
     RegY = K_HALF;
     reg_mul();
-}
-
-// -1, 0, 1 as |x| is below, equal to or above one.
-int compare_magnitude_with_one(const BcdNumber* x) {
-    RegX = *x;
-    RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
-    RegY = K_ONE;
-    return reg_cmp();
 }
 }  // namespace
 
@@ -173,7 +148,7 @@ void bcd_acosh(const BcdNumber* x, BcdNumber* result) {
     RegY = K_ONE;
     int c = reg_cmp();
     if (c < 0) {
-        domain_error();
+        set_domain_error(&RegZ);
     } else if (c == 0) {
         RegZ = K_ZERO;
     } else {
@@ -189,11 +164,9 @@ void bcd_acosh(const BcdNumber* x, BcdNumber* result) {
             reg_add();
             BcdNumber p = RegZ;  // x + 1
             near_one_sum(&d, &p);
-            InvV = RegZ;
-            ln_one_plus();
+            ln_one_plus(&RegZ);
         } else {
-            InvV = InvArg;
-            ln_of_root_sum(&K_MINUS_ONE);
+            ln_of_root_sum(&InvArg, &K_MINUS_ONE);
         }
     }
     *result = RegZ;
@@ -204,8 +177,8 @@ void bcd_acosh(const BcdNumber* x, BcdNumber* result) {
 void bcd_atanh(const BcdNumber* x, BcdNumber* result) {
     if (rejects_malformed(result, x)) return;
     InvArg = *x;
-    if (compare_magnitude_with_one(&InvArg) >= 0) {
-        domain_error();
+    if (compare_magnitude(&InvArg, &K_ONE) >= 0) {
+        set_domain_error(&RegZ);
     } else if (takes_small_series(&InvArg)) {
         atanh_series(&InvArg);
     } else {
@@ -214,10 +187,10 @@ void bcd_atanh(const BcdNumber* x, BcdNumber* result) {
         reg_add();
         InvV = RegZ;  // p = x + 1
         RegX = InvArg;
-        RegX.bytes[0] ^= FLAG_NEG;
+        rec_toggle_neg(&RegX);
         RegY = K_ONE;
         reg_add();  // d = 1 - x
-        half_ln_of_quotient();
+        half_ln_of_quotient(&InvV, &RegZ);
     }
     *result = RegZ;
 }
@@ -229,7 +202,7 @@ void bcd_acsch(const BcdNumber* x, BcdNumber* result) {
     if (rec_is_zero(&InvArg)) {
         RegZ = K_POS_MAX;
     } else {
-        reciprocal(&InvArg);
+        reg_reciprocal(&InvArg);
         InvArg = RegZ;
         asinh_of(&InvArg);
     }
@@ -244,13 +217,13 @@ void bcd_asech(const BcdNumber* x, BcdNumber* result) {
     if (rejects_malformed(result, x)) return;
     InvArg = *x;
     if (rec_is_zero(&InvArg) || rec_is_neg(&InvArg)) {
-        domain_error();
+        set_domain_error(&RegZ);
     } else {
         RegX = InvArg;
         RegY = K_ONE;
         int c = reg_cmp();
         if (c > 0) {
-            domain_error();
+            set_domain_error(&RegZ);
         } else if (c == 0) {
             RegZ = K_ZERO;
         } else {
@@ -258,7 +231,7 @@ void bcd_asech(const BcdNumber* x, BcdNumber* result) {
             RegY = K_HALF;
             if (reg_cmp() > 0) {
                 RegX = InvArg;
-                RegX.bytes[0] |= FLAG_NEG;
+                rec_set_neg(&RegX);
                 RegY = K_ONE;
                 reg_add();
                 BcdNumber d = RegZ;  // 1 - x, exact
@@ -267,15 +240,11 @@ void bcd_asech(const BcdNumber* x, BcdNumber* result) {
                 reg_add();
                 BcdNumber p = RegZ;  // 1 + x
                 near_one_sum(&d, &p);
-                RegY = RegZ;
-                RegX = InvArg;
-                reg_div();
-                InvV = RegZ;
-                ln_one_plus();
+                reg_quotient(&RegZ, &InvArg);
+                ln_one_plus(&RegZ);
             } else {
-                reciprocal(&InvArg);
-                InvV = RegZ;
-                ln_of_root_sum(&K_MINUS_ONE);
+                reg_reciprocal(&InvArg);
+                ln_of_root_sum(&RegZ, &K_MINUS_ONE);
             }
         }
     }
@@ -287,10 +256,10 @@ void bcd_asech(const BcdNumber* x, BcdNumber* result) {
 void bcd_acoth(const BcdNumber* x, BcdNumber* result) {
     if (rejects_malformed(result, x)) return;
     InvArg = *x;
-    if (compare_magnitude_with_one(&InvArg) <= 0) {
-        domain_error();
+    if (compare_magnitude(&InvArg, &K_ONE) <= 0) {
+        set_domain_error(&RegZ);
     } else if (rec_exp(&InvArg) >= 4) {
-        reciprocal(&InvArg);
+        reg_reciprocal(&InvArg);
         InvV = RegZ;
         atanh_series(&InvV);
     } else {
@@ -301,7 +270,7 @@ void bcd_acoth(const BcdNumber* x, BcdNumber* result) {
         RegX = InvArg;
         RegY = K_MINUS_ONE;
         reg_add();  // d = x - 1
-        half_ln_of_quotient();
+        half_ln_of_quotient(&InvV, &RegZ);
     }
     *result = RegZ;
 }

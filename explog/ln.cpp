@@ -96,14 +96,15 @@ constexpr LnLevels make_ln_levels(std::index_sequence<K...>) {
 
 constexpr LnLevels kLnLevels = make_ln_levels(std::make_index_sequence<kLnSteps>());
 
-// S = ln(10/m) for 1.1 <= m < 9.9 (m = the mantissa of LnArg), by pseudo-division; leaves
-// -S cut to 58 digits in RegZ.
-void ln_pseudo_division() {
+// S = ln(10/m) for 1.1 <= m < 9.9 (m = the mantissa of x), by pseudo-division; leaves -S cut
+// to 58 digits in RegZ.
+void ln_pseudo_division(const BcdNumber* x) {
+
     const LnStepWords& steps = ln_step_words();
     // A = (10 - m) * 10^59 = (10^58 - M) * 100, M the mantissa as a 58-digit integer: exact
     uint64_t rem[kWords], sum[kWords] = {0, 0, 0, 0};
     uint64_t m[kWords];
-    words_from_digits<kWords>(m, rec_mant(&LnArg), 0, 58);
+    words_from_digits<kWords>(m, rec_mant(x), 0, MANTISSA_DIGITS);
     rem[0] = 10000;  // 10^58: 10^(58 - 54) in the top word
     rem[1] = rem[2] = rem[3] = 0;
     words_sub<kWords>(rem, m);
@@ -114,7 +115,7 @@ void ln_pseudo_division() {
 
     // here 0.01 < S < 2.21: cut to 58 significant digits, negated
     words_to_record<kWords>(sum, 64, &RegZ);
-    RegZ.bytes[0] |= FLAG_NEG;
+    rec_set_neg(&RegZ);
 }
 }  // namespace
 
@@ -131,22 +132,20 @@ void ln_series() {
     reg_add();
     LnSeriesU = RegZ;  // u = X' + 1
     RegX = x;
-    RegX.bytes[0] ^= FLAG_NEG;
+    rec_toggle_neg(&RegX);
     RegY = K_ONE;
     reg_add();  // v = 1 - X'
     if (rec_is_zero(&RegZ)) {
         RegZ = K_ZERO;
         return;
     }
-    RegY = RegZ;
-    RegX = LnSeriesU;
-    reg_div();
+    reg_quotient(&RegZ, &LnSeriesU);
     LnSeriesZ = RegZ;                                              // z = v / u
     reg_series(&LnSeriesZ, 17, odd_reciprocal_table, SERIES_ODD);  // z * (1 + P)
     RegX = RegZ;
     RegY = RegZ;
     reg_add();
-    RegZ.bytes[0] ^= FLAG_NEG;  // -2z(1 + P); z is not zero here
+    rec_toggle_neg(&RegZ);  // -2z(1 + P); z is not zero here
 }
 
 // reg_ln: RegZ = ln RegX.
@@ -159,8 +158,7 @@ void ln_series() {
 // Overwrites RegX, RegY and all shared working storage.
 void reg_ln() {
     if (rec_is_neg(&RegX)) {
-        RegZ = K_ZERO;
-        RegZ.bytes[0] = FLAG_ERROR;
+        set_domain_error(&RegZ);
         return;
     }
     if (rec_is_zero(&RegX)) {
@@ -185,7 +183,7 @@ void reg_ln() {
         RegX = RegZ;
         RegY = LnK;
     } else {
-        ln_pseudo_division();
+        ln_pseudo_division(&LnArg);
         RegY = RegZ;
         RegX = LnK;
     }
@@ -204,7 +202,7 @@ void reg_exponent() {
     int lead = digits_leading_zeros(m, 2);  // 0 ... 3
     shift_digits_left_by(m, 2, lead);
     rec_set_exp(&RegZ, 3 - lead);
-    if (e < 0) RegZ.bytes[0] |= FLAG_NEG;
+    rec_set_neg_if(&RegZ, e < 0);
 }
 
 }  // namespace bcd58::detail
@@ -231,9 +229,7 @@ void bcd_log10(const BcdNumber* x, BcdNumber* result) {
     RegX = *x;
     reg_ln();
     if ((RegZ.bytes[0] & (FLAG_OVERFLOW | FLAG_ERROR)) == 0) {
-        RegY = RegZ;
-        RegX = K_LN10;
-        reg_div();
+        reg_quotient(&RegZ, &K_LN10);
     }
     *result = RegZ;
 }

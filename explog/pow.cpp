@@ -8,15 +8,15 @@ namespace bcd58::detail {
 namespace {
 alignas(32) thread_local BcdNumber PowY;  // the exponent, kept across reg_ln and reg_exp
 thread_local bool PowNegateResult;        // negative base with an odd integral exponent
-alignas(32) thread_local uint8_t
-    PowFraction[29];  // the mantissa of y with its integer digits cleared
+// the mantissa of y with its integer digits cleared
+alignas(32) thread_local uint8_t PowFraction[MANTISSA_BYTES];
 
 alignas(32) thread_local BcdNumber PowBase;  // |x| for the binary powering
 alignas(32) thread_local BcdNumber PowAcc;   // its accumulator
 
 // Highest exponent at which y can still have a fraction digit: from 57 on, all 58 mantissa
 // digits are integer digits.
-constexpr int kLastFractionExponent = 56;
+constexpr int kLastFractionExponent = MANTISSA_DIGITS - 2;
 
 // Integral exponents of at most this many digits go by binary powering.
 constexpr int kPoweringDigits = 9;
@@ -52,7 +52,7 @@ bool small_integral_value(const BcdNumber* y, int max_digits, int32_t* value) {
     }
     int e = rec_exp(y);
     if (e < 0 || e >= max_digits) return false;
-    for (int place = e + 1; place < 58; ++place)
+    for (int place = e + 1; place < MANTISSA_DIGITS; ++place)
         if (digit_at(rec_mant(y), place) != 0) return false;
     int32_t v = 0;
     for (int place = 0; place <= e; ++place) v = v * 10 + digit_at(rec_mant(y), place);
@@ -71,7 +71,7 @@ bool exact_power_of_ten(const BcdNumber* x, BcdNumber* result) {
 bool exact_decimal_exponent(const BcdNumber* x, BcdNumber* result) {
     if (rec_is_zero(x) || (x->bytes[0] & (FLAG_NEG | FLAG_OVERFLOW | FLAG_ERROR))) return false;
     if (digit_at(rec_mant(x), 0) != 1) return false;
-    for (int place = 1; place < 58; ++place)
+    for (int place = 1; place < MANTISSA_DIGITS; ++place)
         if (digit_at(rec_mant(x), place) != 0) return false;
     RegX = *x;
     reg_exponent();
@@ -107,28 +107,26 @@ void reg_pow() {
     if (rec_is_neg(&RegX)) {
         int e = rec_exp(&PowY);
         if (e < 0) {
-            RegZ = K_ZERO;
-            RegZ.bytes[0] = FLAG_ERROR;
+            set_domain_error(&RegZ);
             return;
         }
         if (e <= kLastFractionExponent) {
-            digits_copy(PowFraction, 0, rec_mant(&PowY), 0, 58);
+            digits_copy(PowFraction, 0, rec_mant(&PowY), 0, MANTISSA_DIGITS);
             digits_clear(PowFraction, 0, e + 1);
             if (!digits_is_zero(PowFraction, sizeof PowFraction)) {
-                RegZ = K_ZERO;
-                RegZ.bytes[0] = FLAG_ERROR;
+                set_domain_error(&RegZ);
                 return;
             }
         }
         // the units digit is mantissa place e; from exponent 58 on it lies outside, a zero
-        int units = e <= 57 ? digit_at(rec_mant(&PowY), e) : 0;
+        int units = e < MANTISSA_DIGITS ? digit_at(rec_mant(&PowY), e) : 0;
         PowNegateResult = (units & 1) != 0;
-        RegX.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+        rec_clear_neg(&RegX);
     }
     int32_t n;
     if (small_integral_value(&PowY, kPoweringDigits, &n)) {
         PowBase = RegX;
-        PowBase.bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
+        rec_clear_neg(&PowBase);
         power_by_squaring(static_cast<uint32_t>(n < 0 ? -n : n));
         if (n < 0) {
             if (rec_is_zero(&RegZ)) {
@@ -136,12 +134,10 @@ void reg_pow() {
             } else if (RegZ.bytes[0] & FLAG_OVERFLOW) {
                 RegZ = K_ZERO;
             } else {
-                RegX = RegZ;
-                RegY = K_ONE;
-                reg_div();
+                reg_reciprocal(&RegZ);
             }
         }
-        if (PowNegateResult && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
+        rec_set_neg_if(&RegZ, PowNegateResult);
         return;
     }
     reg_ln();
@@ -150,7 +146,7 @@ void reg_pow() {
     reg_mul();
     RegX = RegZ;
     reg_exp();
-    if (PowNegateResult && !rec_is_zero(&RegZ)) RegZ.bytes[0] |= FLAG_NEG;
+    rec_set_neg_if(&RegZ, PowNegateResult);
 }
 
 }  // namespace bcd58::detail

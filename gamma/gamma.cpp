@@ -1,6 +1,6 @@
 // Gamma and the factorial: exact table for the integers 1 ... 54, the rational approximation
 // P/Q on [2, 3] reached by recurrences, the Stirling series above 30, and the reflection formula
-// for negative arguments.
+// for negative arguments. Nothing here calls lnGamma (see gamma/gamma_internal.h).
 #include "gamma/gamma_internal.h"
 
 using namespace bcd58::detail;
@@ -10,13 +10,6 @@ namespace bcd58::detail {
 namespace {
 // Degree of the two polynomials of the rational approximation.
 constexpr int RATIONAL_DEGREE = 18;
-
-// 30 + 2^-49, halfway between 30 and the next double: a record lies above it exactly when its
-// correctly rounded double lies above 30, so this one test of the record makes the switch to
-// the Stirling series that the double made before, and bounds the downward recurrence below it.
-const BcdNumber K_STIRLING_SWITCH = {{0x00, 0x00, 0x01, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                      0x00, 0x17, 0x76, 0x35, 0x68, 0x39, 0x40, 0x02, 0x50, 0x46,
-                                      0x46, 0x77, 0x81, 0x06, 0x68, 0x94, 0x53, 0x12, 0x50}};
 
 // r = P(t) / Q(t), Gamma(t) to about 56 digits for 2 <= t <= 3.
 void gamma_rational(const BcdNumber* t, BcdNumber* r) {
@@ -111,8 +104,7 @@ void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
     if (rejects_malformed(result, x)) return;
     BcdNumber z = *x;
     if (rec_is_zero(&z)) {
-        *result = K_ZERO;
-        result->bytes[0] = FLAG_ERROR;
+        set_domain_error(result);
         return;
     }
     // |x| < 1E-57: the terms after 1/x lie beyond its 58th digit
@@ -153,8 +145,9 @@ void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
         set_gamma_pole(result);
         return;
     }
-    BcdNumber lg;
-    reflection_log(&s, &z, &lg);
+    BcdNumber ln_gamma_z, lg;
+    lngamma_stirling(&z, &ln_gamma_z);  // z lies above GAMMA_OVERFLOW_BOUND
+    reflection_log(&s, &ln_gamma_z, &lg);
     bcd_exp(&lg, result);
     if (rec_is_neg(&s)) bcd_chs(result, result);
 }

@@ -10,8 +10,27 @@ namespace bcd58::detail {
 
 void reg_poly(const BcdNumber* table, int n);  // RegZ = table[0] + ... + table[n] * RegX^n
 void reg_lngamma();                            // RegZ = ln |Gamma(RegX)|
-// result = ln Gamma(x) by the Stirling series alone, for x > 30: what bcd_lngamma gives there,
-// without its switch, so that Gamma reaches the series without a way back into itself.
+
+// The Stirling threshold: above 30 the 28 Stirling terms reach the full 58 digits. lnGamma takes
+// the series for an argument whose record lies above it (one comparison with
+// integer_record(STIRLING_THRESHOLD)); Gamma for an argument above K_STIRLING_SWITCH, the
+// record of 30 + 2^-49, halfway between 30 and the next double: a record lies above it exactly
+// when its correctly rounded double lies above 30, so that test of the record makes the switch
+// that Gamma's double made before (Gamma steers its lower ranges by that double), and it bounds
+// the downward recurrence below it. tests/gamma/gamma_test.cpp checks that the two agree.
+//
+// Why Gamma and lnGamma cannot call each other without end: above their switches both call
+// lngamma_stirling, which calls neither. bcd_gamma calls nothing else of lnGamma, not even in
+// its reflection (whose 1 - x lies far above the threshold there), and lnGamma calls bcd_gamma
+// only for a positive argument at or below the threshold. So every chain of calls is at most
+// lnGamma -> Gamma -> Stirling, whatever the two comparisons decide near 30.
+constexpr int STIRLING_THRESHOLD = 30;
+constexpr BcdNumber K_STIRLING_SWITCH = {
+    {0x00, 0x00, 0x01, 0x30, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x17, 0x76, 0x35, 0x68,
+     0x39, 0x40, 0x02, 0x50, 0x46, 0x46, 0x77, 0x81, 0x06, 0x68, 0x94, 0x53, 0x12, 0x50}};
+
+// result = ln Gamma(x) for x above STIRLING_THRESHOLD by the Stirling series. Uses the
+// registers and the public logarithm; calls neither bcd_gamma nor lnGamma.
 void lngamma_stirling(const BcdNumber* x, BcdNumber* result);
 
 // Pieces of the reflection formula Gamma(x) = pi / (sin(pi(1 - x)) * Gamma(1 - x)).
@@ -22,9 +41,9 @@ void lngamma_stirling(const BcdNumber* x, BcdNumber* result);
 // keeps its relative accuracy next to every negative integer.
 void reflection_sine(const BcdNumber* x, const BcdNumber* z, BcdNumber* s);
 
-// result = ln pi - ln |s| - lnGamma(z), that is ln |Gamma(1 - z)| for the sine s of
-// reflection_sine. s must not be zero.
-void reflection_log(const BcdNumber* s, const BcdNumber* z, BcdNumber* result);
+// result = ln pi - ln |s| - ln_gamma_z, that is ln |Gamma(1 - z)| for the sine s of
+// reflection_sine and ln_gamma_z = lnGamma(z). s must not be zero.
+void reflection_log(const BcdNumber* s, const BcdNumber* ln_gamma_z, BcdNumber* result);
 
 // +MAX with FLAG_OVERFLOW | FLAG_ERROR: the value at 0 (for lnGamma) and at the negative integers.
 void set_gamma_pole(BcdNumber* result);

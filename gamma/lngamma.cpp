@@ -1,5 +1,6 @@
 // ln |Gamma(x)|: the Stirling series above 30, the logarithm of Gamma at or below 30, and the
-// reflection formula in logarithms for negative arguments.
+// reflection formula in logarithms for negative arguments. bcd_gamma never calls back into
+// this file (see gamma/gamma_internal.h), so the nesting here is at most two calls deep.
 #include "gamma/gamma_internal.h"
 
 using namespace bcd58::detail;
@@ -7,91 +8,27 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-// 30 = 3.0E+1: above it the 28 Stirling terms reach the full 58 digits.
-const BcdNumber K_THIRTY = {{0x00, 0x00, 0x01, 0x30}};
+constexpr BcdNumber K_STIRLING_THRESHOLD = integer_record(STIRLING_THRESHOLD);
 
-alignas(32) thread_local BcdNumber LgX;  // the argument
-alignas(32) thread_local BcdNumber LgA;  // (x - 1/2) ln x - x + ln sqrt(2 pi)
-alignas(32) thread_local BcdNumber LgW;  // w = 1 / x^2
-alignas(32) thread_local BcdNumber LgS;  // the Horner accumulator of the series in w
-
-// RegZ = ln Gamma(x) for x = LgX above 30 by the Stirling series
-//   (x - 1/2) ln x - x + ln sqrt(2 pi) + (c0 + c1 w + ... + c27 w^27) / x,  w = 1 / x^2,
-// all 28 terms always used (no convergence test); every step one rounded register operation.
-// Overwrites RegX, RegY and everything reg_ln, reg_mul, reg_add and reg_div overwrite.
-void stirling_series() {
-    RegX = LgX;
-    RegY = K_HALF;
-    RegY.bytes[0] |= FLAG_NEG;
-    reg_add();
-    LgA = RegZ;  // x - 1/2
-
-    BcdNumber ln_x;
-    bcd_ln(&LgX, &ln_x);  // the logarithm family through the public header
-    RegX = ln_x;
-    RegY = LgA;
-    reg_mul();
-    LgA = RegZ;  // (x - 1/2) ln x
-    if (LgA.bytes[0] & FLAG_OVERFLOW) {
-        // beyond about 4E+9995 the product saturates; subtracting x from +MAX would cancel
-        // the saturated value away (x = +MAX gave ln sqrt(2 pi)), so the result stays +MAX
-        RegZ = K_POS_MAX;
+// result = ln Gamma(z) for z > 0: the Stirling series above the threshold, decided by one
+// comparison of the record, and ln(bcd_gamma(z)) at or below it.
+void lngamma_positive(const BcdNumber* z, BcdNumber* result) {
+    if (bcd_cmp(z, &K_STIRLING_THRESHOLD) > 0) {
+        lngamma_stirling(z, result);
         return;
     }
-
-    RegX = LgA;
-    RegY = LgX;
-    RegY.bytes[0] |= FLAG_NEG;
-    reg_add();
-    RegX = RegZ;
-    RegY = K_LN_SQRT_TWO_PI;
-    reg_add();
-    LgA = RegZ;  // (x - 1/2) ln x - x + ln sqrt(2 pi)
-
-    RegX = LgX;
-    RegY = LgX;
-    reg_mul();
-    RegX = RegZ;
-    RegY = K_ONE;
-    reg_div();
-    LgW = RegZ;  // 1 / (x * x)
-
-    RegX = stirling_coeffs[27];
-    RegY = LgW;
-    reg_mul();
-    LgS = RegZ;
-    for (int k = 26; k >= 1; --k) {
-        RegX = stirling_coeffs[k];
-        RegY = LgS;
-        reg_add();
-        RegX = RegZ;
-        RegY = LgW;
-        reg_mul();
-        LgS = RegZ;
-    }
-    RegX = stirling_coeffs[0];
-    RegY = LgS;
-    reg_add();  // S = c0 + s
-
-    RegY = RegZ;
-    RegX = LgX;
-    reg_div();  // T = S / x
-
-    RegX = LgA;
-    RegY = RegZ;
-    reg_add();
+    BcdNumber g;
+    bcd_gamma(z, &g);
+    bcd_ln(&g, result);
 }
 
-// result = ln |Gamma(x)| for x <= 30 (the Stirling sum diverges there). For x > 0 it is the
-// logarithm of bcd_gamma(x); for a negative non-integer x, ln pi - ln |sin(pi(1 - x))| -
-// lnGamma(1 - x); at 0 and the negative integers, and where the reflection's sine comes out
-// zero, the pole value +MAX with FLAG_OVERFLOW | FLAG_ERROR. Uses public operations only, with
-// its values on the stack, so the nested lnGamma(1 - x) cannot disturb them.
-void lngamma_below_thirty(const BcdNumber* x, BcdNumber* result) {
+// result = ln |Gamma(x)|: for x > 0 by lngamma_positive; for a negative non-integer x,
+// ln pi - ln |sin(pi(1 - x))| - lnGamma(1 - x) with 1 - x > 1 by lngamma_positive; at 0 and the
+// negative integers, and where the reflection's sine comes out zero, the pole value +MAX with
+// FLAG_OVERFLOW | FLAG_ERROR. Uses public operations only, with its values on the stack.
+void lngamma(const BcdNumber* x, BcdNumber* result) {
     if (!rec_is_zero(x) && !rec_is_neg(x)) {
-        BcdNumber g;
-        bcd_gamma(x, &g);
-        bcd_ln(&g, result);
+        lngamma_positive(x, result);
         return;
     }
     BcdNumber f;
@@ -107,15 +44,11 @@ void lngamma_below_thirty(const BcdNumber* x, BcdNumber* result) {
         set_gamma_pole(result);
         return;
     }
-    reflection_log(&s, &z, result);
+    BcdNumber ln_gamma_z;
+    lngamma_positive(&z, &ln_gamma_z);
+    reflection_log(&s, &ln_gamma_z, result);
 }
 }  // namespace
-
-void lngamma_stirling(const BcdNumber* x, BcdNumber* result) {
-    LgX = *x;
-    stirling_series();
-    *result = RegZ;
-}
 
 void set_gamma_pole(BcdNumber* result) {
     *result = K_POS_MAX;
@@ -129,9 +62,10 @@ void reflection_sine(const BcdNumber* x, const BcdNumber* /*z*/, BcdNumber* s) {
     bcd_frac(x, &f);
     bool odd = false;
     int e = rec_exp(x);
-    if (e >= 0 && e <= 57) odd = (digit_at(rec_mant(x), e) & 1) != 0;  // the units digit
+    if (e >= 0 && e < MANTISSA_DIGITS)
+        odd = (digit_at(rec_mant(x), e) & 1) != 0;  // the units digit
     BcdNumber minus_half = K_HALF;
-    minus_half.bytes[0] |= FLAG_NEG;
+    rec_set_neg(&minus_half);
     if (bcd_cmp(&f, &minus_half) >= 0) {
         bcd_mul(&f, &K_PI, &angle);
         bcd_sin(&angle, s);
@@ -147,31 +81,24 @@ void reflection_sine(const BcdNumber* x, const BcdNumber* /*z*/, BcdNumber* s) {
     if (odd) bcd_chs(s, s);
 }
 
-void reflection_log(const BcdNumber* s, const BcdNumber* z, BcdNumber* result) {
-    BcdNumber a, ln_s, ln_gamma;
+void reflection_log(const BcdNumber* s, const BcdNumber* ln_gamma_z, BcdNumber* result) {
+    BcdNumber a, ln_s;
     bcd_abs(s, &a);
     bcd_ln(&a, &ln_s);
     bcd_ln(&K_PI, &a);
     bcd_sub(&a, &ln_s, &a);
-    bcd_lngamma(z, &ln_gamma);
-    bcd_sub(&a, &ln_gamma, result);
+    bcd_sub(&a, ln_gamma_z, result);
 }
 
 // reg_lngamma: RegZ = ln |Gamma(RegX)|.
-// Above 30 the Stirling series (see stirling_series): within a few units of the 58th digit
-// (6 measured), the error being mostly that of ln x times x - 1/2, and wider where ln x itself
-// is (mantissas 1.05 ... 1.1, about 46 digits); +MAX where (x - 1/2) ln x saturates. At or
-// below 30 the logarithm of Gamma, or the reflection formula in logarithms for negative
-// arguments; 0 and the negative integers are poles (+MAX with FLAG_OVERFLOW | FLAG_ERROR).
+// Above the Stirling threshold (30) the Stirling series (see lngamma_stirling). At or below it
+// the logarithm of Gamma, or the reflection formula in logarithms for negative arguments; 0 and
+// the negative integers are poles (+MAX with FLAG_OVERFLOW | FLAG_ERROR).
 // Overwrites RegX, RegY and all shared working storage.
 void reg_lngamma() {
-    LgX = RegX;
-    if (bcd_cmp(&LgX, &K_THIRTY) > 0) {
-        stirling_series();
-        return;
-    }
-    BcdNumber x = LgX, r;
-    lngamma_below_thirty(&x, &r);
+    const BcdNumber x = RegX;
+    BcdNumber r;
+    lngamma(&x, &r);
     RegZ = r;
 }
 

@@ -158,6 +158,19 @@ TEST(GammaStirling, OverflowThresholdIsTheStoredBound) {
                     K_POS_MAX);
 }
 
+// Gamma's switch to the Stirling series, the record 30 + 2^-49, makes the decision of the double
+// at the threshold 30: the switch itself still converts to 30 (halfway, to even), the next
+// 58-digit record above it to the double after 30. It lies above lnGamma's switch, the record 30.
+TEST(GammaStirling, SwitchRecordIsWhereTheDoubleLeavesThirty) {
+    EXPECT_BCD_SAME(K_STIRLING_SWITCH, num("30.0000000000000017763568394002504646778106689453125"));
+    EXPECT_EQ(bcd_to_double(&K_STIRLING_SWITCH), static_cast<double>(STIRLING_THRESHOLD));
+    BcdNumber above = num("30.00000000000000177635683940025046467781066894531250000001");
+    EXPECT_GT(bcd_to_double(&above), static_cast<double>(STIRLING_THRESHOLD));
+    const BcdNumber threshold = integer_record(STIRLING_THRESHOLD);
+    EXPECT_BCD_SAME(threshold, num("30"));
+    EXPECT_GT(bcd_cmp(&K_STIRLING_SWITCH, &threshold), 0);
+}
+
 // ---- Zero, poles and tiny arguments ------------------------------------------------------
 
 TEST(GammaPoles, ZeroIsZeroWithError) {
