@@ -1,17 +1,8 @@
-// Helpers that the function families share: a record cut from a fixed-point digit string, and
-// the register compositions that hide the operand roles of reg_div and reg_cmp.
+// Register compositions that the function families share: they hide the operand roles of
+// reg_div and reg_cmp.
 #include "bcd/bcd_internal.h"
 
 namespace bcd58::detail {
-
-void rec_from_fixed(const uint8_t* d, int places, int units_place, BcdNumber* out) {
-    *out = K_ZERO;
-    int first = digits_leading_zeros(d, places / 2);
-    if (first >= places) return;
-    int count = places - first < MANTISSA_DIGITS ? places - first : MANTISSA_DIGITS;
-    digits_copy(rec_mant(out), 0, d, first, count);
-    rec_set_exp(out, units_place - first);
-}
 
 void reg_quotient(const BcdNumber* dividend, const BcdNumber* divisor) {
     const BcdNumber a = *dividend;
