@@ -79,12 +79,17 @@ BcdNumber short_value(Rng& r) {
         case 1:
             std::snprintf(buf, sizeof buf, "%d.5", r.range(-60, 60));
             break;
-        case 2:
-            std::snprintf(buf, sizeof buf, "%d.%03d", r.range(-20, 20), r.below(1000));
-            break;
-        default:
-            std::snprintf(buf, sizeof buf, "%dE%d", r.range(1, 99), r.range(-80, 80));
-            break;
+        case 2: {
+            // one draw a statement: the order of a call's arguments is the compiler's choice
+            int fraction = r.below(1000);
+            int whole = r.range(-20, 20);
+            std::snprintf(buf, sizeof buf, "%d.%03d", whole, fraction);
+        } break;
+        default: {
+            int exponent = r.range(-80, 80);
+            int mantissa = r.range(1, 99);
+            std::snprintf(buf, sizeof buf, "%dE%d", mantissa, exponent);
+        } break;
     }
     return lit(buf);
 }
@@ -546,8 +551,10 @@ void run_doubles(std::vector<OpDigest>& out, long extra) {
                 uint64_t bits = r.next();
                 std::memcpy(&d, &bits, sizeof d);
             } else {
-                d = static_cast<double>(static_cast<int64_t>(r.next() >> 11)) /
-                    static_cast<double>(1ull << r.below(60)) * (r.coin() ? 1 : -1);
+                double m = static_cast<double>(static_cast<int64_t>(r.next() >> 11));
+                double scale = static_cast<double>(1ull << r.below(60));
+                int sign = r.coin() ? 1 : -1;
+                d = m / scale * sign;
             }
             BcdNumber y;
             bcd_from_double(&d, &y);
@@ -625,23 +632,31 @@ std::string random_expression(Rng& r, int depth) {
                 return names[r.below(7)];
             case 1:
                 return std::to_string(r.range(0, 99));
-            case 2:
-                return std::to_string(r.range(0, 9)) + "." + std::to_string(r.range(0, 999999));
-            case 3:
-                return std::to_string(r.range(1, 9)) + "e" + std::to_string(r.range(-70, 70));
+            case 2: {
+                std::string fraction = std::to_string(r.range(0, 999999));
+                return std::to_string(r.range(0, 9)) + "." + fraction;
+            }
+            case 3: {
+                std::string exponent = std::to_string(r.range(-70, 70));
+                return std::to_string(r.range(1, 9)) + "e" + exponent;
+            }
             default:
                 return std::to_string(r.range(0, 20)) + "!";
         }
     }
     switch (r.below(5)) {
         case 0:
-        case 1:
-            return random_expression(r, depth + 1) + ops[r.below(6)] +
-                   random_expression(r, depth + 1);
+        case 1: {
+            std::string right = random_expression(r, depth + 1);
+            const char* op = ops[r.below(6)];
+            return random_expression(r, depth + 1) + op + right;
+        }
         case 2:
             return "(" + random_expression(r, depth + 1) + ")";
-        case 3:
-            return (r.coin() ? "-" : "+") + random_expression(r, depth + 1);
+        case 3: {
+            std::string operand = random_expression(r, depth + 1);
+            return (r.coin() ? "-" : "+") + operand;
+        }
         default: {
             const char* f = function_name_at(r.below(FUNCTION_COUNT));
             std::string s = std::string(f) + "(" + random_expression(r, depth + 1);
