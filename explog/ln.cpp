@@ -99,7 +99,6 @@ constexpr LnLevels kLnLevels = make_ln_levels(std::make_index_sequence<kLnSteps>
 // S = ln(10/m) for 1.1 <= m < 9.9 (m = the mantissa of x), by pseudo-division; leaves -S cut
 // to 58 digits in RegZ.
 void ln_pseudo_division(const BcdNumber* x) {
-
     const LnStepWords& steps = ln_step_words();
     // A = (10 - m) * 10^59 = (10^58 - M) * 100, M the mantissa as a 58-digit integer: exact
     uint64_t rem[kWords], sum[kWords] = {0, 0, 0, 0};
