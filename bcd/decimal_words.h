@@ -115,18 +115,14 @@ constexpr int words_for_digits(int digits) {
 // out = floor(in / 10^places) over N words, for any shift. out may be in.
 template <int N>
 inline void words_shift_right(uint64_t* out, const uint64_t* in, const DigitShift& sh) {
-    uint64_t q[N], r[N];
+    uint64_t q[N], moved[N];
     for (int i = 0; i < N; ++i) {
         q[i] = word_div(in[i], sh.d);
-        r[i] = in[i] - q[i] * sh.d.pow;
+        moved[i] = in[i] * sh.d.scale - q[i] * WORD_BASE;
     }
-    for (int i = N - 1; i >= 0; --i) {
-        int j = i - sh.words;
-        uint64_t v = 0;
-        if (j >= 0) v = q[j];
-        if (j >= 1) v += r[j - 1] * sh.d.scale;
-        out[i] = v;
-    }
+    int words = sh.words < N ? sh.words : N;
+    for (int i = 0; i < words; ++i) out[i] = 0;
+    for (int j = 0; j + words < N; ++j) out[j + words] = q[j] + (j > 0 ? moved[j - 1] : 0);
 }
 
 // out = in * 10^places over N words; the digits that leave the top word are lost. out may be

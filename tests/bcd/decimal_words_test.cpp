@@ -1,0 +1,245 @@
+// The fixed-point registers of the digit engines (words of 18 decimal digits) against the
+// packed-digit primitives, which do the same operations digit by digit: quotients of a word by
+// every power of ten, additions and subtractions with carry and borrow chains (words at 0 and
+// 10^18 - 1), shifts right (truncating) and left by every number of places, the conversions
+// from and to packed digits and the cut to a record. Seeded; a mismatch prints the operands.
+#include "bcd/decimal_words.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+
+using namespace bcd58::detail;
+
+namespace {
+
+constexpr int kRounds = 20000;
+constexpr int kWords = 4;                      // the width of most engine registers
+constexpr int kDigits = kWords * WORD_DIGITS;  // 72 digits, 36 packed bytes
+constexpr int kBytes = kDigits / 2;
+
+// A register whose words are random, all nines, zero or one below a power of ten, so that
+// carries and borrows run through several words and shifts meet digit runs.
+void random_words(std::mt19937_64& rng, uint64_t* w, int n) {
+    for (int i = 0; i < n; ++i) {
+        switch (rng() % 5) {
+            case 0:
+                w[i] = WORD_BASE - 1;
+                break;
+            case 1:
+                w[i] = 0;
+                break;
+            case 2:
+                w[i] = POW10_DIVISORS.by_places[rng() % WORD_DIGITS].pow - 1;
+                break;
+            default:
+                w[i] = rng() % WORD_BASE;
+                break;
+        }
+    }
+}
+
+void to_packed(const uint64_t* w, uint8_t* packed) {
+    std::memset(packed, 0, kBytes);
+    words_to_digits<kWords>(packed, 0, kDigits, w);
+}
+
+std::string text(const uint8_t* packed) {
+    std::string s;
+    for (int p = 0; p < kDigits; ++p) s += static_cast<char>('0' + digit_at(packed, p));
+    return s;
+}
+
+std::string text(const uint64_t* w) {
+    uint8_t packed[kBytes];
+    to_packed(w, packed);
+    return text(packed);
+}
+
+TEST(DecimalWords, QuotientByEveryPowerOfTenIsExactUpToTwoToThe61) {
+    std::mt19937_64 rng(11);
+    const uint64_t limit = uint64_t{1} << 61;
+    for (int s = 0; s < WORD_DIGITS; ++s) {
+        const Pow10Divisor& d = POW10_DIVISORS.by_places[s];
+        for (int i = 0; i < kRounds; ++i) {
+            uint64_t q = rng() % (limit / d.pow);
+            uint64_t x = q * d.pow + (i % 3 == 0 ? d.pow - 1 : rng() % d.pow);
+            if (i % 3 == 1) x = q * d.pow;
+            if (x >= limit) continue;
+            ASSERT_EQ(word_div(x, d), x / d.pow) << "x = " << x << ", s = " << s;
+        }
+        ASSERT_EQ(word_div(limit - 1, d), (limit - 1) / d.pow) << "s = " << s;
+    }
+}
+
+TEST(DecimalWords, AdditionAndSubtractionMatchPackedDigits) {
+    std::mt19937_64 rng(12);
+    for (int i = 0; i < kRounds; ++i) {
+        uint64_t a[kWords], b[kWords];
+        random_words(rng, a, kWords);
+        random_words(rng, b, kWords);
+        uint8_t pa[kBytes], pb[kBytes], expected[kBytes], got[kBytes];
+        to_packed(a, pa);
+        to_packed(b, pb);
+
+        uint64_t sum[kWords];
+        std::memcpy(sum, a, sizeof sum);
+        bool carry = words_add<kWords>(sum, b);
+        bool expected_carry = digits_add(expected, pa, pb, kBytes);
+        to_packed(sum, got);
+        ASSERT_EQ(carry, expected_carry) << text(pa) << " + " << text(pb);
+        ASSERT_EQ(text(got), text(expected)) << text(pa) << " + " << text(pb);
+
+        uint64_t diff[kWords];
+        std::memcpy(diff, a, sizeof diff);
+        bool borrow = words_sub<kWords>(diff, b);
+        bool expected_borrow = digits_sub(expected, pa, pb, kBytes);
+        to_packed(diff, got);
+        ASSERT_EQ(borrow, expected_borrow) << text(pa) << " - " << text(pb);
+        ASSERT_EQ(text(got), text(expected)) << text(pa) << " - " << text(pb);
+
+        uint64_t trial[kWords];
+        std::memcpy(trial, a, sizeof trial);
+        bool taken = words_sub_if_ge<kWords>(trial, b);
+        ASSERT_EQ(taken, !expected_borrow) << text(pa) << " - " << text(pb);
+        ASSERT_EQ(taken, words_ge<kWords>(a, b));
+        ASSERT_EQ(text(trial), taken ? text(expected) : text(pa));
+    }
+}
+
+// b occupies the last M words of a: the carry or borrow runs on into the words above it.
+TEST(DecimalWords, AdditionIntoTheLastWordsCarriesOnAbove) {
+    std::mt19937_64 rng(13);
+    for (int i = 0; i < kRounds; ++i) {
+        uint64_t a[kWords], b[kWords] = {0, 0, 0, 0};
+        random_words(rng, a, kWords);
+        random_words(rng, b + 2, 2);
+        uint64_t low_sum[kWords], full_sum[kWords], low_diff[kWords], full_diff[kWords];
+        std::memcpy(low_sum, a, sizeof a);
+        std::memcpy(full_sum, a, sizeof a);
+        std::memcpy(low_diff, a, sizeof a);
+        std::memcpy(full_diff, a, sizeof a);
+        ASSERT_EQ((words_add_low<kWords, 2>(low_sum, b + 2)), words_add<kWords>(full_sum, b));
+        ASSERT_EQ(text(low_sum), text(full_sum)) << text(a) << " + " << text(b);
+        ASSERT_EQ((words_sub_low<kWords, 2>(low_diff, b + 2)), words_sub<kWords>(full_diff, b));
+        ASSERT_EQ(text(low_diff), text(full_diff)) << text(a) << " - " << text(b);
+    }
+}
+
+template <int W, int M>
+void check_low_shift(const uint64_t* a, int s, const uint64_t* full) {
+    uint64_t low[M];
+    words_shift_right_low<kWords, W, M>(low, a, POW10_DIVISORS.by_places[s]);
+    for (int i = 0; i < M; ++i)
+        ASSERT_EQ(low[i], full[kWords - M + i]) << text(a) << " >> " << W * WORD_DIGITS + s;
+}
+
+TEST(DecimalWords, ShiftsMatchPackedDigitShifts) {
+    std::mt19937_64 rng(14);
+    for (int i = 0; i < kRounds; ++i) {
+        uint64_t a[kWords];
+        random_words(rng, a, kWords);
+        uint8_t pa[kBytes], expected[kBytes], got[kBytes];
+        to_packed(a, pa);
+        int places = static_cast<int>(rng() % (kDigits + 2));
+
+        uint64_t right[kWords];
+        words_shift_right<kWords>(right, a, digit_shift(places));
+        std::memcpy(expected, pa, kBytes);
+        shift_digits_right_by(expected, kBytes, places);
+        to_packed(right, got);
+        ASSERT_EQ(text(got), text(expected)) << text(pa) << " >> " << places;
+
+        uint64_t left[kWords];
+        words_shift_left<kWords>(left, a, places);
+        std::memcpy(expected, pa, kBytes);
+        shift_digits_left_by(expected, kBytes, places);
+        to_packed(left, got);
+        ASSERT_EQ(text(got), text(expected)) << text(pa) << " << " << places;
+
+        // the fixed-shift forms, the last M words of a shift by 18 W + s places
+        if (places >= kDigits) continue;
+        int s = places % WORD_DIGITS;
+        uint64_t by[kWords];
+        switch (places / WORD_DIGITS) {
+            case 0:
+                words_shift_right_by<kWords, 0>(by, a, POW10_DIVISORS.by_places[s]);
+                check_low_shift<0, 4>(a, s, right);
+                check_low_shift<0, 1>(a, s, right);
+                break;
+            case 1:
+                words_shift_right_by<kWords, 1>(by, a, POW10_DIVISORS.by_places[s]);
+                check_low_shift<1, 3>(a, s, right);
+                break;
+            case 2:
+                words_shift_right_by<kWords, 2>(by, a, POW10_DIVISORS.by_places[s]);
+                check_low_shift<2, 2>(a, s, right);
+                break;
+            default:
+                words_shift_right_by<kWords, 3>(by, a, POW10_DIVISORS.by_places[s]);
+                check_low_shift<3, 1>(a, s, right);
+                break;
+        }
+        for (int j = 0; j < kWords; ++j) ASSERT_EQ(by[j], right[j]) << text(pa) << " >> " << places;
+    }
+}
+
+TEST(DecimalWords, PackedDigitsRoundTripAtEveryOffset) {
+    std::mt19937_64 rng(15);
+    for (int i = 0; i < kRounds; ++i) {
+        uint8_t packed[40];
+        for (uint8_t& byte : packed) byte = static_cast<uint8_t>((rng() % 10) << 4 | rng() % 10);
+        int from = static_cast<int>(rng() % 8);
+        int places = 1 + static_cast<int>(rng() % kDigits);
+        uint64_t w[kWords];
+        words_from_digits<kWords>(w, packed, from, places);
+        uint8_t back[40];
+        std::memset(back, 0, sizeof back);
+        words_to_digits<kWords>(back, from, places, w);
+        for (int p = from; p < from + places; ++p)
+            ASSERT_EQ(digit_at(back, p), digit_at(packed, p)) << "place " << p;
+        // the value has as many digits as the string once its leading zeros are dropped
+        int lead = 0;
+        while (lead < places && digit_at(packed, from + lead) == 0) ++lead;
+        ASSERT_EQ(words_digit_count<kWords>(w), places - lead);
+    }
+}
+
+// The cut to a record: the first 58 significant digits, not rounded, digits beyond the value
+// reading as zeros, the exponent from the place of the first digit.
+TEST(DecimalWords, RecordIsTheCutValue) {
+    struct Case {
+        const char* digits;  // the register's digits, most significant first (at most 72)
+        int fraction_digits;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1", 0, "1"},
+        {"25", 3, "2.5E-2"},
+        {"9999999999999999999999999999999999999999999999999999999999999999", 63,
+         "9.999999999999999999999999999999999999999999999999999999999"},
+        {"123456789012345678901234567890123456789012345678901234567890123", 62,
+         "1.234567890123456789012345678901234567890123456789012345678"},
+        {"100000000000000000000000000000000000000000000000000000000000000000000000", 70, "10"},
+    };
+    for (const Case& c : cases) {
+        uint8_t packed[kBytes];
+        std::memset(packed, 0, sizeof packed);
+        int n = static_cast<int>(std::strlen(c.digits));
+        for (int p = 0; p < n; ++p) set_digit(packed, kDigits - n + p, c.digits[p] - '0');
+        uint64_t w[kWords];
+        words_from_digits<kWords>(w, packed, 0, kDigits);
+        BcdNumber got, expected;
+        words_to_record<kWords>(w, c.fraction_digits, &got);
+        bcd_from_text(c.expected, &expected);
+        EXPECT_EQ(std::memcmp(got.bytes, expected.bytes, sizeof got.bytes), 0) << c.digits;
+    }
+    uint64_t zero[kWords] = {0, 0, 0, 0};
+    BcdNumber got;
+    words_to_record<kWords>(zero, 10, &got);
+    EXPECT_EQ(std::memcmp(got.bytes, K_ZERO.bytes, sizeof got.bytes), 0);
+}
+
+}  // namespace
