@@ -222,6 +222,12 @@ private:
     // The library's functions, by their mathematical names (domains, special values and
     // accuracy as the C function of the same family states).
     friend Decimal abs(const Decimal& x) noexcept { return unary<bcd_abs>(x); }
+    // -|x|: the sign forced negative (bcd_neg); unary minus toggles it instead.
+    friend Decimal neg(const Decimal& x) noexcept { return unary<bcd_neg>(x); }
+    // -1, 0, 1 as a is below, equal to or above b (bcd_cmp).
+    friend int compare(const Decimal& a, const Decimal& b) noexcept {
+        return bcd_cmp(&a.rec_, &b.rec_);
+    }
     friend Decimal trunc(const Decimal& x) noexcept { return unary<bcd_int>(x); }  // Int
     friend Decimal frac(const Decimal& x) noexcept { return unary<bcd_frac>(x); }
     friend Decimal sqrt(const Decimal& x) noexcept { return unary<bcd_sqrt>(x); }

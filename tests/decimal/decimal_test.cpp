@@ -198,6 +198,9 @@ TEST(DecimalValue, FunctionsAreFoundByArgumentDependentLookup) {
         BcdNumber expected = r.c ? apply(r.c, x.record()) : x.record();
         EXPECT_TRUE(Same(r.got, expected)) << r.name;
     }
+    EXPECT_TRUE(Same(neg(Decimal(-3)), num("-3")));
+    EXPECT_EQ(compare(Decimal(2), Decimal(3)), -1);
+    EXPECT_EQ(compare(Decimal(0), -Decimal(0)), 0);
     EXPECT_TRUE(Same(round("2.345"_d, 3), num("2.35")));
     EXPECT_TRUE(Same(max(Decimal(2), Decimal(3)), num("3")));
     EXPECT_TRUE(Same(min(Decimal(2), Decimal(3)), num("2")));
