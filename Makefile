@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean format bench golden-long golden-update golden-update-long
+.PHONY: all build run test clean format bench accuracy golden-long golden-update golden-update-long
 
 all: build
 
@@ -33,6 +33,11 @@ golden-update-long: build
 
 bench: build
 	@if [ -x $(BUILD)/bench/bcd58_bench ]; then ./$(BUILD)/bench/bcd58_bench; else echo "Google Benchmark not found"; fi
+
+# The accuracy report docs/accuracy.md and docs/accuracy.png (a few minutes; needs mpmath and
+# matplotlib for /usr/bin/python3). Not part of `make test`.
+accuracy: build
+	/usr/bin/python3 tools/accuracy.py --library $(BUILD)/tests/bcd58_family_eval --out docs
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
