@@ -19,7 +19,7 @@ constexpr int FIELD_BYTE = 2;
 constexpr int FIELD_BYTES = 31;
 constexpr int FIELD_DIGITS = 2 * FIELD_BYTES;
 // An operand at least this many places smaller does not reach the 58 kept digits.
-constexpr int IGNORED_DIFFERENCE = 58;
+constexpr int IGNORED_DIFFERENCE = MANTISSA_DIGITS;
 
 // Set by reg_add when a difference is not zero but lies below 1E-9999 and was replaced by
 // zero; reg_cmp then decides the order from the operands.
@@ -31,8 +31,8 @@ thread_local bool DifferenceUnderflowed = false;
 void align_operands() {
     std::memset(WorkA, 0, sizeof WorkA);
     std::memset(WorkB, 0, sizeof WorkB);
-    std::memcpy(WorkA + FIELD_BYTE, rec_mant(&RegX), 29);
-    std::memcpy(WorkB + FIELD_BYTE + ExpDiff / 2, rec_mant(&RegY), 29);
+    std::memcpy(WorkA + FIELD_BYTE, rec_mant(&RegX), MANTISSA_BYTES);
+    std::memcpy(WorkB + FIELD_BYTE + ExpDiff / 2, rec_mant(&RegY), MANTISSA_BYTES);
     if (ExpDiff & 1) shift_digits_right(WorkB + FIELD_BYTE, FIELD_BYTES);
     // Whatever the copy left past the field takes no part.
     digits_clear(WorkB, 2 * (FIELD_BYTE + FIELD_BYTES), 2 * static_cast<int>(sizeof WorkB));
@@ -89,10 +89,10 @@ void reg_add() {
             ShiftCount = 1;
         }
         RegZ = RegX;
-        std::memcpy(rec_mant(&RegZ), WorkB + FIELD_BYTE, 29);
+        std::memcpy(rec_mant(&RegZ), WorkB + FIELD_BYTE, MANTISSA_BYTES);
         if (ShiftCount == 1) {
             const int e = rec_exp(&RegX) + 1;
-            if (e > 9999) {
+            if (e > EXPONENT_LIMIT) {
                 RegZ = rec_is_neg(&RegX) ? K_NEG_MAX : K_POS_MAX;
                 return;
             }
@@ -115,9 +115,9 @@ void reg_add() {
         ShiftCount = n;
         shift_digits_left_by(WorkB + FIELD_BYTE, FIELD_BYTES, n);
         RegZ = RegX;
-        std::memcpy(rec_mant(&RegZ), WorkB + FIELD_BYTE, 29);
+        std::memcpy(rec_mant(&RegZ), WorkB + FIELD_BYTE, MANTISSA_BYTES);
         const int e = rec_exp(&RegX) - n;
-        if (e < -9999) {
+        if (e < -EXPONENT_LIMIT) {
             RegZ = K_ZERO;
             DifferenceUnderflowed = true;
             return;

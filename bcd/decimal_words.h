@@ -282,12 +282,12 @@ inline void words_to_record(const uint64_t* a, int fraction_digits, BcdNumber* o
     int digits = words_digit_count<N>(a);
     if (digits == 0) return;
     uint64_t m[N];
-    if (digits > 58) {
-        words_shift_right<N>(m, a, digit_shift(digits - 58));
+    if (digits > MANTISSA_DIGITS) {
+        words_shift_right<N>(m, a, digit_shift(digits - MANTISSA_DIGITS));
     } else {
-        words_shift_left<N>(m, a, 58 - digits);
+        words_shift_left<N>(m, a, MANTISSA_DIGITS - digits);
     }
-    words_to_digits<N>(rec_mant(out), 0, 58, m);
+    words_to_digits<N>(rec_mant(out), 0, MANTISSA_DIGITS, m);
     rec_set_exp(out, digits - 1 - fraction_digits);
 }
 

@@ -147,7 +147,7 @@ void reg_div() {
     }
     uint8_t packed[32];
     limbs::limbs_to_packed(quotient, packed);
-    uint8_t mantissa[29];
+    uint8_t mantissa[MANTISSA_BYTES];
     limbs::packed_to_mantissa(packed, ShiftCount, mantissa);
 
     // e = eY - eX - ShiftCount, exact.

@@ -14,12 +14,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bcd/record.h"
+
 #if defined(__SSE2__) && !defined(BCD58_NO_SIMD)
 #include <emmintrin.h>
 #define BCD58_LIMBS_SSE2 1
 #endif
 
-namespace limbs {
+namespace bcd58::detail::limbs {
 
 constexpr uint32_t BASE = 100000000;  // one limb: eight decimal digits
 constexpr int MANTISSA_LIMBS = 8;     // 58 digits and six zeros
@@ -239,7 +241,7 @@ inline void product_columns(const uint32_t* x, const uint32_t* y, uint64_t* colu
 // the 29 mantissa bytes at m.
 inline void packed_to_mantissa(const uint8_t* packed, int lead, uint8_t* m) {
     if (lead == 0) {
-        std::memcpy(m, packed, 29);
+        std::memcpy(m, packed, MANTISSA_BYTES);
         return;
     }
     uint64_t w[4];
@@ -249,7 +251,7 @@ inline void packed_to_mantissa(const uint8_t* packed, int lead, uint8_t* m) {
     store_word(bytes + 8, (w[1] << 4) | (w[2] >> 60));
     store_word(bytes + 16, (w[2] << 4) | (w[3] >> 60));
     store_word(bytes + 24, w[3] << 4);
-    std::memcpy(m, bytes, 29);
+    std::memcpy(m, bytes, MANTISSA_BYTES);
 }
 
 // Columns c[0 ... n-1], each below 4 * 10^17, -> the n limbs of their sum c[0] B^(n-1) + ...
@@ -286,6 +288,6 @@ inline void carry_columns(const uint64_t* c, int n, uint32_t* limb) {
     }
 }
 
-}  // namespace limbs
+}  // namespace bcd58::detail::limbs
 
 #endif

@@ -25,7 +25,7 @@ uint32_t prefix(const uint8_t* d) {
 void build_multiples(const uint8_t* mantissa) {
     uint8_t* first = RemainderMultiples[0];
     std::memset(first, 0, MULTIPLE_BYTES);
-    std::memcpy(first + 2, mantissa, 29);
+    std::memcpy(first + 2, mantissa, MANTISSA_BYTES);
     for (int k = 1; k < MULTIPLES; ++k)
         digits_add(RemainderMultiples[k], RemainderMultiples[k - 1], first, MULTIPLE_BYTES);
 }
@@ -87,32 +87,32 @@ void reg_mod() {
     ExpDiff = ex - ey;
 
     std::memset(WorkA, 0, sizeof WorkA);
-    std::memcpy(WorkA + 2, rec_mant(&RegX), 29);
+    std::memcpy(WorkA + 2, rec_mant(&RegX), MANTISSA_BYTES);
     build_multiples(rec_mant(&RegY));
     // Here the remainder (WorkA, units digit in the high nibble of byte 2) is below 10 * b:
     // one multiple up to 9 * b brings it below b. Its last digit never lies past place 57.
     reduce(9);
     LoopCount = ExpDiff;
-    if ((LoopCount & 1) && !digits_is_zero(WorkA + 2, 29)) {
+    if ((LoopCount & 1) && !digits_is_zero(WorkA + 2, MANTISSA_BYTES)) {
         shift_digits_left(WorkA, 33);
         reduce(9);
     }
     LoopCount &= ~1;
-    for (; LoopCount > 0 && !digits_is_zero(WorkA + 2, 29); LoopCount -= 2) {
+    for (; LoopCount > 0 && !digits_is_zero(WorkA + 2, MANTISSA_BYTES); LoopCount -= 2) {
         // The remainder times 100 (below 100 * b) by a shift of one byte.
         shift_digits_left_by(WorkA, 33, 2);
         reduce(MULTIPLES);
     }
 
-    ShiftCount = digits_leading_zeros(WorkA + 2, 29);
-    if (ShiftCount >= MANTISSA_DIGITS || ey - ShiftCount < -9999) {
+    ShiftCount = digits_leading_zeros(WorkA + 2, MANTISSA_BYTES);
+    if (ShiftCount >= MANTISSA_DIGITS || ey - ShiftCount < -EXPONENT_LIMIT) {
         RegZ = K_ZERO;
         return;
     }
-    shift_digits_left_by(WorkA + 2, 29, ShiftCount);
+    shift_digits_left_by(WorkA + 2, MANTISSA_BYTES, ShiftCount);
     RegZ.bytes[0] = sign;
     rec_set_exp(&RegZ, ey - ShiftCount);
-    std::memcpy(rec_mant(&RegZ), WorkA + 2, 29);
+    std::memcpy(rec_mant(&RegZ), WorkA + 2, MANTISSA_BYTES);
 }
 
 }  // namespace bcd58::detail

@@ -52,7 +52,7 @@ void reg_mul() {
 
     uint8_t packed[32];
     limbs::limbs_to_packed(product, packed);
-    uint8_t mantissa[29];
+    uint8_t mantissa[MANTISSA_BYTES];
     limbs::packed_to_mantissa(packed, 1 - ShiftCount, mantissa);
 
     // e = eX + eY + ShiftCount, exact.
@@ -73,17 +73,17 @@ void reg_mul() {
 }
 
 void store_result(const uint8_t* mantissa, int e, bool neg) {
-    if (e > 9999) {
+    if (e > EXPONENT_LIMIT) {
         RegZ = neg ? K_NEG_MAX : K_POS_MAX;
         return;
     }
-    if (e < -9999) {
+    if (e < -EXPONENT_LIMIT) {
         RegZ = K_ZERO;
         return;
     }
     RegZ.bytes[0] = neg ? FLAG_NEG : 0;
     rec_set_exp(&RegZ, e);
-    std::memcpy(rec_mant(&RegZ), mantissa, 29);
+    std::memcpy(rec_mant(&RegZ), mantissa, MANTISSA_BYTES);
 }
 
 }  // namespace bcd58::detail

@@ -4,11 +4,12 @@
 #include <climits>
 
 #include "bcd/bcd.h"
+#include "bcd/record.h"
 
 namespace {
 
-constexpr int kMantissaDigits = 58;
-constexpr long long kMaxExponent = 9999;
+using bcd58::detail::EXPONENT_LIMIT;
+using bcd58::detail::MANTISSA_DIGITS;
 // Exponent values and digit counts saturate here; far beyond any exponent in range, and small
 // enough that their sums cannot overflow.
 constexpr long long kSaturation = 1LL << 40;
@@ -57,7 +58,7 @@ int bcd_parse(const char* text, BcdNumber* result, const char** end) {
         have_digit = true;
         if (*p != '0') have_significant = true;
         if (have_significant) {
-            if (significant >= kMantissaDigits && *p != '0') dropped_nonzero = true;
+            if (significant >= MANTISSA_DIGITS && *p != '0') dropped_nonzero = true;
             significant = saturating_add(significant, 1);
         }
     }
@@ -73,7 +74,7 @@ int bcd_parse(const char* text, BcdNumber* result, const char** end) {
                 }
                 have_significant = true;
             }
-            if (significant >= kMantissaDigits && *p != '0') dropped_nonzero = true;
+            if (significant >= MANTISSA_DIGITS && *p != '0') dropped_nonzero = true;
             significant = saturating_add(significant, 1);
         }
     }
@@ -103,7 +104,8 @@ int bcd_parse(const char* text, BcdNumber* result, const char** end) {
 
     if (have_significant) {
         long long e = saturating_add(exponent, lead_exponent);
-        if (e > kMaxExponent || e < -kMaxExponent) return fail(BCD_PARSE_RANGE, text, result, end);
+        if (e > EXPONENT_LIMIT || e < -EXPONENT_LIMIT)
+            return fail(BCD_PARSE_RANGE, text, result, end);
     }
     // In range and well formed: the normalization of bcd_from_text gives the record.
     char form[BCD_TEXT_SIZE];

@@ -30,7 +30,7 @@ void reg_round(int n) {
     }
     ShiftCount = 0;
     std::memset(WorkA, 0, 36);
-    std::memcpy(WorkA + ROUND_FIRST_BYTE, rec_mant(&RegX), 29);
+    std::memcpy(WorkA + ROUND_FIRST_BYTE, rec_mant(&RegX), MANTISSA_BYTES);
     // The string from byte 0: place 0 of the mantissa is its place 4, so a carry out of the
     // mantissa lands in the low nibble of byte 1.
     digits_add_digit(WorkA, 32, 2 * ROUND_FIRST_BYTE + n, 5);
@@ -42,10 +42,10 @@ void reg_round(int n) {
     digits_clear(WorkA + ROUND_FIRST_BYTE, n + ShiftCount, MANTISSA_DIGITS);
 
     RegZ = RegX;
-    std::memcpy(rec_mant(&RegZ), WorkA + ROUND_FIRST_BYTE, 29);
+    std::memcpy(rec_mant(&RegZ), WorkA + ROUND_FIRST_BYTE, MANTISSA_BYTES);
     if (ShiftCount == 1) {
         const int e = rec_exp(&RegX) + 1;
-        if (e > 9999) {
+        if (e > EXPONENT_LIMIT) {
             RegZ = K_POS_MAX;
             RegZ.bytes[0] = RegX.bytes[0] & FLAG_NEG;
             return;
@@ -111,14 +111,14 @@ void reg_frac() {
     RegZ = K_ZERO;
     uint8_t* mant = rec_mant(&RegZ);
     digits_copy(mant, 0, rec_mant(&RegX), e + 1, MANTISSA_DIGITS - 1 - e);
-    const int zeros = digits_leading_zeros(mant, 29);
+    const int zeros = digits_leading_zeros(mant, MANTISSA_BYTES);
     if (zeros >= MANTISSA_DIGITS) {
         LoopCount = 0;
         RegZ = K_ZERO;
         return;
     }
     LoopCount = MANTISSA_DIGITS - zeros;
-    shift_digits_left_by(mant, 29, zeros);
+    shift_digits_left_by(mant, MANTISSA_BYTES, zeros);
     RegZ.bytes[0] = RegX.bytes[0] & FLAG_NEG;
     rec_set_exp(&RegZ, -1 - zeros);
 }

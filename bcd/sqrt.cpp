@@ -46,7 +46,7 @@ void add_phase(int j) {
 // result would leave -9999 ... +9999.
 bool scale_exponent(BcdNumber* x, int k) {
     const int e = rec_exp(x) + k;
-    if (e > 9999 || e < -9999) return false;
+    if (e > EXPONENT_LIMIT || e < -EXPONENT_LIMIT) return false;
     rec_set_exp(x, e);
     return true;
 }
@@ -78,7 +78,7 @@ void reg_sqrt() {
     }
     std::memset(WorkA, 0, sizeof WorkA);
     std::memset(WorkB, 0, sizeof WorkB);
-    std::memcpy(WorkA + 2, rec_mant(&RegX), 29);
+    std::memcpy(WorkA + 2, rec_mant(&RegX), MANTISSA_BYTES);
     digits_halve(WorkA + 2, 30);
     const int e = rec_exp(&RegX);
     if (e & 1) shift_digits_left(WorkA, REMAINDER_BYTES);
@@ -96,7 +96,7 @@ void reg_sqrt() {
     RegZ.bytes[0] = 0;
     // floor(e / 2); the root of a number with a negative exponent has a negative one too.
     rec_set_exp(&RegZ, e >= 0 ? e / 2 : -((-e + 1) / 2));
-    std::memcpy(rec_mant(&RegZ), WorkB + ROOT_FIRST_BYTE, 29);
+    std::memcpy(rec_mant(&RegZ), WorkB + ROOT_FIRST_BYTE, MANTISSA_BYTES);
 }
 
 }  // namespace bcd58::detail

@@ -25,7 +25,7 @@ int rec_exp(const BcdNumber* x) {
 
 void rec_set_exp(BcdNumber* x, int e) {
     int m = e < 0 ? -e : e;
-    assert(m <= 9999);
+    assert(m <= EXPONENT_LIMIT);
     x->bytes[1] = bin_to_bcd_table[m / 100];
     x->bytes[2] = bin_to_bcd_table[m % 100];
     if (e < 0)

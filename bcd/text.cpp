@@ -20,7 +20,6 @@ static_assert(sizeof kZeroText == 67, "66 characters and the NUL");
 
 constexpr int kExponentSign = 61;    // position of the exponent sign
 constexpr int kExponentDigits = 62;  // position of the thousands digit of the exponent
-constexpr int kMaxExponent = 9999;
 // Longest token bcd_read_text accepts; a longer one is consumed and refused.
 constexpr std::size_t kMaxToken = 79;
 // Bound of the exponent value and of position differences during normalization. Both stay
@@ -108,8 +107,8 @@ void normalize(const char* chars, std::size_t length, char* text) {
     if (!have_point) point = i;
     if (point > first) --point;
     long long e = value + (saturated(point) - saturated(first));
-    if (e > kMaxExponent) e = kMaxExponent;
-    if (e < -kMaxExponent) e = -kMaxExponent;
+    if (e > EXPONENT_LIMIT) e = EXPONENT_LIMIT;
+    if (e < -EXPONENT_LIMIT) e = -EXPONENT_LIMIT;
     // Here |e| <= 9999: "%+05d" writes exactly five characters and the NUL at 66.
     std::snprintf(text + kExponentSign, BCD_TEXT_SIZE - kExponentSign, "%+05d",
                   static_cast<int>(e));

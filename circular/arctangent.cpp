@@ -78,7 +78,7 @@ void reg_atan() {
     }
 
     int e = rec_exp(&AtanArgument);
-    if (!rec_is_zero(&AtanArgument) && e <= -58) {
+    if (!rec_is_zero(&AtanArgument) && e <= -MANTISSA_DIGITS) {
         // The first omitted term x^3/3 lies 116 places below x.
         RegZ = AtanReciprocal ? K_HALF_PI : AtanArgument;
         rec_set_neg_if(&RegZ, AtanSign);

@@ -110,7 +110,7 @@ void atan_engine(const BcdNumber* u, BcdNumber* theta) {
     // H = u exactly: u * 10^63 is the 58-digit mantissa times 10^(6 + e)
     uint64_t ordinate[kWords] = {0, 0, 0, 0};
     if (!rec_is_zero(u)) {
-        words_from_digits<kWords>(ordinate, rec_mant(u), 0, 58);
+        words_from_digits<kWords>(ordinate, rec_mant(u), 0, MANTISSA_DIGITS);
         words_shift_left<kWords>(ordinate, ordinate, kAngleFraction - 57 + e);
     }
 

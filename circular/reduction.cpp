@@ -22,9 +22,9 @@ constexpr int kMantissaLimbs = 7;                      // 58 digits in 63
 constexpr int kWindowDigits = kFractionDigits + 2;     // places s - 1 ... s + 189
 constexpr int kWindowLimbs = (kWindowDigits + 8) / 9;  // 22
 constexpr int kProductLimbs = kMantissaLimbs + kWindowLimbs;
-constexpr int kTableDigits = 9999 - 57 + kFractionDigits;  // 10131
-constexpr int kAngleDigits = 63;                           // of the fraction and of pi/2
-constexpr int kAngleLimbs = kAngleDigits / kLimbDigits;    // 7
+constexpr int kTableDigits = EXPONENT_LIMIT - (MANTISSA_DIGITS - 1) + kFractionDigits;  // 10131
+constexpr int kAngleDigits = 63;                         // of the fraction and of pi/2
+constexpr int kAngleLimbs = kAngleDigits / kLimbDigits;  // 7
 
 // Digit i (i >= 1) of 2/pi after the point.
 int two_over_pi_digit(int i) {
@@ -79,7 +79,8 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
     }
     int e = rec_exp(&ax);
     // K_QUARTER_PI is pi/4 cut (the next digit is 3), so up to it x is in the first octant
-    if (e < -1 || (e == -1 && digits_cmp(rec_mant(&ax), rec_mant(&K_QUARTER_PI), 29) <= 0)) {
+    if (e < -1 ||
+        (e == -1 && digits_cmp(rec_mant(&ax), rec_mant(&K_QUARTER_PI), MANTISSA_BYTES) <= 0)) {
         *y = ax;
         return 0;
     }
@@ -95,10 +96,11 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
     uint32_t w[kWindowLimbs];
     limbs_from_digits(w, kWindowLimbs, window, count);
 
-    uint8_t mantissa[58];
-    for (int p = 0; p < 58; ++p) mantissa[p] = static_cast<uint8_t>(digit_at(rec_mant(&ax), p));
+    uint8_t mantissa[MANTISSA_DIGITS];
+    for (int p = 0; p < MANTISSA_DIGITS; ++p)
+        mantissa[p] = static_cast<uint8_t>(digit_at(rec_mant(&ax), p));
     uint32_t m[kMantissaLimbs];
-    limbs_from_digits(m, kMantissaLimbs, mantissa, 58);
+    limbs_from_digits(m, kMantissaLimbs, mantissa, MANTISSA_DIGITS);
 
     uint32_t product[kProductLimbs];
     limbs_multiply(product, m, kMantissaLimbs, w, kWindowLimbs);
@@ -150,8 +152,8 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
     while (p[top] == 0) ++top;  // top is 0 or 1
     int exponent = -(lead + 1) + (top == 0 ? 1 : 0);
     // round half up at the 59th significant digit
-    int carry = p[top + 58] >= 5 ? 1 : 0;
-    for (int k = top + 57; k >= top && carry; --k) {
+    int carry = p[top + MANTISSA_DIGITS] >= 5 ? 1 : 0;
+    for (int k = top + MANTISSA_DIGITS - 1; k >= top && carry; --k) {
         int v = p[k] + carry;
         p[k] = static_cast<uint8_t>(v % 10);
         carry = v / 10;
@@ -161,17 +163,17 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
         set_digit(rec_mant(y), 0, 1);
         ++exponent;
     } else {
-        for (int k = 0; k < 58; ++k) set_digit(rec_mant(y), k, p[top + k]);
+        for (int k = 0; k < MANTISSA_DIGITS; ++k) set_digit(rec_mant(y), k, p[top + k]);
     }
     rec_set_exp(y, exponent);
-    if (negative) y->bytes[0] |= FLAG_NEG;
+    rec_set_neg_if(y, negative);
     return quarter;
 }
 
 bool at_exact_multiple(const BcdNumber* x, const BcdNumber* y) {
     if (rec_is_zero(y)) return true;
     int e = rec_exp(x);
-    return e <= kExactMultipleExponent && rec_exp(y) <= e - 58;
+    return e <= kExactMultipleExponent && rec_exp(y) <= e - MANTISSA_DIGITS;
 }
 
 }  // namespace bcd58::detail

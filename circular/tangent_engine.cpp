@@ -101,7 +101,7 @@ void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     // A = r exactly: r * 10^63 is the 58-digit mantissa times 10^(6 + e)
     uint64_t angle[kWords], cosine[kWords] = {kOneTopWord, 0, 0, 0};
     uint64_t sine[kSineWords] = {0, 0, 0, 0, 0, 0, 0};
-    words_from_digits<kWords>(angle, rec_mant(r), 0, 58);
+    words_from_digits<kWords>(angle, rec_mant(r), 0, MANTISSA_DIGITS);
     words_shift_left<kWords>(angle, angle, kAngleFraction - 57 + e);
 
     for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {

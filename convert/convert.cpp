@@ -68,7 +68,7 @@ void bcd_format_sci(char* out, const BcdNumber* x, int n) {
     BcdNumber error_zero;
     x = valid_or_error_zero(x, &error_zero);
     if (n < 1) n = 1;
-    if (n > 58) n = 58;
+    if (n > MANTISSA_DIGITS) n = MANTISSA_DIGITS;
     BcdNumber r;
     bcd_round(x, &r, n);
     *out++ = rec_is_neg(&r) ? '-' : '+';
@@ -97,7 +97,7 @@ void bcd_format_fixed(char* out, const BcdNumber* x, int n) {
     const int e = rec_exp(x);
     // in long: a huge n must not overflow the sum
     const long digits = static_cast<long>(n) + e + 1;
-    if (e <= -n || digits > 58) {
+    if (e <= -n || digits > MANTISSA_DIGITS) {
         bcd_to_text(out, x);
         return;
     }

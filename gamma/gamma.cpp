@@ -108,7 +108,7 @@ void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
         return;
     }
     // |x| < 1E-57: the terms after 1/x lie beyond its 58th digit
-    if (rec_exp(&z) <= -58) {
+    if (rec_exp(&z) <= -MANTISSA_DIGITS) {
         bcd_div(&K_ONE, &z, result);
         return;
     }

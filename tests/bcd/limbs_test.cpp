@@ -9,6 +9,8 @@
 #include <cstring>
 #include <random>
 
+using namespace bcd58::detail;
+
 namespace {
 
 constexpr int ROUNDS = 20000;
