@@ -16,39 +16,18 @@ constexpr uint32_t FIRST_DIGIT_LIMB = 10000000;
 // Quotient digit 58, the 59th, is digit 2 of limb 7.
 constexpr int ROUND_LIMB = 7;
 
-// The remainder of the limb division: r[0] B^8 + r[1] B^7 + ... + r[8], B = 10^8, with signed
-// limbs kept near 0 ... B (between -2B and 3B after every step), so that its value is exact
-// and its leading limbs tell its size.
+// The remainder of the limb division: r[0] B^8 + r[1] B^7 + ... + r[8], B = 10^8, in signed
+// limbs: its value is exact, its leading limbs are kept near 0 ... B - 1 so that they tell
+// its size, and the others may hold a few products of limbs until they move up.
 struct Remainder {
     int64_t r[9];
 };
 
-// Splits every limb 1 ... 8 into a multiple of B and a rest 0 ... B - 1 and carries the
-// multiple one limb up, all limbs side by side. The limbs may be as large as +-10^17.
-void spread_carries(Remainder* rem) {
-    constexpr int64_t BIAS = 1000000000000000000;  // 10^18, a multiple of B above any |limb|
-    int64_t carry[10] = {};
-    for (int k = 1; k <= 8; ++k) {
-        const uint64_t biased = static_cast<uint64_t>(rem->r[k] + BIAS);
-        const int64_t h = static_cast<int64_t>(biased / BASE) - BIAS / BASE;
-        rem->r[k] -= h * BASE;
-        carry[k - 1] = h;
-    }
-    for (int k = 0; k <= 8; ++k) rem->r[k] += carry[k];
-}
-
 // -1, 0, 1 as the remainder (exactly normalized on return) lies below 0, within 0 ... d - 1,
 // or at or above d, where d = d[0] B^7 + ... + d[7] is the divisor.
 int place_remainder(Remainder* rem, const uint32_t* d) {
-    int64_t carry = 0;
-    for (int k = 8; k >= 1; --k) {
-        const int64_t v = rem->r[k] + carry;
-        carry = v >= 0 ? v / static_cast<int64_t>(BASE) : -((-v + BASE - 1) / BASE);
-        rem->r[k] = v - carry * static_cast<int64_t>(BASE);
-    }
-    rem->r[0] += carry;
-    if (rem->r[0] < 0) return -1;
-    if (rem->r[0] > 0) return 1;
+    limbs::normalize_limbs(rem->r, 9);
+    if (rem->r[0] != 0) return rem->r[0] < 0 ? -1 : 1;
     for (int k = 1; k <= 8; ++k) {
         if (rem->r[k] != d[k - 1]) return rem->r[k] > d[k - 1] ? 1 : 0;
     }
@@ -116,7 +95,9 @@ void reg_div() {
                             static_cast<double>(rem.r[2]) * 1e-8;
         q[i] = static_cast<int64_t>(lead * inverse);
         for (int k = 1; k <= 8; ++k) rem.r[k] -= q[i] * d[k - 1];
-        spread_carries(&rem);
+        // The next estimate reads limbs 1 ... 3 (limbs 0 ... 2 after the move): they are kept
+        // near 0 ... B - 1. A limb takes at most eight products before it moves up to them.
+        limbs::spread_carries(rem.r, 1, 3);
     }
     // Here m_Y * 10^5 * B^8 = Q * m_X + remainder with Q = q[0] B^7 + ... + q[7], the remainder
     // between about -m_X and m_X; it is brought into 0 ... m_X - 1.
@@ -124,13 +105,13 @@ void reg_div() {
         add_divisor(&rem, d, place < 0 ? 1 : -1);
         q[7] += place < 0 ? -1 : 1;
     }
+    // The quotient limbs, brought into 0 ... B - 1 (q[0] is at least 10^6 and takes no carry).
+    int64_t limb[limbs::MANTISSA_LIMBS + 1] = {0};
+    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) limb[k + 1] = q[k];
+    limbs::normalize_limbs(limb, limbs::MANTISSA_LIMBS + 1);
     uint32_t quotient[limbs::MANTISSA_LIMBS];
-    int64_t carry = 0;
-    for (int k = limbs::MANTISSA_LIMBS - 1; k >= 0; --k) {
-        const int64_t v = q[k] + carry;
-        carry = v >= 0 ? v / static_cast<int64_t>(BASE) : -((-v + BASE - 1) / BASE);
-        quotient[k] = static_cast<uint32_t>(v - carry * static_cast<int64_t>(BASE));
-    }
+    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k)
+        quotient[k] = static_cast<uint32_t>(limb[k + 1]);
     // Here quotient[0 ... 7] are the 64 digits of floor(m_Y * 10^63 / m_X), 10^62 <= it <
     // 10^64: the first digit is quotient digit 0, zero when m_Y < m_X; digit 58 is the 59th.
     QuotientDigit = static_cast<int>(quotient[ROUND_LIMB] / 100000 % 10);

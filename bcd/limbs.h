@@ -288,6 +288,39 @@ inline void carry_columns(const uint64_t* c, int n, uint32_t* limb) {
     }
 }
 
+// Signed limbs: intermediate values whose limbs may leave 0 ... B - 1 (and be negative) while
+// the value they stand for stays exact.
+
+// floor(v / B) for |v| < 9 * 10^17, through an unsigned division of v + 10^18.
+inline int64_t floor_div_base(int64_t v) {
+    constexpr int64_t BIAS = 1000000000000000000;  // 10^18, a multiple of B
+    return static_cast<int64_t>(static_cast<uint64_t>(v + BIAS) / BASE) - BIAS / BASE;
+}
+
+// Brings limbs 1 ... n - 1 of r[0 ... n-1] (r[0] the most significant) into 0 ... B - 1 by
+// carrying from the last limb up; r[0] takes the last carry and keeps the sign of the value.
+inline void normalize_limbs(int64_t* r, int n) {
+    int64_t carry = 0;
+    for (int k = n - 1; k >= 1; --k) {
+        const int64_t v = r[k] + carry;
+        carry = floor_div_base(v);
+        r[k] = v - carry * static_cast<int64_t>(BASE);
+    }
+    r[0] += carry;
+}
+
+// Splits each of the limbs r[first ... last] (first >= 1) into a multiple of B and a rest
+// 0 ... B - 1, and adds the multiple to the limb above, all side by side: one level of
+// carries, which leaves the limbs within a few B of 0 ... B - 1 however large they were.
+inline void spread_carries(int64_t* r, int first, int last) {
+    int64_t carry[PRODUCT_LIMBS + 2];
+    for (int k = first; k <= last; ++k) {
+        carry[k] = floor_div_base(r[k]);
+        r[k] -= carry[k] * static_cast<int64_t>(BASE);
+    }
+    for (int k = first; k <= last; ++k) r[k - 1] += carry[k];
+}
+
 }  // namespace bcd58::detail::limbs
 
 #endif

@@ -312,6 +312,18 @@ TEST(RandomExact, DivisionRoundsOrTruncatesByTheMantissaRule) {
     Checker div("div");
     for (int i = 0; i < PAIRS; ++i) {
         Exact x = gen.operand(), y = gen.partner(x);
+        if (gen.below(3) == 0 && y.mant != 0) {
+            // Dividends that are the divisor times a short number, or one unit off: quotients
+            // that are exact or within a unit of it at the last digit.
+            mpz_class c = gen.mantissa() / pow10(40 + gen.below(17));
+            if (c == 0) c = 3;
+            mpz_class p = y.mant * c;
+            const int len = digit_count(p);
+            p = len > DIGITS ? mpz_class(p / pow10(len - DIGITS))
+                             : mpz_class(p * pow10(DIGITS - len));
+            p += gen.below(3) - 1;
+            if (digit_count(p) == DIGITS) x.mant = p;
+        }
         BcdNumber a = record(x), b = record(y), r;
         bcd_div(&a, &b, &r);
         div.check(r, model_div(x, y), a, &b);
