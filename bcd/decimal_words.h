@@ -239,11 +239,23 @@ inline int words_digit_count(const uint64_t* a) {
 }
 
 // The integer whose decimal digits are the `places` digits of the packed string d from digit
-// place `from` on, into N words (the caller makes sure it fits).
+// place `from` on, into N words (the caller makes sure it fits). A string that starts and ends
+// on byte boundaries is read a byte (two digits) at a time.
 template <int N>
 inline void words_from_digits(uint64_t* out, const uint8_t* d, int from, int places) {
     for (int i = 0; i < N; ++i) out[i] = 0;
     int word = N - 1;
+    if (from % 2 == 0 && places % 2 == 0) {
+        constexpr int kWordBytes = WORD_DIGITS / 2;
+        int first = from / 2;
+        for (int end = first + places / 2; end > first; end -= kWordBytes) {
+            int begin = end - kWordBytes > first ? end - kWordBytes : first;
+            uint64_t v = 0;
+            for (int b = begin; b < end; ++b) v = v * 100 + bcd_to_bin_table[d[b]];
+            out[word--] = v;
+        }
+        return;
+    }
     uint64_t scale = 1;
     int in_word = 0;
     for (int p = from + places - 1; p >= from; --p) {
@@ -258,10 +270,24 @@ inline void words_from_digits(uint64_t* out, const uint8_t* d, int from, int pla
 }
 
 // Writes the low `places` decimal digits of the N-word integer a into the packed string d from
-// digit place `from` on.
+// digit place `from` on; a byte at a time when the places start and end on byte boundaries.
 template <int N>
 inline void words_to_digits(uint8_t* d, int from, int places, const uint64_t* a) {
     int word = N - 1;
+    if (from % 2 == 0 && places % 2 == 0) {
+        constexpr int kWordBytes = WORD_DIGITS / 2;
+        int first = from / 2;
+        for (int end = first + places / 2; end > first; end -= kWordBytes) {
+            uint64_t v = word >= 0 ? a[word] : 0;
+            --word;
+            int begin = end - kWordBytes > first ? end - kWordBytes : first;
+            for (int b = end - 1; b >= begin; --b) {
+                d[b] = bin_to_bcd_table[v % 100];
+                v /= 100;
+            }
+        }
+        return;
+    }
     uint64_t w = a[word];
     int in_word = 0;
     for (int p = from + places - 1; p >= from; --p) {
