@@ -5,6 +5,7 @@
     python3 tools/gen_tables.py --check    # only recomputes and compares with the files on disk
 
 Outputs:
+    bcd/constants.cpp             the constant records K_ZERO ... K_SQRT_PI, GAMMA_OVERFLOW_BOUND
     bcd/series_tables.cpp         odd_reciprocal_table
     circular/circular_tables.cpp  atan_step_table, sin/cos/tan/cot_coef_table
     explog/explog_tables.cpp      ln_step_table, sinh/asinh_coef_table
@@ -22,6 +23,9 @@ Checks, all run before anything is written (the script stops on the first failur
     agree to within 10^-(PREC - 10); no value may lie within 10^-(PREC - 30) of a rounding
     midpoint of the stored digit, so the rounding is decided;
   * the Bernoulli numbers come from two independent recurrences, which must agree exactly;
+  * each transcendental constant (pi, e, ln 2, ln 10, the roots, ln sqrt(2 pi), Euler's
+    constant) likewise by two different methods, and GAMMA_OVERFLOW_BOUND, kept as its printed
+    literal, must lie within 100 units of its 58th digit of the root of ln Gamma(x) = 10000 ln 10;
   * every factorial entry must be exact in 58 digits;
   * each gamma coefficient string must be a normalized 58-digit literal and survive the
     round trip through the record encoding;
@@ -263,6 +267,168 @@ def bernoulli_by_akiyama_tanigawa(count):
     return out
 
 
+def exp_series(x):
+    """e^x = sum x^n / n!."""
+    total = Decimal(0)
+    term = Decimal(1)
+    n = 0
+    while abs(term) >= EPS:
+        total += term
+        n += 1
+        term = term * x / n
+    return total
+
+
+def ln_atanh(x):
+    """ln x = 2 atanh((x - 1) / (x + 1)), for x > 0."""
+    return 2 * atanh_series((x - 1) / (x + 1))
+
+
+def pi_value():
+    return 4 * atan_step(0)
+
+
+def pi_check():
+    """Machin-like formula of Euler's kind: pi/4 = atan(1/2) + atan(1/3), by Euler's series."""
+    return 4 * (atan_euler(Decimal(1) / 2) + atan_euler(Decimal(1) / 3))
+
+
+def euler_maclaurin_gamma(bern):
+    """Euler's constant: H_N - ln N - 1/(2N) + sum B_2k / (2k N^2k), N = 1000."""
+    n = 1000
+    h = sum(Decimal(1) / k for k in range(1, n + 1))
+    total = h - Decimal(n).ln() - Decimal(1) / (2 * n)
+    nn = Decimal(n) * n
+    power = nn
+    for k in range(1, len(bern) // 2):
+        b = bern[2 * k]
+        term = Decimal(b.numerator) / Decimal(b.denominator) / (2 * k) / power
+        total += term
+        if abs(term) < EPS:
+            break
+        power *= nn
+    return total
+
+
+def brent_mcmillan_gamma():
+    """Euler's constant by Brent and McMillan: A(n) / B(n) - ln n, error about e^(-4n)."""
+    n = 100
+    u = -Decimal(n).ln()  # the k = 0 term of A - B ln n (H_0 = 0)
+    v = Decimal(1)  # the k = 0 term of B
+    a, b = u, v
+    k = 1
+    while True:
+        f = Decimal(n * n) / (k * k)
+        u = u * f + v * f / k
+        v = v * f
+        a += u
+        b += v
+        if v < EPS * b and k > n:
+            return a / b
+        k += 1
+
+
+def check_agree(value, check, name):
+    if abs(value - check) > Decimal(10) ** -(PREC - 10):
+        fail("%s: the two methods disagree: %s vs %s" % (name, value, check))
+    return value
+
+
+def round_decimal(value, label):
+    """A Decimal rounded to nearest in its 58th significant digit, the rounding decided."""
+    if value == 0:
+        return Record(False, "0" * DIGITS, 0, label)
+    negative = value < 0
+    a = abs(value)
+    e = a.adjusted()
+    scaled = a.scaleb(DIGITS - 1 - e)
+    whole = int(scaled.to_integral_value(rounding=decimal.ROUND_FLOOR))
+    rest = scaled - whole
+    if abs(rest - Decimal("0.5")) < Decimal(10) ** -(PREC - 30 - DIGITS):
+        fail("%s: too close to a rounding midpoint" % label)
+    if rest > Decimal("0.5"):
+        whole += 1
+        if whole == 10 ** DIGITS:
+            whole //= 10
+            e += 1
+    return Record(negative, str(whole), e, label)
+
+
+def ln_gamma_stirling(x, bern):
+    """ln Gamma(x) for large x by the Stirling series with exact Bernoulli numbers."""
+    total = (x - Decimal("0.5")) * x.ln() - x + (2 * pi_value()).ln() / 2
+    power = x
+    for k in range(1, len(bern) // 2):
+        b = bern[2 * k]
+        term = Decimal(b.numerator) / Decimal(b.denominator) / (2 * k * (2 * k - 1)) / power
+        total += term
+        if abs(term) < EPS:
+            break
+        power *= x * x
+    return total
+
+
+# GAMMA_OVERFLOW_BOUND keeps these established digits, 76 units of the 58th digit below the
+# root of ln Gamma(x) = 10000 ln 10 (...85102941537630...).
+GAMMA_OVERFLOW_BOUND = "3.249770198726401746409498998923177591727265760851029415300E+3"
+
+
+def build_constants(bern):
+    """The constant records in the order of the public header, as (name, comment, record)."""
+    pi = check_agree(pi_value(), pi_check(), "pi")
+    e = check_agree(exp_series(Decimal(1)), Decimal(1).exp(), "e")
+    ln2 = check_agree(ln_step(0), ln_step_check(0), "ln 2")
+    ln10 = check_agree(3 * ln2 + ln_atanh(Decimal("1.25")), Decimal(10).ln(), "ln 10")
+    sqrt2 = check_agree(Decimal(2).sqrt(), exp_series(ln2 / 2), "sqrt 2")
+    sqrt_pi = check_agree(pi.sqrt(), exp_series(ln_atanh(pi) / 2), "sqrt pi")
+    sqrt_two_pi = check_agree((2 * pi).sqrt(), sqrt2 * sqrt_pi, "sqrt(2 pi)")
+    ln_sqrt_two_pi = check_agree((ln2 + ln_atanh(pi)) / 2, (2 * pi).ln() / 2, "ln sqrt(2 pi)")
+    euler = check_agree(euler_maclaurin_gamma(bern), brent_mcmillan_gamma(), "Euler's constant")
+
+    bound = parse_literal(GAMMA_OVERFLOW_BOUND, "GAMMA_OVERFLOW_BOUND")
+    target = 10000 * ln10
+    root = Decimal(int(bound.digits)).scaleb(bound.exponent - DIGITS + 1)
+    for _ in range(6):  # Newton's method with psi(x) = ln x - 1/(2x) + ...
+        root -= (ln_gamma_stirling(root, bern) - target) / (root.ln() - 1 / (2 * root))
+    units = (root - Decimal(int(bound.digits)).scaleb(bound.exponent - DIGITS + 1)).scaleb(
+        DIGITS - 1 - bound.exponent)
+    if not 0 < units < 100:
+        fail("GAMMA_OVERFLOW_BOUND lies %s units from the root" % units)
+
+    nines = "9" * DIGITS
+    one = "1" + "0" * (DIGITS - 1)
+    out = [
+        ("K_ZERO", "0, the all-zero record", Record(False, "0" * DIGITS, 0, "0")),
+        ("K_ONE", "1", Record(False, one, 0, "1")),
+        ("K_MINUS_ONE", "-1", Record(True, one, 0, "-1")),
+        ("K_TWO", "2", Record(False, "2" + one[1:], 0, "2")),
+        ("K_HALF", "0.5", Record(False, "5" + one[1:], -1, "0.5")),
+        ("K_POS_MAX", "+MAX", Record(False, nines, 9999, "+MAX")),
+        ("K_NEG_MAX", "-MAX", Record(True, nines, 9999, "-MAX")),
+        ("K_NINES_E999", "9.99...9E+999", Record(False, nines, 999, "nines")),
+        ("K_SQRT2", "sqrt 2", round_decimal(sqrt2, "sqrt 2")),
+        ("K_PI", "pi", round_decimal(pi, "pi")),
+        ("K_TWO_PI", "2 pi", round_decimal(2 * pi, "2 pi")),
+        ("K_HALF_PI", "pi / 2", round_decimal(pi / 2, "pi / 2")),
+        ("K_QUARTER_PI", "pi / 4", round_decimal(pi / 4, "pi / 4")),
+        ("K_TWO_OVER_PI", "2 / pi", round_decimal(2 / pi, "2 / pi")),
+        ("K_PI_OVER_180", "pi / 180", round_decimal(pi / 180, "pi / 180")),
+        ("K_180_OVER_PI", "180 / pi", round_decimal(180 / pi, "180 / pi")),
+        ("K_E", "e", round_decimal(e, "e")),
+        ("K_LN2", "ln 2", round_decimal(ln2, "ln 2")),
+        ("K_LN10", "ln 10", round_decimal(ln10, "ln 10")),
+        ("K_LN10_E4", "10000 ln 10", round_decimal(10000 * ln10, "10000 ln 10")),
+        ("K_SQRT_TWO_PI", "sqrt(2 pi)", round_decimal(sqrt_two_pi, "sqrt(2 pi)")),
+        ("K_LN_SQRT_TWO_PI", "ln sqrt(2 pi)", round_decimal(ln_sqrt_two_pi, "ln sqrt(2 pi)")),
+        ("GAMMA_OVERFLOW_BOUND", "the x at which Gamma(x) reaches 10^10000 (its established "
+         "digits)", bound),
+        ("K_EULER", "Euler's constant", round_decimal(euler, "Euler's constant")),
+        ("K_SQRT_PI", "sqrt pi", round_decimal(sqrt_pi, "sqrt pi")),
+    ]
+    flags = {"K_POS_MAX": 0x20, "K_NEG_MAX": 0x20}
+    return [(name, comment, record, flags.get(name, 0)) for name, comment, record in out]
+
+
 def build_tables():
     t = {}
     t["two_over_pi"], t["half_pi"] = reduction_digits()
@@ -329,6 +495,7 @@ def build_tables():
     # ---- Stirling: B(2k+2) / ((2k+2)(2k+1)), k = 0..27.
     t["stirling"] = [round_rational(bern[2 * k + 2] / ((2 * k + 2) * (2 * k + 1)), "c%d" % k)
                      for k in range(28)]
+    t["constants"] = build_constants(bernoulli_by_recurrence(120))
     return t
 
 
@@ -395,7 +562,21 @@ TELLING = {
 }
 
 
+# Constants printed with the description of the constant table.
+TELLING_CONSTANTS = {
+    "K_PI": "+3.141592653589793238462643383279502884197169399375105820975E+0000",
+    "K_LN2": "+6.931471805599453094172321214581765680755001343602552541207E-0001",
+    "K_QUARTER_PI": "+7.853981633974483096156608458198757210492923498437764552437E-0001",
+    "K_EULER": "+5.772156649015328606065120900824024310421593359399235988058E-0001",
+    "K_LN_SQRT_TWO_PI": "+9.189385332046727417803297364056176398613974736377834128172E-0001",
+    "GAMMA_OVERFLOW_BOUND": "+3.249770198726401746409498998923177591727265760851029415300E+0003",
+}
+
+
 def check_telling(t):
+    for name, comment, record, flags in t["constants"]:
+        if name in TELLING_CONSTANTS and record.text() != TELLING_CONSTANTS[name]:
+            fail("%s is %s, expected %s" % (name, record.text(), TELLING_CONSTANTS[name]))
     for (name, k), expected in TELLING.items():
         got = t[name][k]
         got = got.text() if isinstance(got, Record) else got
@@ -508,14 +689,16 @@ def emit_digit_string(name, digits, comment):
 # C++ output.
 
 
-def banner(what, checks):
-    """The file banner: the method lines `what` and the check lines `checks`."""
+TABLES_TAIL = ["When first generated, every entry was also compared with an independent 120-digit",
+               "evaluation; tests/*/tables_test.cpp check the telling rows again."]
+
+
+def banner(what, checks, tail=TABLES_TAIL):
+    """The file banner: the method lines `what`, the check lines `checks` and the `tail`."""
     lines = ["Generated by %s; do not edit. To regenerate, run `python3 %s`" % (SCRIPT, SCRIPT),
              "from the repository root (tools/README.md).", ""] + what + [
              "", "Checked by the generator before writing:"] + checks + [
-             "- the rows printed with the tables' description come out digit for digit.",
-             "When first generated, every entry was also compared with an independent 120-digit",
-             "evaluation; tests/*/tables_test.cpp check the telling rows again."]
+             "- the rows printed with the tables' description come out digit for digit."] + tail
     return "".join(("// " + line).rstrip() + "\n" for line in lines)
 
 
@@ -557,6 +740,20 @@ def emit_records(name, records, comment):
     return "\n".join(lines) + "\n"
 
 
+def emit_constants(constants):
+    lines = ["// clang-format off"]
+    for name, comment, record, flags in constants:
+        b = record.packed()
+        b[0] |= flags
+        lines.append("")
+        lines.append("// %s: %s" % (comment, record.text()))
+        lines.append("const BcdNumber %s = {{%s," % (name, hex_bytes(b[:3])))
+        lines.append("    %s," % hex_bytes(b[3:18]))
+        lines.append("    %s}};" % hex_bytes(b[18:]))
+    lines.append("// clang-format on")
+    return "\n".join(lines) + "\n"
+
+
 def in_namespace(parts):
     """The table definitions, inside the library's internal namespace."""
     return "\n".join(["namespace bcd58::detail {\n"] + parts + ["}  // namespace bcd58::detail\n"])
@@ -564,6 +761,21 @@ def in_namespace(parts):
 
 def render(t):
     files = {}
+    files["bcd/constants.cpp"] = "\n".join([
+        banner(["The library's constant records: the flag byte, the exponent magnitude as four",
+                "packed digits (thousands first), then the 58 mantissa digits d0 ... d57, two per",
+                "byte. Each is the value rounded to nearest in its 58th digit (pi, e, ln 2, ln 10",
+                "and the roots summed with decimal at %d digits; Euler's constant likewise), except" % PREC,
+                "that 0, 1, -1, 2, 1/2 and the nines are exact and GAMMA_OVERFLOW_BOUND keeps its",
+                "established digits ...851029415300: the root of ln Gamma(x) = 10000 ln 10",
+                "continues ...85102941537630, 76 units of the 58th digit higher."],
+               ["- each transcendental constant by two different methods, agreeing to 10^-%d;" % (PREC - 10),
+                "- no constant within 10^-%d of a rounding midpoint of its 58th digit;" % (PREC - 30),
+                "- GAMMA_OVERFLOW_BOUND within 100 units of its 58th digit below that root;"],
+               ["tests/bcd/constants_test.cpp checks every record against its digit string."]),
+        '#include "bcd/bcd.h"',
+        emit_constants(t["constants"]),
+    ])
     files["bcd/series_tables.cpp"] = "\n".join([
         banner(["odd_reciprocal_table: exact rationals (fractions) rounded to nearest in the 58th",
                 "significant digit, except 1/7 and 1/15, which are cut after it."], []),
