@@ -161,6 +161,7 @@ int workload_operation_of(long step) {
 }
 
 BcdNumber workload_step(int seed, long step) {
+    step %= workload_period();  // every input of the step repeats with the period
     const Operation& op = kOperations[workload_operation_of(step)];
     BcdNumber a = argument(seed, step, 0), b = argument(seed, step, 1), r = K_ZERO;
     char text[256], a_text[80], b_text[80];
