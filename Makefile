@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean format bench accuracy golden-long golden-update golden-update-long
+.PHONY: all build run test clean format bench accuracy fuzz stress golden-long golden-update golden-update-long
 
 all: build
 
@@ -44,3 +44,18 @@ format:
 
 clean:
 	rm -rf $(BUILD)
+
+# Load: 16 threads x 10^6 mixed operations, every result checked against one thread's; then the
+# throughput from 1 thread to the number of cores.
+stress: build
+	./$(BUILD)/tests/bcd58_stress 16 1000000 600
+	./$(BUILD)/tests/bcd58_stress --scaling 20000
+
+# Fuzz targets (clang with libFuzzer): built in $(FUZZ_BUILD), each run for FUZZ_SECONDS.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz:
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBCD58_FUZZ=ON \
+	  -DBCD58_TESTS=OFF -DBCD58_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
