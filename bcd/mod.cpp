@@ -67,8 +67,7 @@ void reduce(int limit) {
 // Reads RegX, RegY (unchanged); overwrites WorkA, ExpDiff, ShiftCount, LoopCount.
 void reg_mod() {
     if (rec_is_zero(&RegY)) {
-        RegZ = K_ZERO;
-        RegZ.bytes[0] = FLAG_ERROR;
+        set_domain_error(&RegZ);
         return;
     }
     if (rec_is_zero(&RegX)) {

@@ -48,7 +48,8 @@ inline void rec_toggle_neg_if(BcdNumber* x, bool negative) {
 inline void rec_clear_neg(BcdNumber* x) {
     x->bytes[0] &= static_cast<uint8_t>(~FLAG_NEG);
 }
-// x = zero with FLAG_ERROR, the result of an argument outside the domain.
+// x = the error zero (zero with FLAG_ERROR): the result of an argument outside the domain, or
+// of one that is not a well-formed record or text.
 inline void set_domain_error(BcdNumber* x) {
     *x = K_ZERO;
     x->bytes[0] = FLAG_ERROR;

@@ -62,13 +62,11 @@ void reg_series(const BcdNumber* v, int n, const BcdNumber* table, SeriesKind ki
             RegY = RegZ;
             RegX = SeriesV;
             reg_mul();
-            SeriesP = RegZ;  // Q = v * (a_0 + P)
-            RegX = SeriesV;
-            RegY = K_ONE;
-            reg_div();  // R = 1 / v
+            SeriesP = RegZ;            // Q = v * (a_0 + P)
+            reg_reciprocal(&SeriesV);  // R = 1 / v
             RegX = RegZ;
             RegY = SeriesP;
-            if (!rec_is_zero(&RegY)) RegY.bytes[0] |= FLAG_NEG;
+            rec_set_neg(&RegY);
             reg_add();  // R - Q
             break;
         }

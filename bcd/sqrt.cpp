@@ -135,8 +135,7 @@ void reg_sqrt() {
         return;
     }
     if (rec_is_neg(&RegX)) {
-        RegZ = K_ZERO;
-        RegZ.bytes[0] = FLAG_ERROR;
+        set_domain_error(&RegZ);
         return;
     }
     const int e = rec_exp(&RegX);

@@ -180,8 +180,7 @@ void bcd_text_normalize(const char* chars, int length, char* text) {
 void bcd_text_pack(const char* text, BcdNumber* dst) {
     BcdNumber r = K_ZERO;
     if (!well_formed(text)) {
-        r.bytes[0] = FLAG_ERROR;
-        *dst = r;
+        set_domain_error(dst);
         return;
     }
     for (int k = 0; k < MANTISSA_DIGITS; ++k)
@@ -189,8 +188,10 @@ void bcd_text_pack(const char* text, BcdNumber* dst) {
     if (text[1] == '0') {
         // d0 is 0: the all-zero record when every digit is zero, otherwise unnormalized.
         bool all_zero = digits_is_zero(rec_mant(&r), MANTISSA_DIGITS / 2);
-        *dst = K_ZERO;
-        if (!all_zero) dst->bytes[0] = FLAG_ERROR;
+        if (all_zero)
+            *dst = K_ZERO;
+        else
+            set_domain_error(dst);
         return;
     }
     for (int k = 0; k < 4; ++k) set_digit(r.bytes + 1, k, text[kExponentDigits + k] - '0');
@@ -238,7 +239,6 @@ void bcd_read(BcdNumber* dst) {
     if (read_token(text)) {
         bcd_text_pack(text, dst);
     } else {
-        bcd_zero(dst);
-        dst->bytes[0] = FLAG_ERROR;
+        set_domain_error(dst);
     }
 }

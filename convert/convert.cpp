@@ -47,8 +47,7 @@ double bcd_to_double(const BcdNumber* x) {
 void bcd_from_double(const double* value, BcdNumber* result) {
     const double v = *value;
     if (std::isnan(v)) {
-        bcd_zero(result);
-        result->bytes[0] = FLAG_ERROR;
+        set_domain_error(result);
         return;
     }
     if (std::isinf(v)) {

@@ -115,9 +115,18 @@ void atanh_series(const BcdNumber* v) {
     odd_series_by_band(v, odd_reciprocal_table, kInverseBands);
 }
 
-// RegZ = ln(p / d) / 2.
-void half_ln_of_quotient(const BcdNumber* p, const BcdNumber* d) {
-    reg_quotient(p, d);
+// RegZ = ln(p / d) / 2 with p = x + 1 and d = x - 1 (`x_minus_one`) or d = 1 - x, each sum
+// by reg_add: atanh x for |x| < 1 and acoth x for |x| > 1.
+void half_ln_of_ratio(const BcdNumber* x, bool x_minus_one) {
+    RegX = *x;
+    RegY = K_ONE;
+    reg_add();
+    InvV = RegZ;  // p = x + 1
+    RegX = *x;
+    if (!x_minus_one) rec_toggle_neg(&RegX);
+    RegY = x_minus_one ? K_MINUS_ONE : K_ONE;
+    reg_add();  // d
+    reg_quotient(&InvV, &RegZ);
     RegX = RegZ;
     reg_ln();
     RegX = RegZ;
@@ -182,15 +191,7 @@ void bcd_atanh(const BcdNumber* x, BcdNumber* result) {
     } else if (takes_small_series(&InvArg)) {
         atanh_series(&InvArg);
     } else {
-        RegX = InvArg;
-        RegY = K_ONE;
-        reg_add();
-        InvV = RegZ;  // p = x + 1
-        RegX = InvArg;
-        rec_toggle_neg(&RegX);
-        RegY = K_ONE;
-        reg_add();  // d = 1 - x
-        half_ln_of_quotient(&InvV, &RegZ);
+        half_ln_of_ratio(&InvArg, false);
     }
     *result = RegZ;
 }
@@ -263,14 +264,7 @@ void bcd_acoth(const BcdNumber* x, BcdNumber* result) {
         InvV = RegZ;
         atanh_series(&InvV);
     } else {
-        RegX = InvArg;
-        RegY = K_ONE;
-        reg_add();
-        InvV = RegZ;  // p = x + 1
-        RegX = InvArg;
-        RegY = K_MINUS_ONE;
-        reg_add();  // d = x - 1
-        half_ln_of_quotient(&InvV, &RegZ);
+        half_ln_of_ratio(&InvArg, true);
     }
     *result = RegZ;
 }
