@@ -27,7 +27,8 @@
 // Conventions of the contracts below. "+MAX" and "-MAX" are +-9.99...9E+9999 with
 // FLAG_OVERFLOW (flag bytes 0x20 and 0xA0). "Error zero" is the zero record with FLAG_ERROR
 // (flag byte 0x02). Accuracy is in units of the 58th significant digit ("ulp") of the result;
-// "exact" means the stated cut or rounding of the true value, digit for digit.
+// "exact" means the stated cut or rounding of the true value, digit for digit. The measured
+// errors of every function by argument range are in docs/accuracy.md.
 //
 // The header compiles as C11 and as C++11 or later; every function has C linkage, so C and
 // foreign-function interfaces (Python ctypes, Rust) can call the library. The C++ value type
@@ -238,40 +239,41 @@ void bcd_hypot(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 
 // ---- Circular functions (radians) ----
 // Defined for every x; none sets FLAG_ERROR for its own domain, and the flags of x are not
-// examined. The argument is reduced with the 58-digit 2pi (Sin, Cos, Csc, Sec) or pi (Tan,
-// Cot): an x near 10^k loses about k digits, and from about 6.3E+57 (3.1E+57 for Tan and Cot)
-// no fraction of the period is left: Sin, Cos and Tan give zero, Csc and Cot +MAX with
-// FLAG_ERROR (0x22), Sec +MAX (0x20). Otherwise accurate to a few ulp; reduced angles within
-// 1E-4 ... 1E-3 of 0 or pi/2 take a short series that keeps about 45 digits.
+// examined. The argument is reduced exactly, |x| = n pi/2 + y with y right to at least 60
+// significant digits for every x up to 9.99E+9999. Accurate to a few ulp for every argument,
+// except where y lies within 1E-4 ... 1E-3 (arguments there, or within 1E-3 of a multiple of
+// pi/2): the short series of that band keep about 45 digits (Sin, Cos) to 49 (Tan, Cot), and up
+// to a hundred ulp just above 1E-3. An argument below 1E+5 within a unit of its 58th digit of a
+// multiple of pi/2 counts as that multiple: the sine of every 58-digit product n * pi, Sin(pi),
+// Tan(pi) and Cos(+-pi/2) are exactly zero, Sin(pi/2) is exactly one.
 
 // result = sin x. Sin(0) = 0; a tiny x is its own sine.
 void bcd_sin(const BcdNumber* x, BcdNumber* result);
-// result = cos x = sin(x + pi/2), the sum cut: Cos(-pi/2) = 0 exactly, Cos(pi/2) = 1E-57. Near
-// pi/2 the 58-digit pi/2 lies 4.7E-59 low, so within w of it the relative error is 4.7E-59 / w.
+// result = cos x, even. Cos(0) = 1; Cos(+-pi/2) = 0 exactly.
 void bcd_cos(const BcdNumber* x, BcdNumber* result);
-// result = tan x. Tan(pi/2) = -1E+57 (the reduced angle lies 1E-57 past pi/2); near pi/2 the
-// relative error is as for Cos.
+// result = tan x, odd. Tan(pi) = 0 exactly; next to an odd multiple of pi/2 the true remainder
+// is kept: Tan(K_HALF_PI) (pi/2 rounded down) is the finite 2.1E+57, never a pole.
 void bcd_tan(const BcdNumber* x, BcdNumber* result);
-// result = 1 / sin x. Csc(0) is a pole: +MAX (0x20). A sine that comes out zero for a non-zero
-// x (Csc(pi), huge x) is a zero divisor: +MAX with FLAG_ERROR (0x22).
+// result = 1 / sin x. Csc(0) is a pole: +MAX (0x20). A sine that comes out exactly zero for a
+// non-zero x (Csc(pi)) is a zero divisor: +MAX with FLAG_ERROR (0x22).
 void bcd_csc(const BcdNumber* x, BcdNumber* result);
-// result = 1 / cos x. Where the cosine is exactly zero (Sec(-pi/2), huge x): +MAX (0x20).
+// result = 1 / cos x. Where the cosine is exactly zero (Sec(+-pi/2)): +MAX (0x20).
 void bcd_sec(const BcdNumber* x, BcdNumber* result);
-// result = 1 / tan x, odd. Cot(0) is a pole: +MAX (0x20); a tangent that comes out zero for a
-// non-zero x (Cot(pi), huge x): +MAX with FLAG_ERROR (0x22).
+// result = 1 / tan x, odd. Cot(0) is a pole: +MAX (0x20); a tangent that comes out exactly zero
+// for a non-zero x (Cot(pi)): +MAX with FLAG_ERROR (0x22).
 void bcd_cot(const BcdNumber* x, BcdNumber* result);
 // result = |sin x| = sqrt(t / (t + 1/t)) from t = tan x; the root is cut. A zero tangent gives
 // zero; a tangent whose square underflows gives |t|.
 void bcd_abs_sin(const BcdNumber* x, BcdNumber* result);
 // result = asin x in [-pi/2, pi/2]. Domain |x| <= 1 (compared exactly); beyond it the error
-// zero. |x| = 1 gives pi/2 with the sign of x. A few ulp; near |x| = 1 the result inherits the
-// cancellation of 1 - x^2.
+// zero. |x| = 1 gives pi/2 with the sign of x. Within about 10 ulp, next to +-1 too (1 - x^2 is
+// formed as (1 - |x|)(1 + |x|)); the inverse functions below are as accurate.
 void bcd_asin(const BcdNumber* x, BcdNumber* result);
-// result = acos x = pi/2 - asin x in [0, pi]; domain |x| <= 1, the arcsine's error zero passes
-// through. ACos(-1) is pi less 1E-57.
+// result = acos x in [0, pi]; domain |x| <= 1, the arcsine's error zero passes through. Next to
+// x = 1 by a form that does not cancel. ACos(-1) is pi less 1E-57.
 void bcd_acos(const BcdNumber* x, BcdNumber* result);
-// result = atan x in (-pi/2, pi/2], for every x; ATan(+MAX) = pi/2. A few ulp; just above
-// 0.01 the last one or two digits can be low.
+// result = atan x in (-pi/2, pi/2], for every x; ATan(+MAX) = pi/2. Within about 10 ulp; just
+// above 0.01 the engine leaves out an angle below 1E-58.
 void bcd_atan(const BcdNumber* x, BcdNumber* result);
 // result = the angle of the point with ABSCISSA a and ORDINATE b, in [0, 2pi): note the order,
 // the reverse of the C library's atan2(y, x), and the range, not (-pi, pi]. ATan2(1, 1) = pi/4,
@@ -292,8 +294,8 @@ void bcd_asec(const BcdNumber* x, BcdNumber* result);
 
 // result = ln x. Domain x > 0: a negative x (also a zero carrying FLAG_NEG) gives the error
 // zero; zero is a pole, -MAX without FLAG_ERROR; ln 1 = 0 exactly. The flags of a positive x
-// play no part and are not passed on. A few ulp; mantissas from 1.07 to 1.1 keep about 46 to
-// 52 digits.
+// play no part and are not passed on. A few ulp; mantissas from about 1.05 to 1.1 keep 46 to 52
+// digits.
 void bcd_ln(const BcdNumber* x, BcdNumber* result);
 // result = log10 x = ln x / ln 10; the special values of bcd_ln pass through unchanged.
 // log10(10^n) = n exactly.
@@ -301,23 +303,28 @@ void bcd_log10(const BcdNumber* x, BcdNumber* result);
 // result = the signed decimal exponent of x as an integer (zero for exponent 0), exact.
 void bcd_exponent(const BcdNumber* x, BcdNumber* result);
 // result = e^x, for every x. Exp(0) = 1. Saturates to +MAX above about 23025.85 (10000 ln 10)
-// and gives zero below about -23023.55 (9999 ln 10). Loses about one digit per integer digit of
-// N = Int(|x| / ln 10): Exp(23025) keeps about 54 digits; a few ulp for |x| below 100.
+// and gives zero below about -23023.55 (9999 ln 10). A few ulp for |x| < 1; beyond, it loses
+// about one digit per integer digit of N = Int(|x| / ln 10): within about 200 ulp for |x| < 100,
+// Exp(23025) keeps about 54 digits.
 void bcd_exp(const BcdNumber* x, BcdNumber* result);
-// result = x^y = e^(y ln x), never by repeated multiplication, so integral powers carry the
-// rounding of ln, * and exp (2^3 may end in ...01); accuracy as bcd_exp of y ln x. 0^0 = 1,
-// x^0 = 1, 0^y = 0 for y > 0 and +MAX (0x20) for y < 0. A negative x needs an integral y: any
-// fraction digit gives the error zero; an odd y negates the result, except a result that
-// underflows to zero: that is the all-zero record ((-2)^-99999, (-0.1)^10001).
+// result = x^y. An integral y of at most nine digits goes by binary powering with rounded
+// products (and one reciprocal for y < 0): exact whenever the exact power has at most 58 digits
+// (2^10 = 1024, 10^53), about 55 digits for exponents of several hundred. Every other y gives
+// e^(y ln x), as accurate as bcd_exp of y ln x (44 digits where y ln x is in the thousands).
+// 0^0 = 1, x^0 = 1, 0^y = 0 for y > 0 and +MAX (0x20) for y < 0. A negative x needs an integral
+// y: any fraction digit gives the error zero; an odd y negates the result (-MAX when it
+// saturates), except a result that underflows to zero: that is the all-zero record
+// ((-2)^-99999, (-0.1)^10001).
 void bcd_pow(const BcdNumber* x, const BcdNumber* y, BcdNumber* result);
-// result = 10^x = e^(x ln 10); exact for an integer x wherever x ln 10 is. +MAX or -MAX as x
-// gives +MAX or zero; from 10000 on +MAX.
+// result = 10^x = e^(x ln 10); for an integer |x| <= 9999 exactly 1E+x. +MAX or -MAX as x gives
+// +MAX or zero; from 10000 on +MAX.
 void bcd_exp10(const BcdNumber* x, BcdNumber* result);
 
 // ---- Hyperbolic functions and their inverses ----
-// Built from bcd_exp and bcd_ln (accuracy as theirs, a few ulp for ordinary arguments); the
-// odd functions take a series below 1E-3. They set no flag of their own except the domain
-// errors named below; saturated exponentials give +MAX or zero.
+// Built from bcd_exp and bcd_ln (accuracy as theirs: a few ulp for ordinary arguments, the
+// exponential's loss for large ones, about 47 digits where the logarithm's argument has a
+// mantissa of 1.05 ... 1.1); the odd functions take a series below 1E-3. They set no flag of their
+// own except the domain errors named below; saturated exponentials give +MAX or zero.
 
 // result = sinh x, odd; +-MAX once e^|x| saturates (|x| above about 23026).
 void bcd_sinh(const BcdNumber* x, BcdNumber* result);
@@ -334,7 +341,7 @@ void bcd_coth(const BcdNumber* x, BcdNumber* result);
 // result = asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd.
 void bcd_asinh(const BcdNumber* x, BcdNumber* result);
 // result = acosh x = ln(x + sqrt(x^2 - 1)). Domain x >= 1: ACosh(1) = 0, below 1 the error
-// zero. Near 1 only the digits of x - 1 that x holds count (ACosh(1 + 1E-57): about 29).
+// zero. Next to 1 by ln(1 + e) with x - 1 exact, so the relative accuracy holds there.
 void bcd_acosh(const BcdNumber* x, BcdNumber* result);
 // result = atanh x = ln((1 + x) / (1 - x)) / 2. Domain |x| < 1; |x| >= 1 gives the error zero.
 void bcd_atanh(const BcdNumber* x, BcdNumber* result);
@@ -350,14 +357,16 @@ void bcd_acoth(const BcdNumber* x, BcdNumber* result);
 
 // result = Gamma(x). Gamma(0) is the error zero; every negative integer is a pole, +MAX with
 // FLAG_OVERFLOW | FLAG_ERROR (0x22). The integers 1 ... 54 are exact. Accuracy: about 1E-56
-// relative on [2, 3], within a few hundred ulp elsewhere below 30; above 30 it is
-// exp(lnGamma(x)), whose error grows with lnGamma (about 7000 ulp near the overflow bound).
+// relative on [2, 3], within a few hundred ulp elsewhere below 30 and next to the negative
+// integers (about 54.5 digits); above 30 it is exp(lnGamma(x)), whose error grows with lnGamma
+// and the logarithm's band (down to about 45 digits), and so for negative x whose 1 - x is
+// above 30.
 // Above GAMMA_OVERFLOW_BOUND (about 3249.77) +MAX (0x20); negative x beyond -3248.77 gives
 // tiny values or zero. A tiny non-zero x (exponent -58 or below) gives 1/x.
 void bcd_gamma(const BcdNumber* x, BcdNumber* result);
 // result = ln |Gamma(x)|. 0 and the negative integers are poles, +MAX with FLAG_OVERFLOW |
-// FLAG_ERROR. Above 30 by the Stirling series, within a few ulp (wider where ln x is); +MAX
-// where (x - 1/2) ln x saturates.
+// FLAG_ERROR. Above 30 by the Stirling series, within a few ulp (about 47 digits where x or
+// Gamma(x) has a mantissa of 1.05 ... 1.1); +MAX where (x - 1/2) ln x saturates.
 void bcd_lngamma(const BcdNumber* x, BcdNumber* result);
 // result = Gamma(Int(x + 1)): the fraction is dropped after 1 is added (Fact(2.5) = 2). Exact
 // for 0 ... 53; the special values of bcd_gamma for the negative integers and 0 (Fact(-1) is

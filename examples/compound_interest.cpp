@@ -18,7 +18,8 @@ int main() {
     std::cout << "capital after 30 years:  " << capital << '\n';
     std::cout << "to the cent:             " << std::fixed << std::setprecision(2) << capital
               << '\n';
-    // The same by the closed form; pow is e^(y ln x), so the last digits differ slightly.
+    // The same by the closed form: pow rounds each product of its binary powering, a dozen
+    // products instead of 360, so the last digits may differ.
     const Decimal closed = principal * pow(factor, Decimal(periods));
     std::cout << "closed form to the cent: " << closed << '\n';
     std::cout << std::scientific << std::setprecision(20)
