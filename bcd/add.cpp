@@ -144,11 +144,7 @@ int reg_cmp() {
 }  // namespace bcd58::detail
 
 void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
-    if (rejects_malformed(result, a, b)) return;
-    RegX = *a;
-    RegY = *b;
-    reg_add();
-    *result = RegZ;
+    call_binary(reg_add, a, b, result);
 }
 
 // a - b: the sign of b is toggled unless b is zero, so 0 - 0 is the all-zero record.

@@ -117,9 +117,5 @@ void reg_mod() {
 }  // namespace bcd58::detail
 
 void bcd_mod(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
-    if (rejects_malformed(result, a, b)) return;
-    RegX = *a;
-    RegY = *b;
-    reg_mod();
-    *result = RegZ;
+    call_binary(reg_mod, a, b, result);
 }

@@ -89,9 +89,5 @@ void store_result(const uint8_t* mantissa, int e, bool neg) {
 }  // namespace bcd58::detail
 
 void bcd_mul(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
-    if (rejects_malformed(result, a, b)) return;
-    RegX = *a;
-    RegY = *b;
-    reg_mul();
-    *result = RegZ;
+    call_binary(reg_mul, a, b, result);
 }

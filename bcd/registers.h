@@ -8,6 +8,8 @@
 #define BCD58_BCD_REGISTERS_H
 
 #include "bcd/bcd.h"
+#include "bcd/record.h"
+#include "bcd/storage.h"
 
 namespace bcd58::detail {
 
@@ -37,6 +39,25 @@ void reg_quotient(const BcdNumber* dividend, const BcdNumber* divisor);
 void reg_reciprocal(const BcdNumber* x);
 // -1, 0, 1 as |x| is below, equal to or above c >= 0 (exact), by reg_cmp.
 int compare_magnitude(const BcdNumber* x, const BcdNumber* c);
+
+// The calling pattern of a public operation: an ill-formed argument gives the error zero;
+// otherwise the arguments go into RegX (and RegY), the register-level routine runs, and RegZ
+// is the result. Every argument is read before the result is written, so the result may be an
+// argument's own record.
+inline void call_unary(void (*routine)(), const BcdNumber* x, BcdNumber* result) {
+    if (rejects_malformed(result, x)) return;
+    RegX = *x;
+    routine();
+    *result = RegZ;
+}
+inline void call_binary(void (*routine)(), const BcdNumber* a, const BcdNumber* b,
+                        BcdNumber* result) {
+    if (rejects_malformed(result, a, b)) return;
+    RegX = *a;
+    RegY = *b;
+    routine();
+    *result = RegZ;
+}
 
 }  // namespace bcd58::detail
 

@@ -84,10 +84,7 @@ void reg_int() {
 }  // namespace bcd58::detail
 
 void bcd_int(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_int();
-    *result = RegZ;
+    call_unary(reg_int, x, result);
 }
 
 namespace bcd58::detail {
@@ -126,8 +123,5 @@ void reg_frac() {
 }  // namespace bcd58::detail
 
 void bcd_frac(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_frac();
-    *result = RegZ;
+    call_unary(reg_frac, x, result);
 }

@@ -168,10 +168,7 @@ void reg_sqrt() {
 }  // namespace bcd58::detail
 
 void bcd_sqrt(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_sqrt();
-    *result = RegZ;
+    call_unary(reg_sqrt, x, result);
 }
 
 namespace bcd58::detail {
@@ -223,9 +220,5 @@ void reg_hypot() {
 }  // namespace bcd58::detail
 
 void bcd_hypot(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
-    if (rejects_malformed(result, a, b)) return;
-    RegX = *a;
-    RegY = *b;
-    reg_hypot();
-    *result = RegZ;
+    call_binary(reg_hypot, a, b, result);
 }

@@ -127,10 +127,7 @@ void reg_asin() {
 
 // bcd_asin: result = asin x. Function "ASin".
 void bcd_asin(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_asin();
-    *result = RegZ;
+    call_unary(reg_asin, x, result);
 }
 
 // bcd_acos: result = acos x, in [0, pi]. For 1/2 < x < 1 it is atan(sqrt((1 - x)(1 + x)) / x),
@@ -161,10 +158,7 @@ void bcd_acos(const BcdNumber* x, BcdNumber* result) {
 
 // bcd_atan: result = atan x. Function "ATan".
 void bcd_atan(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_atan();
-    *result = RegZ;
+    call_unary(reg_atan, x, result);
 }
 
 // bcd_atan2: result = the angle of the point with abscissa a and ordinate b, in [0, 2pi).

@@ -151,18 +151,12 @@ void reg_cos() {
 
 // bcd_sin: result = sin x.
 void bcd_sin(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_sin();
-    *result = RegZ;
+    call_unary(reg_sin, x, result);
 }
 
 // bcd_cos: result = cos x.
 void bcd_cos(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_cos();
-    *result = RegZ;
+    call_unary(reg_cos, x, result);
 }
 
 // bcd_csc: result = 1 / sin x. A zero x is a pole: +MAX (flag byte 0x20). A sine that comes

@@ -108,10 +108,7 @@ void reg_tan() {
 
 // bcd_tan: result = tan x.
 void bcd_tan(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_tan();
-    *result = RegZ;
+    call_unary(reg_tan, x, result);
 }
 
 // bcd_cot: result = 1 / tan x. A zero x is a pole: +MAX (flag byte 0x20). A tangent that comes

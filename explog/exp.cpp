@@ -203,10 +203,7 @@ void exp_pair(const BcdNumber* x, BcdNumber* plus, BcdNumber* minus) {
 }  // namespace bcd58::detail
 
 void bcd_exp(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_exp();
-    *result = RegZ;
+    call_unary(reg_exp, x, result);
 }
 
 // bcd_exp10: 10^x = e^(x * ln 10). A saturated argument gives +MAX when positive and zero when

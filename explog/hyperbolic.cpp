@@ -118,24 +118,15 @@ void reg_tanh() {
 }  // namespace bcd58::detail
 
 void bcd_sinh(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_sinh();
-    *result = RegZ;
+    call_unary(reg_sinh, x, result);
 }
 
 void bcd_cosh(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_cosh();
-    *result = RegZ;
+    call_unary(reg_cosh, x, result);
 }
 
 void bcd_tanh(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_tanh();
-    *result = RegZ;
+    call_unary(reg_tanh, x, result);
 }
 
 // bcd_csch: 1 / sinh x; +MAX (FLAG_OVERFLOW, no FLAG_ERROR) for a zero of either sign, zero

@@ -207,17 +207,11 @@ void reg_exponent() {
 }  // namespace bcd58::detail
 
 void bcd_exponent(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_exponent();
-    *result = RegZ;
+    call_unary(reg_exponent, x, result);
 }
 
 void bcd_ln(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_ln();
-    *result = RegZ;
+    call_unary(reg_ln, x, result);
 }
 
 // bcd_log10: ln x / ln 10. A logarithm carrying FLAG_OVERFLOW or FLAG_ERROR (x zero or

@@ -152,9 +152,5 @@ void reg_pow() {
 }  // namespace bcd58::detail
 
 void bcd_pow(const BcdNumber* x, const BcdNumber* y, BcdNumber* result) {
-    if (rejects_malformed(result, x, y)) return;
-    RegX = *x;
-    RegY = *y;
-    reg_pow();
-    *result = RegZ;
+    call_binary(reg_pow, x, y, result);
 }

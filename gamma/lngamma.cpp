@@ -106,8 +106,5 @@ void reg_lngamma() {
 
 // bcd_lngamma: result = ln |Gamma(x)|.
 void bcd_lngamma(const BcdNumber* x, BcdNumber* result) {
-    if (rejects_malformed(result, x)) return;
-    RegX = *x;
-    reg_lngamma();
-    *result = RegZ;
+    call_unary(reg_lngamma, x, result);
 }
