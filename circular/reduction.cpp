@@ -7,6 +7,7 @@
 // the nearest integer, times pi/2 is the reduced angle.
 #include <cstring>
 
+#include "bcd/decimal_limbs.h"
 #include "circular/circular_internal.h"
 
 using namespace bcd58::detail;
@@ -14,8 +15,8 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-constexpr uint32_t kLimbBase = 1000000000u;
-constexpr int kLimbDigits = 9;
+constexpr uint32_t kLimbBase = kDecimalLimbBase;
+constexpr int kLimbDigits = kDecimalLimbDigits;
 constexpr int kFractionLimbs = 21;  // 189 fraction digits of x * 2/pi
 constexpr int kFractionDigits = kFractionLimbs * kLimbDigits;
 constexpr int kMantissaLimbs = 7;                      // 58 digits in 63
@@ -31,43 +32,6 @@ int two_over_pi_digit(int i) {
     return digit_at(two_over_pi_digits, i - 1);
 }
 
-// limbs (little-endian, `count` of them) = the decimal digits digits[0 ... n-1], most
-// significant first, read as one integer.
-void limbs_from_digits(uint32_t* limbs, int count, const uint8_t* digits, int n) {
-    std::memset(limbs, 0, sizeof(uint32_t) * count);
-    for (int k = 0; k < n; ++k) {
-        int from_end = n - 1 - k;
-        uint32_t scale = 1;
-        for (int j = 0; j < from_end % kLimbDigits; ++j) scale *= 10;
-        limbs[from_end / kLimbDigits] += digits[k] * scale;
-    }
-}
-
-// out[0 ... a_count + b_count - 1] = a * b, exact.
-void limbs_multiply(uint32_t* out, const uint32_t* a, int a_count, const uint32_t* b, int b_count) {
-    uint64_t acc[kProductLimbs + 1] = {};
-    for (int i = 0; i < a_count; ++i) {
-        uint64_t carry = 0;
-        for (int j = 0; j < b_count; ++j) {
-            uint64_t t = acc[i + j] + static_cast<uint64_t>(a[i]) * b[j] + carry;
-            acc[i + j] = t % kLimbBase;
-            carry = t / kLimbBase;
-        }
-        acc[i + b_count] += carry;
-    }
-    for (int k = 0; k < a_count + b_count; ++k) out[k] = static_cast<uint32_t>(acc[k]);
-}
-
-// The decimal digits of limbs[0 ... count-1], most significant first, into digits[9 * count].
-void digits_from_limbs(uint8_t* digits, const uint32_t* limbs, int count) {
-    for (int j = 0; j < count; ++j) {
-        uint32_t v = limbs[j];
-        for (int k = 0; k < kLimbDigits; ++k) {
-            digits[kLimbDigits * (count - j) - 1 - k] = static_cast<uint8_t>(v % 10);
-            v /= 10;
-        }
-    }
-}
 }  // namespace
 
 int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
@@ -94,16 +58,16 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
     uint8_t window[kWindowDigits];
     for (int i = 0; i < count; ++i) window[i] = static_cast<uint8_t>(two_over_pi_digit(first + i));
     uint32_t w[kWindowLimbs];
-    limbs_from_digits(w, kWindowLimbs, window, count);
+    decimal_limbs_from_digits(w, kWindowLimbs, window, count);
 
     uint8_t mantissa[MANTISSA_DIGITS];
     for (int p = 0; p < MANTISSA_DIGITS; ++p)
         mantissa[p] = static_cast<uint8_t>(digit_at(rec_mant(&ax), p));
     uint32_t m[kMantissaLimbs];
-    limbs_from_digits(m, kMantissaLimbs, mantissa, MANTISSA_DIGITS);
+    decimal_limbs_from_digits(m, kMantissaLimbs, mantissa, MANTISSA_DIGITS);
 
     uint32_t product[kProductLimbs];
-    limbs_multiply(product, m, kMantissaLimbs, w, kWindowLimbs);
+    decimal_limbs_multiply(product, m, kMantissaLimbs, w, kWindowLimbs);
 
     // Integer part mod 4: 10^9 is a multiple of 4, so the lowest integer limb decides it.
     int quarter = static_cast<int>(product[kFractionLimbs] % 4);
@@ -127,7 +91,7 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
                   "the table covers the largest exponent");
 
     uint8_t fraction[kFractionDigits];
-    digits_from_limbs(fraction, product, kFractionLimbs);
+    decimal_digits_from_limbs(fraction, product, kFractionLimbs);
     int lead = 0;  // fraction = 0.fff..., first non-zero digit at place lead
     while (lead < kFractionDigits && fraction[lead] == 0) ++lead;
     if (lead == kFractionDigits) {
@@ -143,11 +107,11 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
     for (int k = 0; k < kAngleDigits; ++k)
         h_digits[k] = static_cast<uint8_t>(digit_at(half_pi_digits, k));
     uint32_t g[kAngleLimbs], h[kAngleLimbs], gh[2 * kAngleLimbs];
-    limbs_from_digits(g, kAngleLimbs, g_digits, kAngleDigits);
-    limbs_from_digits(h, kAngleLimbs, h_digits, kAngleDigits);
-    limbs_multiply(gh, g, kAngleLimbs, h, kAngleLimbs);
+    decimal_limbs_from_digits(g, kAngleLimbs, g_digits, kAngleDigits);
+    decimal_limbs_from_digits(h, kAngleLimbs, h_digits, kAngleDigits);
+    decimal_limbs_multiply(gh, g, kAngleLimbs, h, kAngleLimbs);
     uint8_t p[2 * kAngleDigits];  // g * h * 10^124 with g, h in [1, 10): 125 or 126 digits
-    digits_from_limbs(p, gh, 2 * kAngleLimbs);
+    decimal_digits_from_limbs(p, gh, 2 * kAngleLimbs);
     int top = 0;
     while (p[top] == 0) ++top;  // top is 0 or 1
     int exponent = -(lead + 1) + (top == 0 ? 1 : 0);

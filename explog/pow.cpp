@@ -1,4 +1,5 @@
 // The power x^y = e^(y * ln x), with its rules for zero operands and negative bases.
+#include "bcd/decimal_limbs.h"
 #include "explog/explog_internal.h"
 
 using namespace bcd58::detail;
@@ -12,7 +13,6 @@ thread_local bool PowNegateResult;        // negative base with an odd integral 
 alignas(32) thread_local uint8_t PowFraction[MANTISSA_BYTES];
 
 alignas(32) thread_local BcdNumber PowBase;  // |x| for the binary powering
-alignas(32) thread_local BcdNumber PowAcc;   // its accumulator
 
 // Highest exponent at which y can still have a fraction digit: from 57 on, all 58 mantissa
 // digits are integer digits.
@@ -21,27 +21,91 @@ constexpr int kLastFractionExponent = MANTISSA_DIGITS - 2;
 // Integral exponents of at most this many digits go by binary powering.
 constexpr int kPoweringDigits = 9;
 
-// RegZ = PowBase ^ n for n >= 1 by binary powering, each product rounded (reg_mul): exact
-// whenever the exact power has at most 58 digits, and within a few units of the 58th digit per
-// product otherwise. A product beyond the exponent range saturates or vanishes as reg_mul gives
-// it, and so does the power.
-void power_by_squaring(uint32_t n) {
+// The powering carries 81 significant digits (nine limbs), so that the roundings of up to 60
+// products stay far below the 58th digit: a number m * 10^exponent, 1 <= m < 10, with m held
+// as the integer m * 10^80.
+constexpr int kWideDigits = 81;
+constexpr int kWideLimbs = kWideDigits / kDecimalLimbDigits;
+struct Wide {
+    uint32_t limb[kWideLimbs];
+    int64_t exponent;
+};
+
+void wide_from_record(const BcdNumber* x, Wide* w) {
+    uint8_t d[kWideDigits] = {};
+    for (int p = 0; p < MANTISSA_DIGITS; ++p) d[p] = static_cast<uint8_t>(digit_at(rec_mant(x), p));
+    decimal_limbs_from_digits(w->limb, kWideLimbs, d, kWideDigits);
+    w->exponent = rec_exp(x);
+}
+
+// Rounds the digit string d[0 ... count-1] (d[0] non-zero) to its first n digits, half away
+// from zero; returns true when the rounding carried into a new leading digit (the n digits are
+// then 1 followed by zeros).
+bool round_digits(uint8_t* d, int count, int n) {
+    int carry = count > n && d[n] >= 5 ? 1 : 0;
+    for (int k = n - 1; k >= 0 && carry; --k) {
+        int v = d[k] + carry;
+        d[k] = static_cast<uint8_t>(v % 10);
+        carry = v / 10;
+    }
+    if (!carry) return false;
+    d[0] = 1;
+    for (int k = 1; k < n; ++k) d[k] = 0;
+    return true;
+}
+
+// out = a * b rounded to 81 digits (out may be a or b).
+void wide_multiply(const Wide* a, const Wide* b, Wide* out) {
+    uint32_t p[2 * kWideLimbs];
+    decimal_limbs_multiply(p, a->limb, kWideLimbs, b->limb, kWideLimbs);
+    uint8_t d[2 * kWideDigits];
+    decimal_digits_from_limbs(d, p, 2 * kWideLimbs);
+    int top = d[0] == 0 ? 1 : 0;  // the product of two numbers in [1, 10) lies in [1, 100)
+    int64_t exponent = a->exponent + b->exponent + (top == 0 ? 1 : 0);
+    if (round_digits(d + top, 2 * kWideDigits - top, kWideDigits)) ++exponent;
+    decimal_limbs_from_digits(out->limb, kWideLimbs, d + top, kWideDigits);
+    out->exponent = exponent;
+}
+
+// RegZ = PowBase ^ n (or its reciprocal) for n >= 1 by binary powering with the products
+// rounded to 81 digits, then rounded once to 58 digits: exact whenever the exact power has at
+// most 58 digits (every partial power has fewer), and within a unit of the 58th digit
+// otherwise. For a negative exponent the 58-digit mantissa of the power takes one reciprocal
+// (reg_div) and the exponent is negated apart, so that a power just outside the range still
+// gives its reciprocal inside it. A result beyond the exponent range is +MAX (FLAG_OVERFLOW) or
+// zero.
+void power_by_squaring(uint32_t n, bool reciprocal) {
+    Wide base, acc;
+    wide_from_record(&PowBase, &base);
+    acc = base;
     int bit = 31;
     while (!((n >> bit) & 1)) --bit;
-    PowAcc = PowBase;
     for (--bit; bit >= 0; --bit) {
-        RegX = PowAcc;
-        RegY = PowAcc;
-        reg_mul();
-        PowAcc = RegZ;
-        if ((n >> bit) & 1) {
-            RegX = PowAcc;
-            RegY = PowBase;
-            reg_mul();
-            PowAcc = RegZ;
-        }
+        wide_multiply(&acc, &acc, &acc);
+        if ((n >> bit) & 1) wide_multiply(&acc, &base, &acc);
     }
-    RegZ = PowAcc;
+    uint8_t d[kWideDigits];
+    decimal_digits_from_limbs(d, acc.limb, kWideLimbs);
+    int64_t exponent = acc.exponent;
+    if (round_digits(d, kWideDigits, MANTISSA_DIGITS)) ++exponent;
+    BcdNumber m = K_ZERO;
+    for (int p = 0; p < MANTISSA_DIGITS; ++p) set_digit(rec_mant(&m), p, d[p]);
+    if (reciprocal) {
+        RegX = m;  // 1 <= m < 10
+        RegY = K_ONE;
+        reg_div();
+        exponent = rec_exp(&RegZ) - exponent;
+        m = RegZ;
+    }
+    if (exponent > EXPONENT_LIMIT) {
+        RegZ = K_POS_MAX;
+    } else if (exponent < -EXPONENT_LIMIT) {
+        RegZ = K_ZERO;
+    } else {
+        m.bytes[0] = 0;
+        rec_set_exp(&m, static_cast<int>(exponent));
+        RegZ = m;
+    }
 }
 }  // namespace
 
@@ -85,10 +149,10 @@ bool exact_decimal_exponent(const BcdNumber* x, BcdNumber* result) {
 // for a decimal exponent up to 56) gives zero with FLAG_ERROR; otherwise the result is
 // |x|^y, negated for an odd y: -MAX when |x|^y saturates, but the all-zero record when it
 // underflows ((-2)^-99999 is zero, never a zero carrying FLAG_NEG).
-// An integral y of at most nine digits goes by binary powering with rounded products, and a
-// negative one takes one reciprocal at the end: 2^10 = 1024, 1.5^7 and 10^53 are exact and
-// (-2)^3 = -8. A power that underflows to zero has the reciprocal +MAX (FLAG_OVERFLOW) and one
-// that saturates the reciprocal zero. Every other y gives e^(y ln |x|). Overwrites RegX, RegY
+// An integral y of at most nine digits goes by binary powering (power_by_squaring), a negative
+// one taking one reciprocal at the end: 2^10 = 1024, 1.5^7 and 10^53 are exact, (-2)^3 = -8,
+// and every other such power is within a unit of the 58th digit; beyond the exponent range it
+// is +MAX or zero. Every other y gives e^(y ln |x|). Overwrites RegX, RegY
 // and all shared working storage.
 void reg_pow() {
     if (rec_is_zero(&RegX)) {
@@ -127,16 +191,7 @@ void reg_pow() {
     if (small_integral_value(&PowY, kPoweringDigits, &n)) {
         PowBase = RegX;
         rec_clear_neg(&PowBase);
-        power_by_squaring(static_cast<uint32_t>(n < 0 ? -n : n));
-        if (n < 0) {
-            if (rec_is_zero(&RegZ)) {
-                RegZ = K_POS_MAX;
-            } else if (RegZ.bytes[0] & FLAG_OVERFLOW) {
-                RegZ = K_ZERO;
-            } else {
-                reg_reciprocal(&RegZ);
-            }
-        }
+        power_by_squaring(static_cast<uint32_t>(n < 0 ? -n : n), n < 0);
         rec_set_neg_if(&RegZ, PowNegateResult);
         return;
     }
