@@ -18,7 +18,7 @@ namespace bcd58::detail {
 constexpr int WORD_DIGITS = 18;
 constexpr uint64_t WORD_BASE = 1000000000000000000ull;  // 10^18
 
-// Division of a word value below 2^61 by 10^s (1 <= s < 18) through the high half of one
+// Division of a word value below 2^61 by 10^s (1 <= s <= 18) through the high half of one
 // 64 x 64 -> 128-bit product: q = ((x * magic) >> 64) >> shift with magic = ceil(2^(64 + shift)
 // / 10^s) and 64 + shift = 61 + ceil(log2 10^s). The rounding error of magic, below 10^s <=
 // 2^(shift + 3), stays below one unit of q for every x < 2^61, so q is the exact quotient.
@@ -31,14 +31,15 @@ struct Pow10Divisor {
 };
 
 struct Pow10DivisorTable {
-    Pow10Divisor by_places[WORD_DIGITS];
+    Pow10Divisor by_places[WORD_DIGITS + 1];  // s = 0 ... 18
 };
 
 constexpr Pow10DivisorTable make_pow10_divisors() {
     Pow10DivisorTable t{};
     t.by_places[0] = Pow10Divisor{1, WORD_BASE, 0, 0};
-    uint64_t pow = 10;
-    for (int s = 1; s < WORD_DIGITS; ++s) {
+    uint64_t pow = 1;
+    for (int s = 1; s <= WORD_DIGITS; ++s) {
+        pow *= 10;
         unsigned bits = 0;
         while ((uint64_t{1} << bits) < pow) ++bits;
         unsigned total = 61 + bits;  // at least 65
@@ -46,22 +47,27 @@ constexpr Pow10DivisorTable make_pow10_divisors() {
         unsigned __int128 magic = ((one << total) + pow - 1) / pow;
         t.by_places[s] =
             Pow10Divisor{pow, WORD_BASE / pow, static_cast<uint64_t>(magic), total - 64};
-        pow *= 10;
     }
     return t;
 }
 
 inline constexpr Pow10DivisorTable POW10_DIVISORS = make_pow10_divisors();
 
-constexpr uint64_t word_div(uint64_t x, const Pow10Divisor& d) {
-    if (d.pow == 1) return x;
+// The quotient by 10^s for 1 <= s <= 18: one product, no test.
+constexpr uint64_t word_div_by_places(uint64_t x, const Pow10Divisor& d) {
     return static_cast<uint64_t>((static_cast<unsigned __int128>(x) * d.magic) >> 64) >> d.shift;
+}
+
+// The quotient by 10^s for 0 <= s <= 18.
+constexpr uint64_t word_div(uint64_t x, const Pow10Divisor& d) {
+    return d.pow == 1 ? x : word_div_by_places(x, d);
 }
 
 static_assert(word_div(WORD_BASE - 1, POW10_DIVISORS.by_places[17]) == 9, "quotient by 10^17");
 static_assert(word_div(2 * WORD_BASE - 1, POW10_DIVISORS.by_places[1]) == 2 * WORD_BASE / 10 - 1,
               "quotient by ten");
 static_assert(word_div(2 * WORD_BASE, POW10_DIVISORS.by_places[9]) == 2000000000, "by 10^9");
+static_assert(word_div(2 * WORD_BASE + 5, POW10_DIVISORS.by_places[18]) == 2, "by 10^18");
 static_assert(word_div(12345, POW10_DIVISORS.by_places[0]) == 12345, "quotient by one");
 
 // A shift by a fixed number of digit places: whole words, then places within a word.
@@ -74,37 +80,42 @@ constexpr DigitShift digit_shift(int places) {
     return DigitShift{places / WORD_DIGITS, POW10_DIVISORS.by_places[places % WORD_DIGITS]};
 }
 
-// out = floor(in / 10^(18 W + d's places)) over N words: W whole words, then d. out may be in.
-// Each word x splits into its quotient q by 10^s and its remainder, which moves into the next
-// word down as x * 10^(18 - s) - q * 10^18 (exact in wrapping 64-bit arithmetic, and computed
-// beside q rather than after it).
-template <int N, int W>
-inline void words_shift_right_by(uint64_t* out, const uint64_t* in, const Pow10Divisor& d) {
-    uint64_t q[N], moved[N];
-    for (int i = 0; i < N; ++i) {
-        q[i] = word_div(in[i], d);
-        moved[i] = in[i] * d.scale - q[i] * WORD_BASE;
-    }
-    for (int i = N - 1; i >= 0; --i) {
-        int j = i - W;
-        uint64_t v = 0;
-        if (j >= 0) v = q[j];
-        if (j >= 1) v += moved[j - 1];
-        out[i] = v;
-    }
+// The same shift as W whole words and s places with 1 <= s <= 18: a shift by whole words is
+// one word fewer and 18 places, and none at all is W = -1 and 18 places. So the quotient of
+// every word is one product.
+struct FixedShift {
+    int words;
+    int places;
+};
+
+constexpr FixedShift fixed_shift(int places) {
+    return places % WORD_DIGITS == 0 ? FixedShift{places / WORD_DIGITS - 1, WORD_DIGITS}
+                                     : FixedShift{places / WORD_DIGITS, places % WORD_DIGITS};
 }
 
-// out[0 ... M-1] = the last M words of floor(in / 10^(18 W + d's places)) for an N-word in,
-// when the caller knows that the first N - M words of the quotient are zero.
+// out[0 ... M-1] = the last M words of floor(in / 10^(18 W + s)) for an N-word in, with
+// 1 <= s <= 18 the places of d and W >= -1 (see fixed_shift), when the caller knows that the
+// first N - M words of the quotient are zero. out may be in when M = N. Each word x splits into
+// its quotient q by 10^s and its remainder, which moves into the next word down as
+// x * 10^(18 - s) - q * 10^18 (exact in wrapping 64-bit arithmetic, and computed beside q
+// rather than after it).
 template <int N, int W, int M>
 inline void words_shift_right_low(uint64_t* out, const uint64_t* in, const Pow10Divisor& d) {
+    uint64_t v[M];
     for (int o = 0; o < M; ++o) {
         int j = N - M + o - W;
-        uint64_t v = 0;
-        if (j >= 0) v = word_div(in[j], d);
-        if (j >= 1) v += in[j - 1] * d.scale - word_div(in[j - 1], d) * WORD_BASE;
-        out[o] = v;
+        v[o] = 0;
+        if (j >= 0 && j < N) v[o] = word_div_by_places(in[j], d);
+        if (j >= 1 && j <= N)
+            v[o] += in[j - 1] * d.scale - word_div_by_places(in[j - 1], d) * WORD_BASE;
     }
+    for (int o = 0; o < M; ++o) out[o] = v[o];
+}
+
+// out = floor(in / 10^(18 W + s)) over N words (as words_shift_right_low). out may be in.
+template <int N, int W>
+inline void words_shift_right_by(uint64_t* out, const uint64_t* in, const Pow10Divisor& d) {
+    words_shift_right_low<N, W, N>(out, in, d);
 }
 
 // Words of a value of `digits` decimal digits (at least zero).

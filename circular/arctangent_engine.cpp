@@ -38,10 +38,11 @@ void short_copy(uint64_t* t, const uint64_t* h, int k) {
 // The steps of level k. While H * 10^k >= G': T from H before the step; H -= G' * 10^-k
 // exactly; G += T; Theta += E_k. Then the ordinate register is multiplied by ten. From level 2
 // on T is the register shifted right by 2k - 2 = 18 W + (the places of d) places, below
-// 10^(68 - 2k), in the last M words (none from level 34 on); W = -1 marks levels 0 and 1.
+// 10^(68 - 2k), in the last M words (none from level 34 on); W = -2 marks levels 0 and 1.
 template <int W, int M>
 void atan_level(uint64_t* theta, uint64_t* abscissa, uint64_t* ordinate, const uint64_t* step,
-                const Pow10Divisor& d, int k) {
+                const Pow10Divisor& divisor, int k) {
+    const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
     uint64_t g[kWords], h[kWords], cut[kWords];
     for (int i = 0; i < kWords; ++i) {
         g[i] = abscissa[i];
@@ -52,7 +53,7 @@ void atan_level(uint64_t* theta, uint64_t* abscissa, uint64_t* ordinate, const u
     for (;;) {
         // T from H before the step; made in vain by the trial that ends the level
         uint64_t t[M > 0 ? M : 1];
-        if constexpr (W < 0) {
+        if constexpr (W < -1) {
             short_copy(t, h, k);
         } else if constexpr (M > 0) {
             words_shift_right_low<kWords, W, M>(t, h, d);
@@ -74,13 +75,20 @@ void atan_level(uint64_t* theta, uint64_t* abscissa, uint64_t* ordinate, const u
 using AtanLevel = void (*)(uint64_t*, uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&,
                            int);
 
-// The level routine of each k.
+// The level routine of each k, made for the whole words of the copy's shift and the words of
+// its bound, and the divisor by the rest of the shift.
 struct AtanLevels {
-    AtanLevel by_level[ATAN_STEP_LEVELS];
+    struct {
+        AtanLevel run;
+        const Pow10Divisor* divisor;
+    } by_level[ATAN_STEP_LEVELS];
 };
 
 constexpr int copy_whole_words(int k) {
-    return k < kFullCopyLevel ? -1 : (2 * k - 2) / WORD_DIGITS;
+    return k < kFullCopyLevel ? -2 : fixed_shift(2 * k - 2).words;
+}
+constexpr int copy_places(int k) {
+    return k < kFullCopyLevel ? WORD_DIGITS : fixed_shift(2 * k - 2).places;
 }
 constexpr int copy_words(int k) {
     return k < kFullCopyLevel ? kWords : words_for_digits(68 - 2 * k);
@@ -88,7 +96,8 @@ constexpr int copy_words(int k) {
 
 template <std::size_t... K>
 constexpr AtanLevels make_atan_levels(std::index_sequence<K...>) {
-    return AtanLevels{{&atan_level<copy_whole_words(K), copy_words(K)>...}};
+    return AtanLevels{{{&atan_level<copy_whole_words(K), copy_words(K)>,
+                        &POW10_DIVISORS.by_places[copy_places(K)]}...}};
 }
 
 constexpr AtanLevels kAtanLevels = make_atan_levels(std::make_index_sequence<ATAN_STEP_LEVELS>());
@@ -115,9 +124,8 @@ void atan_engine(const BcdNumber* u, BcdNumber* theta) {
     }
 
     for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
-        int places = k < kFullCopyLevel ? 0 : (2 * k - 2) % WORD_DIGITS;
-        kAtanLevels.by_level[k](sum, abscissa, ordinate, steps.w[k],
-                                POW10_DIVISORS.by_places[places], k);
+        const auto& level = kAtanLevels.by_level[k];
+        level.run(sum, abscissa, ordinate, steps.w[k], *level.divisor, k);
     }
 
     words_to_record<kWords>(sum, kAngleFraction, theta);

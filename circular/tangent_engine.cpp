@@ -33,13 +33,14 @@ constexpr uint64_t kOneTopWord = 100000000;  // 1 * 10^62: 10^(62 - 54) in the t
 constexpr int kSineReadDropped = 60;
 constexpr int kSineReadFraction = 61;
 
-// The steps of level k, 2k = 18 W + (the places of d): while A >= E_k, A -= E_k; T = H *
+// The steps of level k, 2k = 18 W + (the places of d, 1 ... 18): while A >= E_k, A -= E_k; T = H *
 // 10^-k cut to 62 fraction digits (H before the step); H += G * 10^-k exactly; G -= T. Then
 // the sine register is multiplied by ten. The trials on A decide the steps alone, so they run
 // first and the vector then takes that many steps. T < 2 * 10^(62 - k) fills the last M words.
 template <int W, int M>
 void tan_level(uint64_t* angle, uint64_t* cosine, uint64_t* sine, const uint64_t* step,
-               const Pow10Divisor& d) {
+               const Pow10Divisor& divisor) {
+    const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
     int steps = 0;
     while (words_sub_if_ge<kWords>(angle, step)) ++steps;
     uint64_t g[kWords], h[kSineWords];
@@ -59,14 +60,19 @@ void tan_level(uint64_t* angle, uint64_t* cosine, uint64_t* sine, const uint64_t
 
 using TanLevel = void (*)(uint64_t*, uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&);
 
-// The level routine of each k: the whole words of the shift 2k, and the words of T's bound.
+// The level routine of each k, made for the whole words of the shift 2k and the words of T's
+// bound, and the divisor by the rest of the shift.
 struct TanLevels {
-    TanLevel by_level[ATAN_STEP_LEVELS];
+    struct {
+        TanLevel run;
+        const Pow10Divisor* divisor;
+    } by_level[ATAN_STEP_LEVELS];
 };
 
 template <std::size_t... K>
 constexpr TanLevels make_tan_levels(std::index_sequence<K...>) {
-    return TanLevels{{&tan_level<2 * K / WORD_DIGITS, words_for_digits(63 - K)>...}};
+    return TanLevels{{{&tan_level<fixed_shift(2 * K).words, words_for_digits(63 - K)>,
+                       &POW10_DIVISORS.by_places[fixed_shift(2 * K).places]}...}};
 }
 
 constexpr TanLevels kTanLevels = make_tan_levels(std::make_index_sequence<ATAN_STEP_LEVELS>());
@@ -105,8 +111,8 @@ void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     words_shift_left<kWords>(angle, angle, kAngleFraction - 57 + e);
 
     for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
-        kTanLevels.by_level[k](angle, cosine, sine, steps.w[k],
-                               POW10_DIVISORS.by_places[2 * k % WORD_DIGITS]);
+        kTanLevels.by_level[k].run(angle, cosine, sine, steps.w[k],
+                                   *kTanLevels.by_level[k].divisor);
     }
 
     uint64_t cut[kSineWords];

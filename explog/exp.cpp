@@ -56,7 +56,7 @@ void load_remainder(const BcdNumber* r, uint64_t* rem) {
     }
 }
 
-// The steps of level k with k = 18 W + (the places of d): while R >= L_k, R -= L_k and
+// The steps of level k with k = 18 W + (the places of d, 1 ... 18): while R >= L_k, R -= L_k and
 // P += Q with Q = P cut after its 59th fraction digit and shifted right by k places, its digits
 // past the 65th fraction digit dropped. The trials on R decide the steps alone, so they run
 // first and P then takes that many. Q < 10^(66 - k) fills the last M words. Below level 6 (CUT)
@@ -64,7 +64,8 @@ void load_remainder(const BcdNumber* r, uint64_t* rem) {
 // 10^(6 - k).
 template <int W, int M, bool CUT>
 void pseudo_multiply_level(uint64_t* rem, uint64_t* prod, const uint64_t* step,
-                           const Pow10Divisor& d, const Pow10Divisor& cut) {
+                           const Pow10Divisor& divisor, const Pow10Divisor& cut_divisor) {
+    const Pow10Divisor d = divisor, cut = cut_divisor;  // copies the stores cannot alias
     int steps = 0;
     while (words_sub_if_ge<kWords>(rem, step)) ++steps;
     uint64_t p[kWords];
@@ -72,7 +73,7 @@ void pseudo_multiply_level(uint64_t* rem, uint64_t* prod, const uint64_t* step,
     for (; steps > 0; --steps) {
         uint64_t q[M];
         words_shift_right_low<kWords, W, M>(q, p, d);
-        if (CUT) q[M - 1] -= q[M - 1] - word_div(q[M - 1], cut) * cut.pow;
+        if (CUT) q[M - 1] -= q[M - 1] - word_div_by_places(q[M - 1], cut) * cut.pow;
         words_add_low<kWords, M>(p, q);  // P * (1 + 10^-k), P < e^r <= 10
     }
     for (int i = 0; i < kWords; ++i) prod[i] = p[i];
@@ -81,16 +82,22 @@ void pseudo_multiply_level(uint64_t* rem, uint64_t* prod, const uint64_t* step,
 using ExpLevel = void (*)(uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&,
                           const Pow10Divisor&);
 
-// The level routine of each k: the whole words of the shift k, the words of Q's bound, and
-// whether Q is cut.
+// The level routine of each k, made for the whole words of the shift k, the words of Q's
+// bound and whether Q is cut, and the divisors by the rest of the shift and by the cut.
 struct ExpLevels {
-    ExpLevel by_level[kExpSteps];
+    struct {
+        ExpLevel run;
+        const Pow10Divisor* divisor;
+        const Pow10Divisor* cut;
+    } by_level[kExpSteps];
 };
 
 template <std::size_t... K>
 constexpr ExpLevels make_exp_levels(std::index_sequence<K...>) {
-    return ExpLevels{
-        {&pseudo_multiply_level<K / WORD_DIGITS, words_for_digits(66 - K), (K < kProdDropped)>...}};
+    return ExpLevels{{{&pseudo_multiply_level<fixed_shift(K).words, words_for_digits(66 - K),
+                                              (K < kProdDropped)>,
+                       &POW10_DIVISORS.by_places[fixed_shift(K).places],
+                       &POW10_DIVISORS.by_places[K < kProdDropped ? kProdDropped - K : 1]}...}};
 }
 
 constexpr ExpLevels kExpLevels = make_exp_levels(std::make_index_sequence<kExpSteps>());
@@ -101,9 +108,8 @@ void pseudo_multiply(uint64_t* rem, uint64_t* prod) {
     for (int i = 0; i < kWords; ++i) prod[i] = 0;
     prod[0] = 100000000000;  // 1 * 10^65: 10^(65 - 54) in the top word
     for (int k = 0; k < kExpSteps; ++k) {
-        int dropped = k < kProdDropped ? kProdDropped - k : 0;
-        kExpLevels.by_level[k](rem, prod, steps.w[k], POW10_DIVISORS.by_places[k % WORD_DIGITS],
-                               POW10_DIVISORS.by_places[dropped]);
+        const auto& level = kExpLevels.by_level[k];
+        level.run(rem, prod, steps.w[k], *level.divisor, *level.cut);
     }
 }
 

@@ -57,13 +57,14 @@ LnStepWords make_ln_step_words() {
     return t;
 }
 
-// The trials of level k = 18 W + (the places of d): T = A shifted right by k places (digits
-// past the 59th fraction digit dropped), B = A + T; while B >= 10, A = B - 10 and S += L_k;
+// The trials of level k = 18 W + (the places of d, 1 ... 18): T = A shifted right by k places
+// (digits past the 59th fraction digit dropped), B = A + T; while B >= 10, A = B - 10 and S += L_k;
 // the first B below 10 ends the level with A shifted left by one place. T < 10^(61 - k) fills
 // the last M words.
 template <int W, int M>
 void pseudo_divide_level(uint64_t* rem, uint64_t* sum, const uint64_t* step,
-                         const Pow10Divisor& d) {
+                         const Pow10Divisor& divisor) {
+    const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
     uint64_t a[kWords];
     for (int i = 0; i < kWords; ++i) a[i] = rem[i];
     int steps = 0;
@@ -84,14 +85,19 @@ void pseudo_divide_level(uint64_t* rem, uint64_t* sum, const uint64_t* step,
 
 using LnLevel = void (*)(uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&);
 
-// The level routine of each k: the whole words of the shift k and the words of T's bound.
+// The level routine of each k, made for the whole words of the shift k and the words of T's
+// bound, and the divisor by the rest of the shift.
 struct LnLevels {
-    LnLevel by_level[kLnSteps];
+    struct {
+        LnLevel run;
+        const Pow10Divisor* divisor;
+    } by_level[kLnSteps];
 };
 
 template <std::size_t... K>
 constexpr LnLevels make_ln_levels(std::index_sequence<K...>) {
-    return LnLevels{{&pseudo_divide_level<K / WORD_DIGITS, words_for_digits(61 - K)>...}};
+    return LnLevels{{{&pseudo_divide_level<fixed_shift(K).words, words_for_digits(61 - K)>,
+                      &POW10_DIVISORS.by_places[fixed_shift(K).places]}...}};
 }
 
 constexpr LnLevels kLnLevels = make_ln_levels(std::make_index_sequence<kLnSteps>());
@@ -110,7 +116,7 @@ void ln_pseudo_division(const BcdNumber* x) {
     words_shift_left<kWords>(rem, rem, 2);
 
     for (int k = 0; k < kLnSteps; ++k)
-        kLnLevels.by_level[k](rem, sum, steps.w[k], POW10_DIVISORS.by_places[k % WORD_DIGITS]);
+        kLnLevels.by_level[k].run(rem, sum, steps.w[k], *kLnLevels.by_level[k].divisor);
 
     // here 0.01 < S < 2.21: cut to 58 significant digits, negated
     words_to_record<kWords>(sum, 64, &RegZ);

@@ -128,12 +128,18 @@ TEST(DecimalWords, AdditionIntoTheLastWordsCarriesOnAbove) {
     }
 }
 
+// The fixed-shift forms: all words, and the last M words, of a shift by 18 W + s places
+// (1 <= s <= 18), against the general shift's result.
 template <int W, int M>
-void check_low_shift(const uint64_t* a, int s, const uint64_t* full) {
-    uint64_t low[M];
-    words_shift_right_low<kWords, W, M>(low, a, POW10_DIVISORS.by_places[s]);
+void check_fixed_shift(const uint64_t* a, int s, const uint64_t* expected) {
+    const Pow10Divisor& d = POW10_DIVISORS.by_places[s];
+    uint64_t all[kWords], low[M];
+    words_shift_right_by<kWords, W>(all, a, d);
+    words_shift_right_low<kWords, W, M>(low, a, d);
+    for (int i = 0; i < kWords; ++i)
+        ASSERT_EQ(all[i], expected[i]) << text(a) << " >> " << W * WORD_DIGITS + s;
     for (int i = 0; i < M; ++i)
-        ASSERT_EQ(low[i], full[kWords - M + i]) << text(a) << " >> " << W * WORD_DIGITS + s;
+        ASSERT_EQ(low[i], expected[kWords - M + i]) << text(a) << " >> " << W * WORD_DIGITS + s;
 }
 
 TEST(DecimalWords, ShiftsMatchPackedDigitShifts) {
@@ -159,30 +165,25 @@ TEST(DecimalWords, ShiftsMatchPackedDigitShifts) {
         to_packed(left, got);
         ASSERT_EQ(text(got), text(expected)) << text(pa) << " << " << places;
 
-        // the fixed-shift forms, the last M words of a shift by 18 W + s places
         if (places >= kDigits) continue;
-        int s = places % WORD_DIGITS;
-        uint64_t by[kWords];
-        switch (places / WORD_DIGITS) {
+        FixedShift fs = fixed_shift(places);
+        switch (fs.words) {
+            case -1:
+                check_fixed_shift<-1, 4>(a, fs.places, right);
+                break;
             case 0:
-                words_shift_right_by<kWords, 0>(by, a, POW10_DIVISORS.by_places[s]);
-                check_low_shift<0, 4>(a, s, right);
-                check_low_shift<0, 1>(a, s, right);
+                check_fixed_shift<0, 3>(a, fs.places, right);
                 break;
             case 1:
-                words_shift_right_by<kWords, 1>(by, a, POW10_DIVISORS.by_places[s]);
-                check_low_shift<1, 3>(a, s, right);
+                check_fixed_shift<1, 3>(a, fs.places, right);
                 break;
             case 2:
-                words_shift_right_by<kWords, 2>(by, a, POW10_DIVISORS.by_places[s]);
-                check_low_shift<2, 2>(a, s, right);
+                check_fixed_shift<2, 2>(a, fs.places, right);
                 break;
             default:
-                words_shift_right_by<kWords, 3>(by, a, POW10_DIVISORS.by_places[s]);
-                check_low_shift<3, 1>(a, s, right);
+                check_fixed_shift<3, 1>(a, fs.places, right);
                 break;
         }
-        for (int j = 0; j < kWords; ++j) ASSERT_EQ(by[j], right[j]) << text(pa) << " >> " << places;
     }
 }
 
