@@ -307,10 +307,10 @@ void bcd_exponent(const BcdNumber* x, BcdNumber* result);
 // about one digit per integer digit of N = Int(|x| / ln 10): within about 200 ulp for |x| < 100,
 // Exp(23025) keeps about 54 digits.
 void bcd_exp(const BcdNumber* x, BcdNumber* result);
-// result = x^y. An integral y of at most nine digits goes by binary powering with rounded
-// products (and one reciprocal for y < 0): exact whenever the exact power has at most 58 digits
-// (2^10 = 1024, 10^53), about 55 digits for exponents of several hundred. Every other y gives
-// e^(y ln x), as accurate as bcd_exp of y ln x (44 digits where y ln x is in the thousands).
+// result = x^y. An integral y of at most nine digits goes by binary powering with products
+// carried to 81 digits and one final rounding (and one reciprocal for y < 0): exact whenever the
+// exact power has at most 58 digits (2^10 = 1024, 10^53), within a few ulp otherwise. Every other y
+// gives e^(y ln x), as accurate as bcd_exp of y ln x (44 digits where y ln x is in the thousands).
 // 0^0 = 1, x^0 = 1, 0^y = 0 for y > 0 and +MAX (0x20) for y < 0. A negative x needs an integral
 // y: any fraction digit gives the error zero; an odd y negates the result (-MAX when it
 // saturates), except a result that underflows to zero: that is the all-zero record
