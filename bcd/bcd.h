@@ -207,8 +207,8 @@ void bcd_min(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 void bcd_mul(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 // result = a / b. Rounded half away from zero when the mantissa of a is at least that of b,
 // truncated otherwise (within 1 ulp). A zero divisor gives +MAX with FLAG_OVERFLOW | FLAG_ERROR
-// (flag byte 0x22), never -MAX. A divisor with exponent +9999 gives zero; one with exponent
-// -9999 gives +MAX with FLAG_ERROR, or -MAX, by the sign.
+// (flag byte 0x22), never -MAX; a zero dividend gives zero. Divisors at the edges of the
+// exponent range take the ordinary path (1 / 1E-9999 is 1E+9999).
 void bcd_div(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 // result = a - trunc(a / b) * b, exact, with the sign of a (the "%" of the calculator). A zero
 // divisor gives the error zero; |a| < |b| gives a itself.
