@@ -4,7 +4,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean format bench accuracy fuzz stress golden-long golden-update golden-update-long
+.PHONY: all build run test clean format bench instructions accuracy fuzz stress golden-long \
+  golden-update golden-update-long
 
 all: build
 
@@ -31,8 +32,15 @@ golden-update: build
 golden-update-long: build
 	./$(BUILD)/tests/golden_update --long tests/golden/digests_long.txt
 
-bench: build
-	@if [ -x $(BUILD)/bench/bcd58_bench ]; then ./$(BUILD)/bench/bcd58_bench; else echo "Google Benchmark not found"; fi
+# `make bench` times bcd58 beside MPFR and cpp_dec_float pinned to one core, then rewrites
+# docs/speed.md and docs/speed.png; `make instructions` counts instructions per call under
+# callgrind. BENCH_FLAGS passes options to tools/bench.sh or tools/instructions.sh, e.g.
+# BENCH_FLAGS='--rev v1 --name baseline'.
+bench:
+	BUILD=$(BUILD) tools/bench.sh $(BENCH_FLAGS)
+
+instructions:
+	BUILD=$(BUILD) tools/instructions.sh $(BENCH_FLAGS)
 
 # The accuracy report docs/accuracy.md and docs/accuracy.png (a few minutes; needs mpmath and
 # matplotlib for /usr/bin/python3). Not part of `make test`.

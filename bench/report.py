@@ -1,0 +1,299 @@
+#!/usr/bin/env python3
+"""Turns the side-by-side benchmark's results into docs/speed.md and docs/speed.png.
+
+The measurements live in docs/speed/, one set per name: "baseline" (the library before the
+speed work) and "current" (the latest measurement):
+  NAME-times.json          medians of bcd58_bench, condensed from its JSON output
+  NAME-instructions.csv    instructions per call under callgrind (tools/instructions.sh)
+
+  report.py times NAME RAW.json   condense a bcd58_bench JSON file into NAME-times.json
+  report.py render                write docs/speed.md (and docs/speed.png with matplotlib)
+
+Both subcommands render. The tables need only the standard library; the picture needs
+matplotlib (Debian's python3-matplotlib) and is left as it was when matplotlib is missing.
+"""
+import csv
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+DATA = os.path.join(ROOT, "docs", "speed")
+MD = os.path.join(ROOT, "docs", "speed.md")
+PNG = os.path.join(ROOT, "docs", "speed.png")
+NAMES = ("baseline", "current")
+LIBRARIES = ("mpfr", "cpp_dec_float", "bcd58")
+CONTEXT_KEYS = ("date", "revision", "cpu_model", "num_cpus", "mhz_per_cpu", "kernel",
+                "affinity", "load_avg", "compiler", "compiler_flags", "mpfr_version",
+                "gmp_version", "boost_version", "bcd58_rows")
+
+
+def condense(raw):
+    """The context and, per benchmark, the median CPU ns per call and the spread."""
+    medians, cvs, singles = {}, {}, {}
+    repetitions = 1
+    for run in raw["benchmarks"]:
+        if run.get("error_occurred"):
+            continue
+        name = run["run_name"]
+        repetitions = max(repetitions, int(run.get("repetitions", 1)))
+        if run["run_type"] == "aggregate":
+            if run["aggregate_name"] == "median":
+                medians[name] = run["cpu_time"]
+            elif run["aggregate_name"] == "cv":
+                cvs[name] = run["cpu_time"]
+        else:
+            assert run["time_unit"] == "ns", run["name"]
+            singles.setdefault(name, []).append(run["cpu_time"])
+    for name, times in singles.items():
+        if name not in medians:
+            times.sort()
+            n = len(times)
+            medians[name] = (times[n // 2] + times[(n - 1) // 2]) / 2
+    context = {key: raw["context"][key] for key in CONTEXT_KEYS if key in raw["context"]}
+    context["repetitions"] = repetitions
+    return {"context": context, "ns": medians, "cv": cvs}
+
+
+def load(name):
+    """The times and instruction counts recorded under name, either possibly None."""
+    times = counts = None
+    path = os.path.join(DATA, name + "-times.json")
+    if os.path.exists(path):
+        with open(path) as f:
+            times = json.load(f)
+    path = os.path.join(DATA, name + "-instructions.csv")
+    if os.path.exists(path):
+        counts = {"context": {}, "ns": {}}
+        with open(path) as f:
+            for line in f:
+                if line.startswith("#"):
+                    key, _, value = line[1:].partition(":")
+                    counts["context"][key.strip()] = value.strip()
+            f.seek(0)
+            for record in csv.DictReader(line for line in f if not line.startswith("#")):
+                counts["ns"][record["benchmark"]] = float(record["instructions_per_call"])
+    return times, counts
+
+
+def rows_of(*sets):
+    """The rows (id, label, kind) in the order the binary lists them."""
+    for data in sets:
+        if data and "bcd58_rows" in data["context"]:
+            return [tuple(item.split("|")) for item in data["context"]["bcd58_rows"].split(";")]
+    return []
+
+
+def grouped(value, decimals=0):
+    text = f"{value:,.{decimals}f}"
+    return text.replace(",", "\u202f")
+
+
+def number(value):
+    if value is None:
+        return "–"
+    return grouped(value, 1) if value < 100 else grouped(value)
+
+
+def ratio(a, b):
+    if a is None or b is None or b <= 0:
+        return "–"
+    r = a / b
+    return f"{r:.2f}" if r < 10 else f"{r:.1f}"
+
+
+def geomean(values):
+    values = [v for v in values if v is not None and v > 0]
+    return math.exp(sum(math.log(v) for v in values) / len(values)) if values else None
+
+
+def ratios(data, rows, peer):
+    """bcd58 / peer per row id."""
+    out = {}
+    for row_id, _, _ in rows:
+        b = data["ns"].get(row_id + "/bcd58")
+        p = data["ns"].get(row_id + "/" + peer)
+        out[row_id] = b / p if b and p else None
+    return out
+
+
+def side_by_side(data, rows, unit):
+    """The table of one measurement: the three libraries and the two ratios per row."""
+    lines = [f"| row | MPFR | cpp_dec_float | bcd58 | bcd58/MPFR | bcd58/cpp_dec_float |",
+             "|---|---:|---:|---:|---:|---:|"]
+    for row_id, label, _ in rows:
+        v = {lib: data["ns"].get(row_id + "/" + lib) for lib in LIBRARIES}
+        if all(x is None for x in v.values()):
+            continue
+        lines.append(f"| {label} | {number(v['mpfr'])} | {number(v['cpp_dec_float'])} | "
+                     f"{number(v['bcd58'])} | {ratio(v['bcd58'], v['mpfr'])} | "
+                     f"{ratio(v['bcd58'], v['cpp_dec_float'])} |")
+    functions = [r for r in rows if r[2] == "function"]
+    gm = geomean(ratios(data, functions, "mpfr").values())
+    gd = geomean(ratios(data, functions, "cpp_dec_float").values())
+    if gm is not None:
+        lines.append("")
+        lines.append(f"Geometric mean of bcd58's {unit} over the {len(functions)} function rows "
+                     f"(exp … lnGamma(150.5)): **{gm:.2f}× MPFR**, {gd:.2f}× cpp_dec_float.")
+    return lines
+
+
+def describe(times):
+    c = times["context"]
+    load_avg = c.get("load_avg")
+    load_text = " / ".join(f"{x:.1f}" for x in load_avg) if load_avg else "?"
+    cpu = c.get("affinity", "?")
+    spread = [(v, k) for k, v in times.get("cv", {}).items()]
+    lines = [
+        f"- revision `{c.get('revision', '?')}`, measured {c.get('date', '?')}",
+        f"- machine: {c.get('cpu_model', '?')}, {c.get('num_cpus', '?')} cores at "
+        f"{c.get('mhz_per_cpu', '?')} MHz, {c.get('kernel', '?')}; pinned to core {cpu}; "
+        f"load average at the start {load_text} (the machine is shared)",
+        f"- compiler: {c.get('compiler', '?')}, `{c.get('compiler_flags', '')}`; peers MPFR "
+        f"{c.get('mpfr_version', '?')} (GMP {c.get('gmp_version', '?')}), Boost "
+        f"{c.get('boost_version', '?').replace('_', '.')}",
+        f"- median CPU time of {c.get('repetitions', 1)} repetitions, in ns per call",
+    ]
+    if spread:
+        worst, name = max(spread)
+        median_cv = sorted(v for v, _ in spread)[len(spread) // 2]
+        lines.append(f"- spread across repetitions: median coefficient of variation "
+                     f"{100 * median_cv:.1f} %, largest {100 * worst:.1f} % ({name})")
+    return lines
+
+
+def describe_counts(counts):
+    c = counts["context"]
+    return [f"- revision `{c.get('revision', '?')}`, counted {c.get('date', '?')}, "
+            f"{c.get('valgrind', 'valgrind')} `--tool=callgrind`, {c.get('compiler', '?')}; "
+            f"instructions per call, averaged over the row's 16 operands after one warm-up pass"]
+
+
+def before_and_now(base, now, base_counts, now_counts, rows):
+    """bcd58's own times and instruction counts, before and now."""
+    lines = ["| row | ns before | ns now | speed-up | instructions before | instructions now | "
+             "fewer by |", "|---|---:|---:|---:|---:|---:|---:|"]
+    for row_id, label, _ in rows:
+        key = row_id + "/bcd58"
+        tb = base["ns"].get(key) if base else None
+        tn = now["ns"].get(key) if now else None
+        ib = base_counts["ns"].get(key) if base_counts else None
+        inow = now_counts["ns"].get(key) if now_counts else None
+        if tb is None and tn is None:
+            continue
+        lines.append(f"| {label} | {number(tb)} | {number(tn)} | {ratio(tb, tn)}× | "
+                     f"{number(ib)} | {number(inow)} | {ratio(ib, inow)}× |")
+    return lines
+
+
+def render_md(sets):
+    base, base_counts = sets["baseline"]
+    now, now_counts = sets["current"]
+    rows = rows_of(now, base, now_counts, base_counts)
+    out = [
+        "# Speed",
+        "",
+        "bcd58 beside MPFR at 193 bits (58.1 digits, round to nearest) and Boost's "
+        "`cpp_dec_float<58>`, all three in one Google Benchmark binary (`bench/`), each row on "
+        "the same 16 full 58-digit operands, cycled, pinned to one core. `make bench` measures "
+        "the times and `tools/instructions.sh` the instruction counts; `bench/report.py` "
+        "writes this page and `speed.png` from the data in `docs/speed/`. Lower ratios are "
+        "better: 1.00 means as fast as the peer. The eval row parses and evaluates one "
+        "calculator line; its peers compute the same expression from the same literals "
+        "without parsing.",
+        "",
+        "Times on this shared machine move by several per cent from run to run; the "
+        "instruction counts repeat exactly and are the figure to compare revisions by.",
+        "",
+    ]
+    if now is not None:
+        out += ["## Now", ""] + describe(now) + ["", "![bcd58 time relative to its peers](speed.png)",
+                                                 ""] + side_by_side(now, rows, "time") + [""]
+    if now_counts is not None:
+        out += ["### Instructions per call", ""] + describe_counts(now_counts) + [""]
+        out += side_by_side(now_counts, rows, "instruction count") + [""]
+    if base is not None or base_counts is not None:
+        out += ["## Before the speed work", ""]
+        if base is not None:
+            out += describe(base) + [""]
+            if now is None:
+                out += ["![bcd58 time relative to its peers](speed.png)", ""]
+            out += side_by_side(base, rows, "time") + [""]
+        if base_counts is not None:
+            out += ["### Instructions per call", ""] + describe_counts(base_counts) + [""]
+            out += side_by_side(base_counts, rows, "instruction count") + [""]
+    if (base or base_counts) and (now or now_counts):
+        out += ["## bcd58 before and now", ""]
+        out += before_and_now(base, now, base_counts, now_counts, rows) + [""]
+    with open(MD, "w") as f:
+        f.write("\n".join(out).rstrip("\n") + "\n")
+    print("wrote", os.path.relpath(MD, ROOT))
+
+
+def render_png(sets):
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+    except ImportError:
+        print("matplotlib not found (python3-matplotlib): docs/speed.png left as it was")
+        return
+    base, _ = sets["baseline"]
+    now, _ = sets["current"]
+    shown = now or base
+    if shown is None:
+        return
+    rows = [r for r in rows_of(shown) if r[2] != "extra"]
+    series = [(ratios(shown, rows, "mpfr"), "bcd58 / MPFR", "#1f5fa8", None),
+              (ratios(shown, rows, "cpp_dec_float"), "bcd58 / cpp_dec_float", "#e08a1e", None)]
+    if now is not None and base is not None:
+        series.insert(0, (ratios(base, rows, "mpfr"), "bcd58 / MPFR before the speed work",
+                          "#b9c9de", None))
+    fig, ax = plt.subplots(figsize=(8, 0.36 * len(rows) + 1.6))
+    height = 0.8 / len(series)
+    for i, (values, label, color, _) in enumerate(series):
+        ys = [j + (i - (len(series) - 1) / 2) * height for j in range(len(rows))]
+        xs = [values[r[0]] or 0 for r in rows]
+        ax.barh(ys, xs, height=height, color=color, label=label)
+    ax.set_xscale("log")
+    ax.axvline(1.0, color="black", linewidth=0.8)
+    ax.set_yticks(range(len(rows)))
+    ax.set_yticklabels([r[1] for r in rows], fontsize=8)
+    ax.invert_yaxis()
+    ax.set_xlabel("bcd58 time per call / peer time per call (log scale; left of 1 is faster)")
+    c = shown["context"]
+    ax.set_title(f"bcd58 beside MPFR 193 bits and cpp_dec_float<58>, revision "
+                 f"{c.get('revision', '?')}", fontsize=10)
+    ax.grid(axis="x", which="both", linewidth=0.3, alpha=0.6)
+    ax.legend(fontsize=8, loc="lower right")
+    fig.tight_layout()
+    fig.savefig(PNG, dpi=110)
+    print("wrote", os.path.relpath(PNG, ROOT))
+
+
+def render():
+    sets = {name: load(name) for name in NAMES}
+    render_md(sets)
+    render_png(sets)
+
+
+def main(argv):
+    if len(argv) == 4 and argv[1] == "times" and argv[2] in NAMES:
+        with open(argv[3]) as f:
+            raw = json.load(f)
+        os.makedirs(DATA, exist_ok=True)
+        with open(os.path.join(DATA, argv[2] + "-times.json"), "w") as f:
+            json.dump(condense(raw), f, indent=1, sort_keys=True, ensure_ascii=False)
+            f.write("\n")
+        render()
+    elif len(argv) == 2 and argv[1] == "render":
+        render()
+    else:
+        sys.stderr.write(__doc__)
+        return 2
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
