@@ -6,8 +6,11 @@ speed work) and "current" (the latest measurement):
   NAME-times.json          medians of bcd58_bench, condensed from its JSON output
   NAME-instructions.csv    instructions per call under callgrind (tools/instructions.sh)
 
-  report.py times NAME RAW.json   condense a bcd58_bench JSON file into NAME-times.json
-  report.py render                write docs/speed.md (and docs/speed.png with matplotlib)
+  report.py [--docs DIR] times NAME RAW.json   condense a bcd58_bench JSON file into
+                                              NAME-times.json
+  report.py [--docs DIR] render                write speed.md (and speed.png with matplotlib)
+DIR is the docs folder, docs/ of this tree by default; with the default, the table of the
+README's Speed section (between its two marker comments) is rewritten too.
 
 Both subcommands render. The tables need only the standard library; the picture needs
 matplotlib (Debian's python3-matplotlib) and is left as it was when matplotlib is missing.
@@ -19,9 +22,18 @@ import os
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-DATA = os.path.join(ROOT, "docs", "speed")
-MD = os.path.join(ROOT, "docs", "speed.md")
-PNG = os.path.join(ROOT, "docs", "speed.png")
+DOCS = os.path.join(ROOT, "docs")
+
+
+def paths(docs):
+    """Where the data, the page and the picture live under the docs folder."""
+    global DATA, MD, PNG
+    DATA = os.path.join(docs, "speed")
+    MD = os.path.join(docs, "speed.md")
+    PNG = os.path.join(docs, "speed.png")
+
+
+paths(DOCS)
 NAMES = ("baseline", "current")
 LIBRARIES = ("mpfr", "cpp_dec_float", "bcd58")
 CONTEXT_KEYS = ("date", "revision", "cpu_model", "num_cpus", "mhz_per_cpu", "kernel",
@@ -130,12 +142,14 @@ def side_by_side(data, rows, unit):
                      f"{number(v['bcd58'])} | {ratio(v['bcd58'], v['mpfr'])} | "
                      f"{ratio(v['bcd58'], v['cpp_dec_float'])} |")
     functions = [r for r in rows if r[2] == "function"]
-    gm = geomean(ratios(data, functions, "mpfr").values())
-    gd = geomean(ratios(data, functions, "cpp_dec_float").values())
-    if gm is not None:
+    to_mpfr = [v for v in ratios(data, functions, "mpfr").values() if v]
+    to_dec = [v for v in ratios(data, functions, "cpp_dec_float").values() if v]
+    if to_mpfr:
+        which = "(exp … lnGamma(150.5))" if len(to_mpfr) == len(functions) else "measured"
+        dec_text = f", {geomean(to_dec):.2f}× cpp_dec_float" if to_dec else ""
         lines.append("")
-        lines.append(f"Geometric mean of bcd58's {unit} over the {len(functions)} function rows "
-                     f"(exp … lnGamma(150.5)): **{gm:.2f}× MPFR**, {gd:.2f}× cpp_dec_float.")
+        lines.append(f"Geometric mean of bcd58's {unit} over the {len(to_mpfr)} function rows "
+                     f"{which}: **{geomean(to_mpfr):.2f}× MPFR**{dec_text}.")
     return lines
 
 
@@ -153,7 +167,8 @@ def describe(times):
         f"- compiler: {c.get('compiler', '?')}, `{c.get('compiler_flags', '')}`; peers MPFR "
         f"{c.get('mpfr_version', '?')} (GMP {c.get('gmp_version', '?')}), Boost "
         f"{c.get('boost_version', '?').replace('_', '.')}",
-        f"- median CPU time of {c.get('repetitions', 1)} repetitions, in ns per call",
+        f"- median CPU time of {c.get('repetitions')} repetitions, in ns per call"
+        if c.get("repetitions", 1) > 1 else "- CPU time of a single run, in ns per call",
     ]
     if spread:
         worst, name = max(spread)
@@ -228,7 +243,67 @@ def render_md(sets):
         out += before_and_now(base, now, base_counts, now_counts, rows) + [""]
     with open(MD, "w") as f:
         f.write("\n".join(out).rstrip("\n") + "\n")
-    print("wrote", os.path.relpath(MD, ROOT))
+    print("wrote", MD)
+
+
+README_BEGIN = "<!-- speed table: written by bench/report.py -->"
+README_END = "<!-- end of speed table -->"
+
+
+def readme_block(sets):
+    """The README's figures: the latest times beside the peers, and bcd58's before them."""
+    base, _ = sets["baseline"]
+    now, _ = sets["current"]
+    shown = now or base
+    rows = [r for r in rows_of(now, base) if r[2] != "extra"]
+    c = shown["context"]
+    when = c.get("date", "?")[:10]
+    which = "" if now is not None else "before the speed work, "
+    out = [f"Median ns per call, {which}revision `{c.get('revision', '?')}` ({when}, "
+           f"{c.get('cpu_model', '?')}, one core of a shared machine):", ""]
+    with_before = now is not None and base is not None
+    head = "| row | MPFR | cpp_dec_float | bcd58 | bcd58/MPFR | bcd58/cpp_dec_float |"
+    rule = "|---|---:|---:|---:|---:|---:|"
+    if with_before:
+        head += " bcd58 before | before/MPFR |"
+        rule += "---:|---:|"
+    out += [head, rule]
+    for row_id, label, _ in rows:
+        v = {lib: shown["ns"].get(row_id + "/" + lib) for lib in LIBRARIES}
+        line = (f"| {label} | {number(v['mpfr'])} | {number(v['cpp_dec_float'])} | "
+                f"{number(v['bcd58'])} | {ratio(v['bcd58'], v['mpfr'])} | "
+                f"{ratio(v['bcd58'], v['cpp_dec_float'])} |")
+        if with_before:
+            b = base["ns"].get(row_id + "/bcd58")
+            line += f" {number(b)} | {ratio(b, base['ns'].get(row_id + '/mpfr'))} |"
+        out.append(line)
+    functions = [r for r in rows if r[2] == "function"]
+    gm = geomean(ratios(shown, functions, "mpfr").values())
+    gd = geomean(ratios(shown, functions, "cpp_dec_float").values())
+    out.append("")
+    text = f"Geometric mean over the {len(functions)} function rows: **{gm:.2f}× MPFR**, " \
+           f"{gd:.2f}× cpp_dec_float"
+    if with_before:
+        text += f" (before the speed work: {geomean(ratios(base, functions, 'mpfr').values()):.2f}× MPFR)"
+    out.append(text + ".")
+    return out
+
+
+def render_readme(sets):
+    path = os.path.join(ROOT, "README.md")
+    if DATA != os.path.join(DOCS, "speed") or not os.path.exists(path):
+        return
+    with open(path) as f:
+        text = f.read()
+    begin, end = text.find(README_BEGIN), text.find(README_END)
+    if begin < 0 or end < begin or (sets["current"][0] is None and sets["baseline"][0] is None):
+        return
+    block = "\n".join([README_BEGIN] + readme_block(sets) + [README_END])
+    new = text[:begin] + block + text[end + len(README_END):]
+    if new != text:
+        with open(path, "w") as f:
+            f.write(new)
+        print("wrote", path)
 
 
 def render_png(sets):
@@ -236,8 +311,9 @@ def render_png(sets):
         import matplotlib
         matplotlib.use("Agg")
         import matplotlib.pyplot as plt
+        import matplotlib.ticker
     except ImportError:
-        print("matplotlib not found (python3-matplotlib): docs/speed.png left as it was")
+        print("matplotlib not found (python3-matplotlib):", PNG, "left as it was")
         return
     base, _ = sets["baseline"]
     now, _ = sets["current"]
@@ -245,40 +321,55 @@ def render_png(sets):
     if shown is None:
         return
     rows = [r for r in rows_of(shown) if r[2] != "extra"]
-    series = [(ratios(shown, rows, "mpfr"), "bcd58 / MPFR", "#1f5fa8", None),
-              (ratios(shown, rows, "cpp_dec_float"), "bcd58 / cpp_dec_float", "#e08a1e", None)]
+    series = [(ratios(shown, rows, "mpfr"), "bcd58 / MPFR", "#1f5fa8"),
+              (ratios(shown, rows, "cpp_dec_float"), "bcd58 / cpp_dec_float", "#e08a1e")]
     if now is not None and base is not None:
         series.insert(0, (ratios(base, rows, "mpfr"), "bcd58 / MPFR before the speed work",
-                          "#b9c9de", None))
+                          "#b9c9de"))
     fig, ax = plt.subplots(figsize=(8, 0.36 * len(rows) + 1.6))
     height = 0.8 / len(series)
-    for i, (values, label, color, _) in enumerate(series):
+    for i, (values, label, color) in enumerate(series):
         ys = [j + (i - (len(series) - 1) / 2) * height for j in range(len(rows))]
         xs = [values[r[0]] or 0 for r in rows]
         ax.barh(ys, xs, height=height, color=color, label=label)
     ax.set_xscale("log")
+    ax.xaxis.set_major_formatter(matplotlib.ticker.FuncFormatter(lambda x, _: f"{x:g}×"))
     ax.axvline(1.0, color="black", linewidth=0.8)
+    # The ratio to MPFR written beside its bar.
+    mpfr_now = series[-2][0]
+    mpfr_index = len(series) - 2
+    for j, r in enumerate(rows):
+        value = mpfr_now[r[0]]
+        if value:
+            y = j + (mpfr_index - (len(series) - 1) / 2) * height
+            ax.text(value * 1.05, y, ratio(value, 1), va="center", fontsize=6, color="#1f5fa8")
     ax.set_yticks(range(len(rows)))
     ax.set_yticklabels([r[1] for r in rows], fontsize=8)
     ax.invert_yaxis()
-    ax.set_xlabel("bcd58 time per call / peer time per call (log scale; left of 1 is faster)")
+    ax.set_xlabel("bcd58 time per call / peer time per call (log scale; left of 1× is faster)",
+                  fontsize=9)
     c = shown["context"]
     ax.set_title(f"bcd58 beside MPFR 193 bits and cpp_dec_float<58>, revision "
                  f"{c.get('revision', '?')}", fontsize=10)
     ax.grid(axis="x", which="both", linewidth=0.3, alpha=0.6)
-    ax.legend(fontsize=8, loc="lower right")
+    ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.07), ncol=len(series),
+              frameon=False)
     fig.tight_layout()
     fig.savefig(PNG, dpi=110)
-    print("wrote", os.path.relpath(PNG, ROOT))
+    print("wrote", PNG)
 
 
 def render():
     sets = {name: load(name) for name in NAMES}
     render_md(sets)
+    render_readme(sets)
     render_png(sets)
 
 
 def main(argv):
+    if len(argv) > 2 and argv[1] == "--docs":
+        paths(os.path.abspath(argv[2]))
+        argv = argv[:1] + argv[3:]
     if len(argv) == 4 and argv[1] == "times" and argv[2] in NAMES:
         with open(argv[3]) as f:
             raw = json.load(f)

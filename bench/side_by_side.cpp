@@ -102,7 +102,6 @@ struct Entry {
 std::vector<Row> rows;
 std::vector<Entry> entries;
 
-const char* const kLibraries[] = {"bcd58", "mpfr", "cpp_dec_float"};
 
 // The timed loop: one call per iteration, cycling through the operands.
 template <class Call>

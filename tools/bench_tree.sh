@@ -28,11 +28,15 @@ bench_tree() {
         TREE="$build/at-$sha/src"
         BUILD_DIR="$build/at-$sha/build"
         REVISION="$sha"
-        rm -rf "$TREE"
-        mkdir -p "$TREE"
-        git -C "$root" archive "$sha" | tar -x -C "$TREE"
+        if [ "$(cat "$TREE/.extracted" 2>/dev/null)" != "$sha" ]; then
+            rm -rf "$TREE"
+            mkdir -p "$TREE"
+            git -C "$root" archive "$sha" | tar -x -C "$TREE"
+            echo "$sha" >"$TREE/.extracted"
+        fi
+        # Timestamps kept, so that an unchanged benchmark is not rebuilt.
         rm -rf "$TREE/bench"
-        cp -r "$root/bench" "$TREE/bench"
+        cp -rp "$root/bench" "$TREE/bench"
         cmake_args+=(-DBCD58_TESTS=OFF)
     fi
     cmake -S "$TREE" -B "$BUILD_DIR" "${cmake_args[@]}" >/dev/null || return 1
