@@ -1,23 +1,21 @@
 // Addition, subtraction and comparison: reg_add, reg_cmp and their public wrappers.
 //
-// The two mantissas meet in a 62-digit field (58 digits and four guard digits) in bytes 2 ... 32
-// of WorkA and WorkB; byte 1 in front of it catches the carry of an addition. The field of
-// WorkA holds the operand with the larger exponent, the field of WorkB the other one shifted
-// towards the end by the exponent difference d; the result is formed in WorkB and cut to its
-// first 58 digits.
-#include <cstring>
+// The two mantissas meet in a 62-digit field (58 digits and four guard digits), held in four
+// words of 16 packed digits (the last two digits of the 64 stay zero). The field of the
+// operand with the larger exponent holds its mantissa, the other field the other mantissa
+// moved towards the end by the exponent difference d; the result is their sum or difference
+// cut to its first 58 digits.
 
 #include "bcd/bcd_internal.h"
+#include "bcd/packed_words.h"
 
 using namespace bcd58::detail;
 
 namespace bcd58::detail {
 
 namespace {
-// Field bytes of the work areas: byte 1 is the carry byte, bytes 2 ... 32 the 62 digits.
-constexpr int FIELD_BYTE = 2;
-constexpr int FIELD_BYTES = 31;
-constexpr int FIELD_DIGITS = 2 * FIELD_BYTES;
+// The field: the 58 digits of the larger operand and four guard digits.
+constexpr int FIELD_DIGITS = 62;
 // An operand at least this many places smaller does not reach the 58 kept digits.
 constexpr int IGNORED_DIFFERENCE = MANTISSA_DIGITS;
 
@@ -25,18 +23,11 @@ constexpr int IGNORED_DIFFERENCE = MANTISSA_DIGITS;
 // zero; reg_cmp then decides the order from the operands.
 thread_local bool DifferenceUnderflowed = false;
 
-// Clears both work areas and places the mantissa of RegX at place 0 of the field of WorkA and
-// that of RegY at place ExpDiff of the field of WorkB (ExpDiff < 58). Digits of RegY beyond
-// place 61 are dropped.
-void align_operands() {
-    std::memset(WorkA, 0, sizeof WorkA);
-    std::memset(WorkB, 0, sizeof WorkB);
-    std::memcpy(WorkA + FIELD_BYTE, rec_mant(&RegX), MANTISSA_BYTES);
-    std::memcpy(WorkB + FIELD_BYTE + ExpDiff / 2, rec_mant(&RegY), MANTISSA_BYTES);
-    if (ExpDiff & 1) shift_digits_right(WorkB + FIELD_BYTE, FIELD_BYTES);
-    // Whatever the copy left past the field takes no part.
-    digits_clear(WorkB, 2 * (FIELD_BYTE + FIELD_BYTES), 2 * static_cast<int>(sizeof WorkB));
+// rec_exp_magnitude, inline.
+inline int exponent_magnitude(const BcdNumber& x) {
+    return bcd_to_bin_table[x.bytes[1]] * 100 + bcd_to_bin_table[x.bytes[2]];
 }
+
 }  // namespace
 
 // reg_add: RegZ = RegX + RegY, truncated to 58 digits.
@@ -49,7 +40,7 @@ void align_operands() {
 // gives K_ZERO; an exact zero is the all-zero record.
 // Exact before the cut when d <= 4; otherwise the smaller operand loses its digits beyond the
 // 62nd place first. Never rounds.
-// Reads RegX, RegY (they may come back exchanged); overwrites WorkA, WorkB, ExpDiff, ShiftCount.
+// Reads RegX, RegY (they may come back exchanged); overwrites ExpDiff, ShiftCount.
 void reg_add() {
     DifferenceUnderflowed = false;
     if (rec_is_zero(&RegX)) {
@@ -61,69 +52,92 @@ void reg_add() {
         return;
     }
 
-    // Order by exponent: afterwards RegX has the larger signed exponent, d = ExpDiff >= 0.
+    // The two fields: x the mantissa of RegX and six zero digits, y that of RegY.
+    uint64_t x[4], y[4], z[4];
+    mantissa_words(RegX.bytes, x);
+    mantissa_words(RegY.bytes, y);
+    // Order by exponent: afterwards RegX has the larger signed exponent, d = ExpDiff >= 0. With
+    // equal signs of the exponents d is the difference of the magnitudes, and the operands are
+    // exchanged when RegY's exponent is the larger, or equal and negative; with different
+    // signs d is their sum and the operand with the negative exponent goes second.
     const bool x_exp_neg = (RegX.bytes[0] & FLAG_EXP_NEG) != 0;
     const bool y_exp_neg = (RegY.bytes[0] & FLAG_EXP_NEG) != 0;
-    if (!x_exp_neg && !y_exp_neg) {
-        if (exp_sub()) swap_xy();
-    } else if (x_exp_neg && y_exp_neg) {
-        if (!exp_sub()) swap_xy();  // E_X >= E_Y: RegY's exponent is the larger (or equal)
-    } else if (x_exp_neg) {
-        swap_xy();
-        exp_add();
+    const int x_magnitude = exponent_magnitude(RegX), y_magnitude = exponent_magnitude(RegY);
+    bool exchange;
+    if (x_exp_neg == y_exp_neg) {
+        ExpDiff = x_magnitude > y_magnitude ? x_magnitude - y_magnitude : y_magnitude - x_magnitude;
+        exchange = x_exp_neg ? x_magnitude >= y_magnitude : y_magnitude > x_magnitude;
     } else {
-        exp_add();
+        ExpDiff = x_magnitude + y_magnitude;
+        exchange = x_exp_neg;
+    }
+    int e = x_exp_neg ? -x_magnitude : x_magnitude;
+    if (exchange) {
+        swap_xy();
+        e = y_exp_neg ? -y_magnitude : y_magnitude;
+        for (int i = 0; i < 4; ++i) {
+            const uint64_t t = x[i];
+            x[i] = y[i];
+            y[i] = t;
+        }
     }
     if (ExpDiff >= IGNORED_DIFFERENCE) {
         RegZ = RegX;
         return;
     }
-
-    align_operands();
+    // y moved d places towards the end, without its digits beyond place 61 (the last two of
+    // the 64).
+    shift_words_right(y, ExpDiff);
+    y[3] &= ~static_cast<uint64_t>(0xFF);
     if (rec_is_neg(&RegX) == rec_is_neg(&RegY)) {
-        // Equal signs: the sum, with a possible carry digit in byte 1.
-        digits_add(WorkB + 1, WorkA + 1, WorkB + 1, FIELD_BYTES + 1);
+        // Equal signs: the sum; a carry out of place 0 becomes the first digit.
+        bool carry = false;
+        for (int i = 3; i >= 0; --i) z[i] = add_word(x[i], y[i], &carry);
         ShiftCount = 0;
-        if (WorkB[1] != 0) {
-            shift_digits_right(WorkB + 1, FIELD_BYTES);
+        if (carry) {
+            shift_words_right(z, 1);
+            z[0] |= static_cast<uint64_t>(1) << 60;
             ShiftCount = 1;
-        }
-        RegZ = RegX;
-        std::memcpy(rec_mant(&RegZ), WorkB + FIELD_BYTE, MANTISSA_BYTES);
-        if (ShiftCount == 1) {
-            const int e = rec_exp(&RegX) + 1;
-            if (e > EXPONENT_LIMIT) {
+            if (++e > EXPONENT_LIMIT) {
                 RegZ = rec_is_neg(&RegX) ? K_NEG_MAX : K_POS_MAX;
                 return;
             }
-            rec_set_exp(&RegZ, e);
         }
     } else {
         // Different signs: the difference of the fields. A borrow means RegY was the larger in
-        // magnitude, which happens only with d = 0; exchange and subtract again.
-        if (digits_sub(WorkB + FIELD_BYTE, WorkA + FIELD_BYTE, WorkB + FIELD_BYTE, FIELD_BYTES)) {
-            swap_xy();
-            align_operands();
-            digits_sub(WorkB + FIELD_BYTE, WorkA + FIELD_BYTE, WorkB + FIELD_BYTE, FIELD_BYTES);
+        // magnitude, which happens only with d = 0; the operands are exchanged and the
+        // difference taken the other way.
+        bool borrow = false;
+        for (int i = 3; i >= 0; --i) z[i] = sub_word(x[i], y[i], &borrow);
+        if (borrow) {
+            swap_xy();  // the exponents are equal
+            borrow = false;
+            for (int i = 3; i >= 0; --i) z[i] = sub_word(y[i], x[i], &borrow);
         }
-        // Here RegX is the operand of larger magnitude and the field holds |RegX| - |RegY|.
-        const int n = digits_leading_zeros(WorkB + FIELD_BYTE, FIELD_BYTES);
-        if (n == FIELD_DIGITS) {
+        // Here RegX is the operand of larger magnitude and z holds |RegX| - |RegY|.
+        const int n = leading_zero_digits(z);
+        if (n >= FIELD_DIGITS) {
             RegZ = K_ZERO;
             return;
         }
         ShiftCount = n;
-        shift_digits_left_by(WorkB + FIELD_BYTE, FIELD_BYTES, n);
-        RegZ = RegX;
-        std::memcpy(rec_mant(&RegZ), WorkB + FIELD_BYTE, MANTISSA_BYTES);
-        const int e = rec_exp(&RegX) - n;
+        shift_words_left(z, n);
+        e -= n;
         if (e < -EXPONENT_LIMIT) {
             RegZ = K_ZERO;
             DifferenceUnderflowed = true;
             return;
         }
-        rec_set_exp(&RegZ, e);
     }
+    // The flag byte of RegX with the sign of e, the exponent |e| and the first 58 digits.
+    const int magnitude = e < 0 ? -e : e;
+    const uint8_t flags = e < 0 ? static_cast<uint8_t>(RegX.bytes[0] | FLAG_EXP_NEG)
+                                : static_cast<uint8_t>(RegX.bytes[0] & ~FLAG_EXP_NEG);
+    store_record_words(RegZ.bytes,
+                       static_cast<uint32_t>(flags) << 16 |
+                           static_cast<uint32_t>(bin_to_bcd_table[magnitude / 100]) << 8 |
+                           bin_to_bcd_table[magnitude % 100],
+                       z);
     if (rec_is_zero(&RegZ)) RegZ = K_ZERO;
 }
 
@@ -132,7 +146,7 @@ void reg_add() {
 // is not zero but underflows to K_ZERO, the sign of the operand of larger magnitude (left in
 // RegX by reg_add) decides.
 // Reads RegX, RegY (left as reg_add leaves them, the second operand with its sign toggled);
-// overwrites WorkA, WorkB, ExpDiff, ShiftCount.
+// overwrites ExpDiff, ShiftCount.
 int reg_cmp() {
     RegY.bytes[0] ^= FLAG_NEG;
     reg_add();

@@ -12,18 +12,11 @@
 #include <cstring>
 
 #include "bcd/bcd_internal.h"
-#include "bcd/limbs.h"
+#include "bcd/packed_words.h"
 
 namespace bcd58::detail {
 
 namespace {
-
-constexpr uint64_t SIXES = 0x6666666666666666ULL;
-constexpr uint64_t NIBBLE_BOUNDARIES = 0x1111111111111110ULL;  // bits 4, 8, ..., 60
-constexpr uint64_t TOP_SIX = 0x6000000000000000ULL;
-
-using limbs::load_word;
-using limbs::store_word;
 
 // The first m bytes (0 <= m < 8) as the low 8m bits of a word, byte 0 highest.
 uint64_t load_head(const uint8_t* p, int m) {
@@ -37,50 +30,6 @@ void store_head(uint8_t* p, int m, uint64_t w) {
         p[i] = static_cast<uint8_t>(w);
         w >>= 8;
     }
-}
-
-#ifndef NDEBUG
-// True when every nibble of the word is a decimal digit 0 ... 9: a nibble is 10 ... 15 when
-// its bit 3 is set together with bit 2 or bit 1.
-bool word_is_bcd(uint64_t w) {
-    return ((w >> 3) & ((w >> 2) | (w >> 1)) & 0x1111111111111111ULL) == 0;
-}
-#endif
-
-// a + b + carry over 16 packed digits; *carry becomes the carry out of the top digit.
-// Each digit of a is raised by 6 first, so that a digit sum of ten or more carries in binary
-// exactly where it carries in decimal; the binary carries into bits 4, 8, ..., 60 (the bits
-// where the sum differs from a ^ b) and the carry out of bit 63 mark the digits that carried,
-// and the other digits, which still hold their 6, get it taken back. That subtraction never
-// borrows: a digit that did not carry holds at least 6.
-uint64_t add_word(uint64_t a, uint64_t b, bool* carry) {
-    assert(word_is_bcd(a) && word_is_bcd(b));
-    const uint64_t t1 = a + SIXES;  // no overflow: every digit of a is at most 9
-    const uint64_t t2 = t1 + b;
-    const uint64_t sum = t2 + (*carry ? 1 : 0);
-    const bool out = sum < t1;  // t1 + b + 1 <= 2^65 - 1: at most one wrap
-    const uint64_t no_carry = ~(sum ^ t1 ^ b) & NIBBLE_BOUNDARIES;
-    uint64_t correction = (no_carry >> 2) | (no_carry >> 3);
-    if (!out) correction |= TOP_SIX;
-    *carry = out;
-    return sum - correction;
-}
-
-// a - b - borrow over 16 packed digits; *borrow becomes the borrow out of the top digit.
-// A decimal digit borrows exactly when its binary nibble does (both when a_k < b_k + borrow
-// in); such a nibble is left 16 above its difference instead of 10, so 6 is taken from it.
-// The borrows into bits 4, 8, ..., 60 are where the difference differs from a ^ b. That
-// subtraction never borrows: a nibble that borrowed holds at least 16 - 9 - 1 = 6.
-uint64_t sub_word(uint64_t a, uint64_t b, bool* borrow) {
-    assert(word_is_bcd(a) && word_is_bcd(b));
-    const uint64_t in = *borrow ? 1 : 0;
-    const uint64_t diff = a - b - in;
-    const bool out = a < b || (a - b) < in;
-    const uint64_t borrowed = (diff ^ a ^ b) & NIBBLE_BOUNDARIES;
-    uint64_t correction = (borrowed >> 2) | (borrowed >> 3);
-    if (out) correction |= TOP_SIX;
-    *borrow = out;
-    return diff - correction;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bcd/packed_words.h"
 #include "bcd/record.h"
 
 #if defined(__SSE2__) && !defined(BCD58_NO_SIMD)
@@ -26,26 +27,6 @@ namespace bcd58::detail::limbs {
 constexpr uint32_t BASE = 100000000;  // one limb: eight decimal digits
 constexpr int MANTISSA_LIMBS = 8;     // 58 digits and six zeros
 constexpr int PRODUCT_LIMBS = 16;     // 128 digits
-
-// 64 bits of packed digits read big-endian (byte 0 of the eight in the top bits), so that the
-// digit order in memory and the numeric order in the word agree.
-inline uint64_t load_word(const uint8_t* p) {
-    uint64_t w;
-    std::memcpy(&w, p, sizeof w);
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    w = __builtin_bswap64(w);
-#elif !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_BIG_ENDIAN__
-#error "unknown byte order"
-#endif
-    return w;
-}
-
-inline void store_word(uint8_t* p, uint64_t w) {
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    w = __builtin_bswap64(w);
-#endif
-    std::memcpy(p, &w, sizeof w);
-}
 
 // ---------------------------------------------------------------------------------------
 // Scalar forms.

@@ -1,6 +1,7 @@
 // The conversions between packed digits and base-10^8 limbs, the limb product columns and the
-// carrying of columns, against digit-by-digit models; and the vector forms (where the target
-// has them) against the scalar ones, which other targets use. Operands: random digits, all
+// carrying of columns, against digit-by-digit models; the vector forms (where the target has
+// them) against the scalar ones, which other targets use; and the moves of 64 digits held in
+// four words against the byte-string shifts. Operands: random digits, all
 // nines (the largest columns and carries) and sparse digits.
 #include "bcd/limbs.h"
 
@@ -8,6 +9,9 @@
 
 #include <cstring>
 #include <random>
+
+#include "bcd/digits.h"
+#include "bcd/packed_words.h"
 
 using namespace bcd58::detail;
 
@@ -137,6 +141,47 @@ TEST(Limbs, CarryColumnsRipplesAndSpreadsWideCarries) {
     EXPECT_EQ(3u, out[0]);
     EXPECT_EQ(B - 2, out[1]);
     EXPECT_EQ(5u, out[2]);
+}
+
+TEST(PackedWords, ShiftsMatchTheDigitStringShiftsByEveryCount) {
+    std::mt19937_64 rng(61);
+    for (int round = 0; round < 200; ++round) {
+        uint8_t bytes[32];
+        for (uint8_t& b : bytes) b = static_cast<uint8_t>((rng() % 10) << 4 | rng() % 10);
+        if (round % 4 == 0) std::memset(bytes, 0x99, sizeof bytes);
+        for (int n = 0; n < 64; ++n) {
+            uint64_t w[4], v[4];
+            for (int i = 0; i < 4; ++i) w[i] = v[i] = bcd58::detail::load_word(bytes + 8 * i);
+            uint8_t right[32], left[32];
+            std::memcpy(right, bytes, 32);
+            std::memcpy(left, bytes, 32);
+            bcd58::detail::shift_digits_right_by(right, 32, n);
+            bcd58::detail::shift_digits_left_by(left, 32, n);
+            bcd58::detail::shift_words_right(w, n);
+            bcd58::detail::shift_words_left(v, n);
+            for (int i = 0; i < 4; ++i) {
+                ASSERT_EQ(bcd58::detail::load_word(right + 8 * i), w[i]) << "right by " << n;
+                ASSERT_EQ(bcd58::detail::load_word(left + 8 * i), v[i]) << "left by " << n;
+            }
+            ASSERT_EQ(bcd58::detail::digits_leading_zeros(left, 32),
+                      bcd58::detail::leading_zero_digits(v));
+        }
+    }
+}
+
+TEST(PackedWords, RecordWordsCarryTheMantissaAndTheHead) {
+    std::mt19937_64 rng(62);
+    for (int round = 0; round < 1000; ++round) {
+        uint8_t record[32], out[32];
+        random_record(rng, record);
+        uint64_t m[4];
+        bcd58::detail::mantissa_words(record, m);
+        EXPECT_EQ(0u, m[3] & 0xFFFFFF);  // six zero digits after the 58
+        const uint32_t head = static_cast<uint32_t>(record[0]) << 16 |
+                              static_cast<uint32_t>(record[1]) << 8 | record[2];
+        bcd58::detail::store_record_words(out, head, m);
+        ASSERT_EQ(0, std::memcmp(record, out, 32)) << "round " << round;
+    }
 }
 
 }  // namespace
