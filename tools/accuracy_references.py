@@ -50,6 +50,28 @@ def near_multiple(k, d):
 
 NEAR_ARGS = [near_multiple(k, d) for k in (1, 2, 3, 4, 7, 100) for d in ("1E-40", "-1E-40")]
 
+
+def nearest_to_multiple(e):
+    """The 58-digit argument of exponent e nearest a multiple of pi/2: q * 10^(e - 57), q the
+    last denominator below 10^58 (and at least 10^57) of the continued fraction of the
+    fraction of 10^(e - 57) * 2/pi. Its reduced angle lies about 1E-58 from zero."""
+    s = e - 57
+    mp.dps = max(0, s) + 300
+    c = mpmath.frac(mpmath.mpf(10) ** s * 2 / mp.pi)
+    p0, q0, p1, q1 = 0, 1, 1, 0
+    x, best = c, None
+    while q1 < 10 ** 58:
+        a = int(mpmath.floor(x))
+        p0, q0, p1, q1 = p1, q1, a * p1 + p0, a * q1 + q0
+        if 10 ** 57 <= q1 < 10 ** 58:
+            best = q1
+        x = 1 / (x - a)
+    text = str(best)
+    return "%s.%sE+%d" % (text[0], text[1:], e)
+
+
+HARDEST_ARGS = [nearest_to_multiple(e) for e in (30, 100, 1000, 5000, 9999)]
+
 TABLES = [
     # (file, array, function, [(argument, tolerance)])
     ("tests/circular/reduction_test.cpp", "kSinHuge", "sin",
@@ -58,6 +80,9 @@ TABLES = [
      [("1E+22", 10), ("1E+100", 10), ("1E+1000", 10), (MAX, 10), ("-3.7E+57", 10)]),
     ("tests/circular/reduction_test.cpp", "kTanHuge", "tan",
      [("1E+22", 5), ("1E+100", 5), ("1E+1000", 5), (MAX, 5), ("-3.7E+57", 5)]),
+] + [
+    ("tests/circular/reduction_test.cpp", "kHardest" + f.capitalize(), f,
+     [(a, 5) for a in HARDEST_ARGS]) for f in ("sin", "cos", "tan")
 ] + [
     ("tests/circular/reduction_test.cpp", "kNear" + f.capitalize(), f,
      [(a, 12) for a in NEAR_ARGS]) for f in ("sin", "cos", "tan", "csc", "sec", "cot")
