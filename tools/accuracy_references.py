@@ -17,6 +17,8 @@ and compares it with the rows recomputed here, string for string. The tests need
 
 import os
 import re
+import shutil
+import subprocess
 import sys
 from fractions import Fraction
 
@@ -218,7 +220,12 @@ def main():
                 sys.exit("accuracy_references.py: %s: no array %s" % (path, array))
             with open(full, "w", encoding="ascii") as f:
                 f.write(text)
-        print("accuracy_references.py: arrays rewritten; run clang-format on the test files")
+        paths = sorted({os.path.join(ROOT, path) for path, _ in table})
+        if shutil.which("clang-format"):
+            subprocess.run(["clang-format", "-i"] + paths, check=True)
+            print("accuracy_references.py: arrays rewritten and formatted")
+        else:
+            print("accuracy_references.py: arrays rewritten; run clang-format on the test files")
         return
     if "--check" not in sys.argv[1:]:
         for (path, array), lines in table.items():

@@ -49,4 +49,12 @@ struct AccuracyCase {
 };
 void expect_near_all(UnaryOp f, const char* name, const AccuracyCase* cases, size_t n);
 
+// A row of an accuracy table over several functions, each named by a string ("asin", "gamma").
+struct NamedAccuracyCase {
+    const char* function;
+    const char* x;
+    const char* reference;
+    double ulps;
+};
+
 #endif
