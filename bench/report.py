@@ -115,6 +115,12 @@ def ratio(a, b):
     return f"{r:.2f}" if r < 10 else f"{r:.1f}"
 
 
+def times(a, b):
+    """a / b as a factor, or a dash."""
+    text = ratio(a, b)
+    return text if text == "–" else text + "×"
+
+
 def geomean(values):
     values = [v for v in values if v is not None and v > 0]
     return math.exp(sum(math.log(v) for v in values) / len(values)) if values else None
@@ -197,8 +203,18 @@ def before_and_now(base, now, base_counts, now_counts, rows):
         inow = now_counts["ns"].get(key) if now_counts else None
         if tb is None and tn is None:
             continue
-        lines.append(f"| {label} | {number(tb)} | {number(tn)} | {ratio(tb, tn)}× | "
-                     f"{number(ib)} | {number(inow)} | {ratio(ib, inow)}× |")
+        lines.append(f"| {label} | {number(tb)} | {number(tn)} | {times(tb, tn)} | "
+                     f"{number(ib)} | {number(inow)} | {times(ib, inow)} |")
+    functions = [r[0] + "/bcd58" for r in rows if r[2] == "function"]
+    parts = []
+    for unit, before, now_set in (("time", base, now), ("instructions", base_counts, now_counts)):
+        if before and now_set:
+            gain = geomean([before["ns"][k] / now_set["ns"][k] for k in functions
+                            if before["ns"].get(k) and now_set["ns"].get(k)])
+            if gain:
+                parts.append(f"{gain:.2f}× in {unit}")
+    if parts:
+        lines += ["", "Geometric mean gain over the function rows: " + ", ".join(parts) + "."]
     return lines
 
 
