@@ -36,18 +36,21 @@ void build_multiples(const uint8_t* mantissa) {
 // b is added back once: equal prefixes leave a shortfall below one unit of the eighth digit,
 // less than b >= 1.
 void reduce(int limit) {
-    const uint32_t p = prefix(WorkA);
+    // The thread's storage located once, outside the search loop.
+    uint8_t* const remainder = WorkA;
+    const uint8_t(*const multiples)[MULTIPLE_BYTES] = RemainderMultiples;
+    const uint32_t p = prefix(remainder);
     int lo = 0, hi = limit;  // here prefix(q * b) <= p for q <= lo, > p for q > hi
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
-        if (prefix(RemainderMultiples[mid - 1]) <= p)
+        if (prefix(multiples[mid - 1]) <= p)
             lo = mid;
         else
             hi = mid - 1;
     }
     if (lo == 0) return;
-    if (digits_sub(WorkA, WorkA, RemainderMultiples[lo - 1], MULTIPLE_BYTES))
-        digits_add(WorkA, WorkA, RemainderMultiples[0], MULTIPLE_BYTES);
+    if (digits_sub(remainder, remainder, multiples[lo - 1], MULTIPLE_BYTES))
+        digits_add(remainder, remainder, multiples[0], MULTIPLE_BYTES);
 }
 }  // namespace
 
