@@ -162,27 +162,29 @@ inline void words_shift_left(uint64_t* out, const uint64_t* in, int places) {
     }
 }
 
-// a += b over N words; returns the carry out of the top word.
+// a += b over N words; returns the carry out of the top word. A word's sum lies below
+// 2 * 10^18 < 2^63, so the sign of sum - 10^18 tells whether it carries.
 template <int N>
 inline bool words_add(uint64_t* a, const uint64_t* b) {
     uint64_t carry = 0;
     for (int i = N - 1; i >= 0; --i) {
         uint64_t sum = a[i] + b[i] + carry;
-        carry = sum >= WORD_BASE;
-        a[i] = carry ? sum - WORD_BASE : sum;
+        uint64_t over = sum - WORD_BASE;
+        carry = static_cast<int64_t>(over) >= 0;
+        a[i] = carry ? over : sum;
     }
     return carry != 0;
 }
 
 // a -= b over N words; returns the borrow out of the top word (a then holds the 10^(18 N)
-// complement).
+// complement). A word's difference lies above -2^63, so its sign tells whether it borrows.
 template <int N>
 inline bool words_sub(uint64_t* a, const uint64_t* b) {
     uint64_t borrow = 0;
     for (int i = N - 1; i >= 0; --i) {
-        uint64_t take = b[i] + borrow;
-        borrow = a[i] < take;
-        a[i] = a[i] - take + (borrow ? WORD_BASE : 0);
+        uint64_t diff = a[i] - b[i] - borrow;
+        borrow = static_cast<int64_t>(diff) < 0;
+        a[i] = borrow ? diff + WORD_BASE : diff;
     }
     return borrow != 0;
 }

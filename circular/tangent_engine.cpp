@@ -36,13 +36,15 @@ constexpr int kSineReadFraction = 61;
 // The steps of level k, 2k = 18 W + (the places of d, 1 ... 18): while A >= E_k, A -= E_k; T = H *
 // 10^-k cut to 62 fraction digits (H before the step); H += G * 10^-k exactly; G -= T. Then
 // the sine register is multiplied by ten. The trials on A decide the steps alone, so they run
-// first and the vector then takes that many steps. T < 2 * 10^(62 - k) fills the last M words.
-template <int W, int M>
+// first and the vector then takes that many steps. T < 2 * 10^(62 - k) fills the last M words;
+// A < E_(k-1) < 10^-(k-1) and E_k fill the last MA (from level 1 on A * 10^63 < 10^(64 - k)).
+template <int W, int M, int MA>
 void tan_level(uint64_t* angle, uint64_t* cosine, uint64_t* sine, const uint64_t* step,
                const Pow10Divisor& divisor) {
     const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
+    assert(words_is_zero<kWords - MA>(angle) && words_is_zero<kWords - MA>(step));
     int steps = 0;
-    while (words_sub_if_ge<kWords>(angle, step)) ++steps;
+    while (words_sub_if_ge<MA>(angle + (kWords - MA), step + (kWords - MA))) ++steps;
     uint64_t g[kWords], h[kSineWords];
     for (int i = 0; i < kWords; ++i) g[i] = cosine[i];
     for (int i = 0; i < kSineWords; ++i) h[i] = sine[i];
@@ -60,8 +62,8 @@ void tan_level(uint64_t* angle, uint64_t* cosine, uint64_t* sine, const uint64_t
 
 using TanLevel = void (*)(uint64_t*, uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&);
 
-// The level routine of each k, made for the whole words of the shift 2k and the words of T's
-// bound, and the divisor by the rest of the shift.
+// The level routine of each k, made for the whole words of the shift 2k and the words of the
+// bounds of T and A, and the divisor by the rest of the shift.
 struct TanLevels {
     struct {
         TanLevel run;
@@ -71,8 +73,9 @@ struct TanLevels {
 
 template <std::size_t... K>
 constexpr TanLevels make_tan_levels(std::index_sequence<K...>) {
-    return TanLevels{{{&tan_level<fixed_shift(2 * K).words, words_for_digits(63 - K)>,
-                       &POW10_DIVISORS.by_places[fixed_shift(2 * K).places]}...}};
+    return TanLevels{
+        {{&tan_level<fixed_shift(2 * K).words, words_for_digits(63 - K), words_for_digits(65 - K)>,
+          &POW10_DIVISORS.by_places[fixed_shift(2 * K).places]}...}};
 }
 
 constexpr TanLevels kTanLevels = make_tan_levels(std::make_index_sequence<ATAN_STEP_LEVELS>());

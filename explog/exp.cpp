@@ -4,6 +4,7 @@
 // remainder 0 <= r < ln 10. e^r comes from a pseudo-multiplication: r is worn down by the
 // logarithms ln(1 + 10^-k) of ln_step_table while a fixed-point product is multiplied by the
 // matching factors 1 + 10^-k, which takes only shifts and additions. e^-a is 1 / e^a.
+#include <cassert>
 #include <cstddef>
 #include <utility>
 
@@ -66,8 +67,10 @@ template <int W, int M, bool CUT>
 void pseudo_multiply_level(uint64_t* rem, uint64_t* prod, const uint64_t* step,
                            const Pow10Divisor& divisor, const Pow10Divisor& cut_divisor) {
     const Pow10Divisor d = divisor, cut = cut_divisor;  // copies the stores cannot alias
+    // R < L_(k-1) < 10^-(k-1) from level 1 on, and L_k < 10^-k: both fill the last M words
+    assert(words_is_zero<kWords - M>(rem) && words_is_zero<kWords - M>(step));
     int steps = 0;
-    while (words_sub_if_ge<kWords>(rem, step)) ++steps;
+    while (words_sub_if_ge<M>(rem + (kWords - M), step + (kWords - M))) ++steps;
     uint64_t p[kWords];
     for (int i = 0; i < kWords; ++i) p[i] = prod[i];
     for (; steps > 0; --steps) {
