@@ -3,6 +3,7 @@
 // Text form: position 0 the sign, 1 the digit d0, 2 the point, 3 ... 59 the digits d1 ... d57,
 // 60 "E", 61 the exponent sign, 62 ... 65 the exponent digits (thousands first); a NUL at 66.
 // Characters are classified by their ASCII codes, never through the locale.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -65,8 +66,19 @@ long long read_exponent_value(const char* chars, std::size_t length) {
     return negative ? -value : value;
 }
 
-// The walk of bcd_text_normalize over any length of text. Writes the 66-character form and
-// its NUL into text (67 bytes).
+// What the walk of a literal finds: its used digits, its sign and the exponent of its first
+// digit.
+struct Literal {
+    // The used digits as values 0 ... 9, zeros after them; one slot more takes the digits
+    // beyond the 58th, which are dropped.
+    uint8_t digit[64];
+    int count;         // used digits, 0 ... 58
+    bool significant;  // a digit 1 ... 9 was found; otherwise the literal is zero
+    bool negative;
+    int exponent;  // -9999 ... +9999, when significant
+};
+
+// The walk of bcd_text_normalize over any length of text.
 //
 // Digits "1" ... "9" and "0" after the first significant digit are collected (the first 58
 // are used, the rest dropped, not rounded); "." marks the point (the last one counts); "-"
@@ -74,45 +86,110 @@ long long read_exponent_value(const char* chars, std::size_t length) {
 // character occupies its index, so the exponent of the first digit is the exponent value
 // plus the distance from the first digit to the point, one less when the point follows it.
 // The result exponent is clamped to -9999 ... +9999; no significant digit gives zero.
-void normalize(const char* chars, std::size_t length, char* text) {
-    std::memcpy(text, kZeroText, sizeof kZeroText);
+void walk(const char* chars, std::size_t length, Literal* lit) {
+    std::memset(lit->digit, 0, sizeof lit->digit);
     bool negative = false;
     bool have_point = false, have_first = false;
     std::size_t point = 0, first = 0;
     int count = 0;
     std::size_t i = 0;
     for (; i < length; ++i) {
-        char c = chars[i];
-        if (c == 'e' || c == 'E') break;
-        if (c >= '1' && c <= '9') {
+        const unsigned d = static_cast<unsigned char>(chars[i]) - static_cast<unsigned>('0');
+        if (d <= 9) {
             if (!have_first) {
+                if (d == 0) continue;  // a leading zero
                 have_first = true;
                 first = i;
             }
-        } else if (c == '0') {
-            if (!have_first) continue;  // a leading zero
-        } else {
-            if (c == '.') {
-                have_point = true;
-                point = i;
-            } else if (c == '-') {
-                negative = true;
-            }
+            // A run of digits: each goes into the next slot, the ones beyond the 58th all into
+            // the last slot, which is cleared afterwards.
+            std::size_t j = i;
+            unsigned v = d;
+            do {
+                lit->digit[count] = static_cast<uint8_t>(v);
+                count += count < MANTISSA_DIGITS ? 1 : 0;
+                if (++j == length) break;
+                v = static_cast<unsigned char>(chars[j]) - static_cast<unsigned>('0');
+            } while (v <= 9);
+            i = j - 1;
             continue;
         }
-        if (count < MANTISSA_DIGITS) text[digit_position(count++)] = c;
+        const char c = chars[i];
+        if (c == 'e' || c == 'E') break;
+        if (c == '.') {
+            have_point = true;
+            point = i;
+        } else if (c == '-') {
+            negative = true;
+        }
     }
-    if (!have_first) return;  // no significant digit: zero, whatever the sign
+    lit->digit[MANTISSA_DIGITS] = 0;
+    lit->count = count;
+    lit->significant = have_first;
+    lit->negative = negative;
+    lit->exponent = 0;
+    if (!have_first) return;
     long long value = i < length ? read_exponent_value(chars + i + 1, length - i - 1) : 0;
     if (!have_point) point = i;
     if (point > first) --point;
     long long e = value + (saturated(point) - saturated(first));
     if (e > EXPONENT_LIMIT) e = EXPONENT_LIMIT;
     if (e < -EXPONENT_LIMIT) e = -EXPONENT_LIMIT;
-    // Here |e| <= 9999: "%+05d" writes exactly five characters and the NUL at 66.
-    std::snprintf(text + kExponentSign, BCD_TEXT_SIZE - kExponentSign, "%+05d",
-                  static_cast<int>(e));
-    if (negative) text[0] = '-';
+    lit->exponent = static_cast<int>(e);
+}
+
+// The 66-character form of text[0, length) and its NUL into text (67 bytes).
+void normalize(const char* chars, std::size_t length, char* text) {
+    std::memcpy(text, kZeroText, sizeof kZeroText);
+    Literal lit;
+    walk(chars, length, &lit);
+    if (!lit.significant) return;  // zero, whatever the sign
+    for (int k = 0; k < lit.count; ++k)
+        text[digit_position(k)] = static_cast<char>('0' + lit.digit[k]);
+    // The exponent as "%+05d" writes it: its sign, then four digits with leading zeros.
+    const int e = lit.exponent;
+    int magnitude = e < 0 ? -e : e;
+    text[kExponentSign] = e < 0 ? '-' : '+';
+    for (int p = kExponentDigits + 3; p >= kExponentDigits; --p) {
+        text[p] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (lit.negative) text[0] = '-';
+}
+
+// The record of text[0, length): bcd_text_pack of its normalized form, built directly. The
+// form always has a non-zero first digit when it has a significant digit at all, and its
+// exponent carries a "-" exactly when it is negative.
+void literal_record(const char* chars, std::size_t length, BcdNumber* dst) {
+    Literal lit;
+    walk(chars, length, &lit);
+    if (!lit.significant) {
+        *dst = K_ZERO;
+        return;
+    }
+    BcdNumber r;
+    const int e = lit.exponent;
+    const int magnitude = e < 0 ? -e : e;
+    r.bytes[0] = static_cast<uint8_t>((lit.negative ? FLAG_NEG : 0) | (e < 0 ? FLAG_EXP_NEG : 0));
+    r.bytes[1] = bin_to_bcd_table[magnitude / 100];
+    r.bytes[2] = bin_to_bcd_table[magnitude % 100];
+    // Eight digit values at a time: in each 16-bit lane the first digit takes the high
+    // nibble, and the four packed bytes are gathered.
+    uint8_t packed[32];
+    for (int g = 0; g < 8; ++g) {
+        uint64_t w;
+        std::memcpy(&w, lit.digit + 8 * g, sizeof w);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        w = __builtin_bswap64(w);
+#endif
+        // Here byte k of w (from the low end) is digit 8g + k.
+        w = ((w & 0x00FF00FF00FF00FFULL) << 4) | ((w >> 8) & 0x00FF00FF00FF00FFULL);
+        w = (w | (w >> 8)) & 0x0000FFFF0000FFFFULL;
+        w = w | (w >> 16);
+        for (int k = 0; k < 4; ++k) packed[4 * g + k] = static_cast<uint8_t>(w >> (8 * k));
+    }
+    std::memcpy(rec_mant(&r), packed, MANTISSA_BYTES);
+    *dst = r;
 }
 
 // True when text is in the 66-character form: signs at 0 and 61, "." at 2, "E" at 60, digits
@@ -204,10 +281,8 @@ void bcd_text_pack(const char* text, BcdNumber* dst) {
 // dst = the value of the longest prefix of text made of "+-.0123456789eE", however long.
 // The text is read in place; no part of it is copied into a fixed buffer.
 void bcd_from_text(const char* text, BcdNumber* dst) {
-    char form[BCD_TEXT_SIZE];
     std::size_t length = text ? std::strspn(text, "+-.0123456789eE") : 0;
-    normalize(text, length, form);
-    bcd_text_pack(form, dst);
+    literal_record(text, length, dst);
 }
 
 // text = the 66-character form of src and a NUL (BCD_TEXT_SIZE bytes). Only FLAG_NEG and

@@ -1,6 +1,7 @@
 // The text form: literals to records, records to the 66-character form, packing, reading.
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include "common/test_util.h"
@@ -117,6 +118,26 @@ TEST(TextToNumber, LiteralsLongerThanAnyBufferGetTheValueOfTheWholeText) {
     EXPECT_EQ(form("-", "25", "+0004"), text(num(tiny)));
     // A long digit run clamps like a large exponent.
     EXPECT_EQ(form("+", "1", "+9999"), text(num("1" + std::string(12000, '0'))));
+}
+
+// bcd_from_text builds the record in one pass; it must be bcd_text_pack of the normalized
+// form for every text: random texts over the accepted characters, weighted towards digits,
+// with points, signs and exponents anywhere, and runs of more than 58 digits.
+TEST(TextToNumber, RecordIsThePackOfTheNormalizedForm) {
+    std::mt19937_64 rng(66);
+    const char alphabet[] = "0000111223456789999..--+eE";
+    for (int round = 0; round < 50000; ++round) {
+        char t[128];
+        const int len = static_cast<int>(rng() % 100);
+        for (int k = 0; k < len; ++k) t[k] = alphabet[rng() % (sizeof alphabet - 1)];
+        t[len] = '\0';
+        BcdNumber direct, packed;
+        char normal[BCD_TEXT_SIZE];
+        bcd_from_text(t, &direct);
+        bcd_text_normalize(t, len, normal);
+        bcd_text_pack(normal, &packed);
+        ASSERT_EQ(0, std::memcmp(direct.bytes, packed.bytes, 32)) << "text " << t;
+    }
 }
 
 TEST(NumberToText, SaturatedAndFlaggedRecordsShowOnlyTheirSigns) {
