@@ -66,9 +66,14 @@ TEST(Malformed, EveryNibbleOfExponentAndMantissaIsChecked) {
 // readers of a record see it as the error zero.
 TEST(Malformed, EveryKindOfOperationGivesTheErrorZero) {
     const BcdNumber bad = with_byte(num("2"), 20, 0x0C), two = num("2");
-    for (UnaryOp f : {bcd_copy, bcd_abs, bcd_neg, bcd_chs, bcd_int, bcd_frac, bcd_sqrt, bcd_sin,
-                      bcd_atan, bcd_ln, bcd_exp, bcd_sinh, bcd_acosh, bcd_gamma})
-        EXPECT_BCD_SAME(apply(f, bad), kErrorZero);
+    const UnaryOp unary[] = {
+        bcd_copy,  bcd_abs,      bcd_neg,   bcd_chs,     bcd_int,   bcd_frac,  bcd_sqrt,
+        bcd_sin,   bcd_cos,      bcd_tan,   bcd_csc,     bcd_sec,   bcd_cot,   bcd_abs_sin,
+        bcd_asin,  bcd_acos,     bcd_atan,  bcd_acot,    bcd_acsc,  bcd_asec,  bcd_ln,
+        bcd_log10, bcd_exp,      bcd_exp10, bcd_sinh,    bcd_cosh,  bcd_tanh,  bcd_csch,
+        bcd_sech,  bcd_coth,     bcd_asinh, bcd_acosh,   bcd_atanh, bcd_acsch, bcd_asech,
+        bcd_acoth, bcd_exponent, bcd_gamma, bcd_lngamma, bcd_fact};
+    for (UnaryOp f : unary) EXPECT_BCD_SAME(apply(f, bad), kErrorZero);
     for (Binary f : {bcd_add, bcd_sub, bcd_mul, bcd_div, bcd_mod, bcd_max, bcd_min, bcd_hypot,
                      bcd_atan2, bcd_pow}) {
         BcdNumber r;

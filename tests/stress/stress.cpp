@@ -8,6 +8,7 @@
 //
 // SECONDS bounds the run: a thread that reaches it stops early and reports what it did.
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +91,15 @@ long total_wrong(const RunResult& r) {
     return n;
 }
 
+// The report is the program's whole output: when it cannot be written, say so and fail.
+int finish(int status) {
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "bcd58_stress: write error: %s\n", std::strerror(errno ? errno : EIO));
+        return 1;
+    }
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,7 +121,7 @@ int main(int argc, char** argv) {
             std::printf("%7d  %11.0f  %16.0f  %8.2f  %5ld\n", n, rate, rate / n, rate / single,
                         total_wrong(r));
         }
-        return wrong == 0 ? 0 : 1;
+        return finish(wrong == 0 ? 0 : 1);
     }
     const int threads = argc > 1 ? std::atoi(argv[1]) : 16;
     const long ops = argc > 2 ? std::atol(argv[2]) : 1000000;
@@ -133,5 +143,5 @@ int main(int argc, char** argv) {
         "total: %ld ops in %.2f s, %.0f ops/s, %ld wrong%s\n", total_ops(r), r.wall,
         total_ops(r) / r.wall, total_wrong(r),
         total_ops(r) < static_cast<long>(threads) * ops ? " (stopped at the time bound)" : "");
-    return total_wrong(r) == 0 ? 0 : 1;
+    return finish(total_wrong(r) == 0 ? 0 : 1);
 }
