@@ -166,7 +166,7 @@ void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     if (rejects_malformed(result, a, b)) return;
     RegX = *a;
     RegY = *b;
-    if (!rec_is_zero(&RegY)) RegY.bytes[0] ^= FLAG_NEG;
+    rec_toggle_neg(&RegY);
     reg_add();
     *result = RegZ;
 }

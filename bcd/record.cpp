@@ -27,7 +27,7 @@ void bcd_copy(const BcdNumber* src, BcdNumber* dst) {
 void bcd_abs(const BcdNumber* src, BcdNumber* dst) {
     if (rejects_malformed(dst, src)) return;
     bcd_copy(src, dst);
-    dst->bytes[0] = static_cast<uint8_t>(dst->bytes[0] & ~FLAG_NEG);
+    rec_clear_neg(dst);
 }
 
 // dst = -|src|: FLAG_NEG forced on unless the record counts as zero (byte 3 zero), which
@@ -35,14 +35,14 @@ void bcd_abs(const BcdNumber* src, BcdNumber* dst) {
 void bcd_neg(const BcdNumber* src, BcdNumber* dst) {
     if (rejects_malformed(dst, src)) return;
     bcd_copy(src, dst);
-    if (!rec_is_zero(dst)) dst->bytes[0] = static_cast<uint8_t>(dst->bytes[0] | FLAG_NEG);
+    rec_set_neg(dst);
 }
 
 // dst = -src: FLAG_NEG toggled unless the record counts as zero, which stays as it is.
 void bcd_chs(const BcdNumber* src, BcdNumber* dst) {
     if (rejects_malformed(dst, src)) return;
     bcd_copy(src, dst);
-    if (!rec_is_zero(dst)) dst->bytes[0] = static_cast<uint8_t>(dst->bytes[0] ^ FLAG_NEG);
+    rec_toggle_neg(dst);
 }
 
 // Inserts the 66-character text form (FLAG_OVERFLOW and FLAG_ERROR do not show).

@@ -13,7 +13,7 @@ alignas(32) thread_local BcdNumber SeriesP;  // the Horner accumulator
 // Coefficient j, its sign toggled for odd j when the series alternates.
 void load_coefficient(BcdNumber* dst, const BcdNumber* table, int j, bool alternate) {
     *dst = table[j];
-    if (alternate && (j & 1) && !rec_is_zero(dst)) dst->bytes[0] ^= FLAG_NEG;
+    if (alternate && (j & 1)) rec_toggle_neg(dst);
 }
 }  // namespace
 
