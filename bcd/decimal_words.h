@@ -224,14 +224,6 @@ inline bool words_sub_low(uint64_t* a, const uint64_t* b) {
     return borrow;
 }
 
-// true when a >= b over N words.
-template <int N>
-inline bool words_ge(const uint64_t* a, const uint64_t* b) {
-    for (int i = 0; i < N; ++i)
-        if (a[i] != b[i]) return a[i] > b[i];
-    return true;
-}
-
 template <int N>
 inline bool words_is_zero(const uint64_t* a) {
     for (int i = 0; i < N; ++i)

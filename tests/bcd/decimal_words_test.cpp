@@ -104,7 +104,6 @@ TEST(DecimalWords, AdditionAndSubtractionMatchPackedDigits) {
         std::memcpy(trial, a, sizeof trial);
         bool taken = words_sub_if_ge<kWords>(trial, b);
         ASSERT_EQ(taken, !expected_borrow) << text(pa) << " - " << text(pb);
-        ASSERT_EQ(taken, words_ge<kWords>(a, b));
         ASSERT_EQ(text(trial), taken ? text(expected) : text(pa));
     }
 }
