@@ -6,6 +6,7 @@
 // moved towards the end by the exponent difference d; the result is their sum or difference
 // cut to its first 58 digits.
 
+#include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
 #include "bcd/packed_words.h"
 
@@ -130,14 +131,7 @@ void reg_add() {
         }
     }
     // The flag byte of RegX with the sign of e, the exponent |e| and the first 58 digits.
-    const int magnitude = e < 0 ? -e : e;
-    const uint8_t flags = e < 0 ? static_cast<uint8_t>(RegX.bytes[0] | FLAG_EXP_NEG)
-                                : static_cast<uint8_t>(RegX.bytes[0] & ~FLAG_EXP_NEG);
-    store_record_words(RegZ.bytes,
-                       static_cast<uint32_t>(flags) << 16 |
-                           static_cast<uint32_t>(bin_to_bcd_table[magnitude / 100]) << 8 |
-                           bin_to_bcd_table[magnitude % 100],
-                       z);
+    store_record_words(RegZ.bytes, record_head(RegX.bytes[0], e), z);
     if (rec_is_zero(&RegZ)) RegZ = K_ZERO;
 }
 

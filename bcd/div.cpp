@@ -126,10 +126,9 @@ void reg_div() {
             ++quotient[k - 1];
         }
     }
-    uint8_t packed[32];
-    limbs::limbs_to_packed(quotient, packed);
-    uint8_t mantissa[MANTISSA_BYTES];
-    limbs::packed_to_mantissa(packed, ShiftCount, mantissa);
+    uint64_t words[4];
+    limbs::limbs_to_words(quotient, words);
+    if (ShiftCount == 1) shift_words_left(words, 1);
 
     // e = eY - eX - ShiftCount, exact.
     const bool x_exp_neg = (RegX.bytes[0] & FLAG_EXP_NEG) != 0;
@@ -147,7 +146,7 @@ void reg_div() {
     e -= ShiftCount;
 
     const bool neg = rec_is_neg(&RegX) != rec_is_neg(&RegY);
-    store_result(mantissa, e, neg);
+    store_result(words, e, neg);
 }
 
 }  // namespace bcd58::detail

@@ -218,21 +218,11 @@ inline void product_columns(const uint32_t* x, const uint32_t* y, uint64_t* colu
 
 // ---------------------------------------------------------------------------------------
 
-// The first 58 digits of 64 packed digits, after dropping `lead` (0 or 1) leading digits, ->
-// the 29 mantissa bytes at m.
-inline void packed_to_mantissa(const uint8_t* packed, int lead, uint8_t* m) {
-    if (lead == 0) {
-        std::memcpy(m, packed, MANTISSA_BYTES);
-        return;
-    }
-    uint64_t w[4];
+// Eight limbs -> the four words of their 64 packed digits.
+inline void limbs_to_words(const uint32_t* limb, uint64_t* w) {
+    uint8_t packed[32];
+    limbs_to_packed(limb, packed);
     for (int i = 0; i < 4; ++i) w[i] = load_word(packed + 8 * i);
-    uint8_t bytes[32];
-    store_word(bytes, (w[0] << 4) | (w[1] >> 60));
-    store_word(bytes + 8, (w[1] << 4) | (w[2] >> 60));
-    store_word(bytes + 16, (w[2] << 4) | (w[3] >> 60));
-    store_word(bytes + 24, w[3] << 4);
-    std::memcpy(m, bytes, MANTISSA_BYTES);
 }
 
 // Columns c[0 ... n-1], each below 4 * 10^17, -> the n limbs of their sum c[0] B^(n-1) + ...

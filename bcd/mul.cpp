@@ -50,10 +50,9 @@ void reg_mul() {
     // All 58 digits were nines and rounded up to a power of ten.
     if (ShiftCount == 0 && product[0] >= TENS_DIGIT_LIMB) ShiftCount = 1;
 
-    uint8_t packed[32];
-    limbs::limbs_to_packed(product, packed);
-    uint8_t mantissa[MANTISSA_BYTES];
-    limbs::packed_to_mantissa(packed, 1 - ShiftCount, mantissa);
+    uint64_t words[4];
+    limbs::limbs_to_words(product, words);
+    if (ShiftCount == 0) shift_words_left(words, 1);
 
     // e = eX + eY + ShiftCount, exact.
     const bool x_exp_neg = (RegX.bytes[0] & FLAG_EXP_NEG) != 0;
@@ -69,10 +68,10 @@ void reg_mul() {
     e += ShiftCount;
 
     const bool neg = rec_is_neg(&RegX) != rec_is_neg(&RegY);
-    store_result(mantissa, e, neg);
+    store_result(words, e, neg);
 }
 
-void store_result(const uint8_t* mantissa, int e, bool neg) {
+void store_result(const uint64_t* m, int e, bool neg) {
     if (e > EXPONENT_LIMIT) {
         RegZ = neg ? K_NEG_MAX : K_POS_MAX;
         return;
@@ -81,9 +80,7 @@ void store_result(const uint8_t* mantissa, int e, bool neg) {
         RegZ = K_ZERO;
         return;
     }
-    RegZ.bytes[0] = neg ? FLAG_NEG : 0;
-    rec_set_exp(&RegZ, e);
-    std::memcpy(rec_mant(&RegZ), mantissa, MANTISSA_BYTES);
+    store_record_words(RegZ.bytes, record_head(neg ? FLAG_NEG : 0, e), m);
 }
 
 }  // namespace bcd58::detail

@@ -82,21 +82,43 @@ inline uint64_t sub_word(uint64_t a, uint64_t b, bool* borrow) {
 }
 
 // The 64 digits w[0 ... 3] moved n places towards the end (0 <= n < 64): zeros enter first.
-// The words are read from a window with four zero words in front, so that every output word
-// is the same two shifts of two window words; the second shift is split in two so that no
-// shift reaches 64 bits.
+// The words are taken as two 128-bit halves, so that the moves are a few double-word shifts
+// with no table in memory.
 inline void shift_words_right(uint64_t* w, int n) {
-    const uint64_t t[8] = {0, 0, 0, 0, w[0], w[1], w[2], w[3]};
-    const int q = n >> 4, bits = (n & 15) * 4;
-    for (int i = 0; i < 4; ++i)
-        w[i] = (t[4 + i - q] >> bits) | ((t[3 + i - q] << 1) << (63 - bits));
+    using u128 = unsigned __int128;
+    u128 high = static_cast<u128>(w[0]) << 64 | w[1];
+    u128 low = static_cast<u128>(w[2]) << 64 | w[3];
+    const int bits = 4 * n;
+    if (bits >= 128) {
+        low = high >> (bits - 128);
+        high = 0;
+    } else if (bits > 0) {
+        low = (low >> bits) | (high << (128 - bits));
+        high >>= bits;
+    }
+    w[0] = static_cast<uint64_t>(high >> 64);
+    w[1] = static_cast<uint64_t>(high);
+    w[2] = static_cast<uint64_t>(low >> 64);
+    w[3] = static_cast<uint64_t>(low);
 }
 
 // The 64 digits w[0 ... 3] moved n places towards the front (0 <= n < 64): zeros enter last.
 inline void shift_words_left(uint64_t* w, int n) {
-    const uint64_t t[8] = {w[0], w[1], w[2], w[3], 0, 0, 0, 0};
-    const int q = n >> 4, bits = (n & 15) * 4;
-    for (int i = 0; i < 4; ++i) w[i] = (t[i + q] << bits) | ((t[i + q + 1] >> 1) >> (63 - bits));
+    using u128 = unsigned __int128;
+    u128 high = static_cast<u128>(w[0]) << 64 | w[1];
+    u128 low = static_cast<u128>(w[2]) << 64 | w[3];
+    const int bits = 4 * n;
+    if (bits >= 128) {
+        high = low << (bits - 128);
+        low = 0;
+    } else if (bits > 0) {
+        high = (high << bits) | (low >> (128 - bits));
+        low <<= bits;
+    }
+    w[0] = static_cast<uint64_t>(high >> 64);
+    w[1] = static_cast<uint64_t>(high);
+    w[2] = static_cast<uint64_t>(low >> 64);
+    w[3] = static_cast<uint64_t>(low);
 }
 
 // The number of leading zero digits of w[0 ... 3]; 64 when all are zero.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
 #include "bcd/limbs.h"
 
@@ -157,12 +158,11 @@ void reg_sqrt() {
     // Here root holds the 64 digits of floor(sqrt(n) * 10^63), n = m or 10 m, 1 <= n < 100;
     // its first 58 digits are the root truncated to 58 digits.
     LoopCount = ROOT_END_BYTE;
-    RegZ.bytes[0] = 0;
-    // floor(e / 2); the root of a number with a negative exponent has a negative one too.
-    rec_set_exp(&RegZ, e >= 0 ? e / 2 : -((-e + 1) / 2));
-    uint8_t packed[32];
-    limbs::limbs_to_packed(root, packed);
-    std::memcpy(rec_mant(&RegZ), packed, MANTISSA_BYTES);
+    // floor(e / 2); the root of a number with a negative exponent has a negative one too. The
+    // flag byte holds that exponent sign alone.
+    uint64_t words[4];
+    limbs::limbs_to_words(root, words);
+    store_record_words(RegZ.bytes, record_head(0, e >= 0 ? e / 2 : -((-e + 1) / 2)), words);
 }
 
 }  // namespace bcd58::detail

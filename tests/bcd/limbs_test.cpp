@@ -83,15 +83,28 @@ TEST(Limbs, LimbsToPackedRestoresTheDigits) {
     }
 }
 
-TEST(Limbs, PackedToMantissaDropsZeroOrOneLeadingDigit) {
+// The way products, quotients and roots reach their record: limbs to words, at most one
+// leading digit dropped, the first 58 digits written after the head.
+TEST(Limbs, LimbsToRecordKeepTheFirst58DigitsAfterZeroOrOneDropped) {
+    const uint32_t limb[8] = {12345678, 90123456, 78901234, 56789012,
+                              34567890, 99999999, 10000001, 98765432};
     uint8_t packed[32];
-    for (int i = 0; i < 32; ++i) packed[i] = static_cast<uint8_t>((i % 10) << 4 | (i + 3) % 10);
-    uint8_t m[29];
-    limbs::packed_to_mantissa(packed, 0, m);
-    EXPECT_EQ(0, std::memcmp(packed, m, 29));
-    limbs::packed_to_mantissa(packed, 1, m);
-    for (int i = 0; i < 29; ++i)
-        ASSERT_EQ(static_cast<uint8_t>(packed[i] << 4 | packed[i + 1] >> 4), m[i]) << i;
+    limbs::limbs_to_packed(limb, packed);
+    for (int lead = 0; lead <= 1; ++lead) {
+        uint64_t w[4];
+        limbs::limbs_to_words(limb, w);
+        if (lead) bcd58::detail::shift_words_left(w, 1);
+        uint8_t record[32];
+        bcd58::detail::store_record_words(record, 0x804321, w);
+        EXPECT_EQ(0x80, record[0]);
+        EXPECT_EQ(0x43, record[1]);
+        EXPECT_EQ(0x21, record[2]);
+        for (int i = 0; i < 29; ++i) {
+            const uint8_t want =
+                lead ? static_cast<uint8_t>(packed[i] << 4 | packed[i + 1] >> 4) : packed[i];
+            ASSERT_EQ(want, record[3 + i]) << "lead " << lead << " byte " << i;
+        }
+    }
 }
 
 TEST(Limbs, ProductColumnsAndCarriesGiveTheExactProduct) {
