@@ -132,7 +132,7 @@ void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
 
     BcdNumber g, s;
     if (gamma_positive(&z, xd, true, &g)) {
-        reflection_sine(&neg_x, &z, &s);
+        reflection_sine(&neg_x, &s);
         BcdNumber d;
         bcd_mul(&s, &g, &d);
         bcd_div(&K_PI, &d, result);  // a zero sine gives the zero-divisor value, the pole
@@ -140,7 +140,7 @@ void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
     }
 
     // Gamma(1 - x) exceeds +MAX: work in logarithms.
-    reflection_sine(&neg_x, &z, &s);
+    reflection_sine(&neg_x, &s);
     if (rec_is_zero(&s)) {
         set_gamma_pole(result);
         return;

@@ -35,11 +35,11 @@ void lngamma_stirling(const BcdNumber* x, BcdNumber* result);
 
 // Pieces of the reflection formula Gamma(x) = pi / (sin(pi(1 - x)) * Gamma(1 - x)).
 //
-// s = sin(pi * (1 - x)) for a negative non-integer x (z = 1 - x is not read). The sine is taken
+// s = sin(pi * (1 - x)) for a negative non-integer x. The sine is taken
 // from the exact fraction f = Frac(x): sin(pi (1 - x)) = sin(pi x) = (-1)^n sin(pi f), n = Int(x),
 // with sin(pi f) formed as -sin(pi (1 + f)) for f below -1/2, where 1 + f is exact. So the sine
 // keeps its relative accuracy next to every negative integer.
-void reflection_sine(const BcdNumber* x, const BcdNumber* z, BcdNumber* s);
+void reflection_sine(const BcdNumber* x, BcdNumber* s);
 
 // result = ln pi - ln |s| - ln_gamma_z, that is ln |Gamma(1 - z)| for the sine s of
 // reflection_sine and ln_gamma_z = lnGamma(z). s must not be zero.

@@ -39,7 +39,7 @@ void lngamma(const BcdNumber* x, BcdNumber* result) {
     }
     BcdNumber z, s;
     bcd_sub(&K_ONE, x, &z);
-    reflection_sine(x, &z, &s);
+    reflection_sine(x, &s);
     if (rec_is_zero(&s)) {
         set_gamma_pole(result);
         return;
@@ -55,7 +55,7 @@ void set_gamma_pole(BcdNumber* result) {
     result->bytes[0] |= FLAG_ERROR;
 }
 
-void reflection_sine(const BcdNumber* x, const BcdNumber* /*z*/, BcdNumber* s) {
+void reflection_sine(const BcdNumber* x, BcdNumber* s) {
     // sin(pi (1 - x)) = sin(pi x) = (-1)^n sin(pi f) with x = n + f, n = Int(x) and f = Frac(x)
     // exact in decimal; -1 < f < 0 for a negative non-integer x.
     BcdNumber f, angle;
