@@ -235,7 +235,9 @@ def render_md(sets):
         "without parsing.",
         "",
         "Times on this shared machine move by several per cent from run to run; the "
-        "instruction counts repeat exactly and are the figure to compare revisions by.",
+        "instruction counts repeat exactly and are the figure to compare revisions by. (The "
+        "warning of Google Benchmark that its library was built as debug concerns Debian's "
+        "build of the benchmark library itself; the timed code is built in Release.)",
         "",
     ]
     if now is not None:
