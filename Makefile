@@ -57,7 +57,7 @@ clean:
 # throughput from 1 thread to the number of cores.
 stress: build
 	./$(BUILD)/tests/bcd58_stress 16 1000000 600
-	./$(BUILD)/tests/bcd58_stress --scaling 20000
+	./$(BUILD)/tests/bcd58_stress --scaling 100000
 
 # Fuzz targets (clang with libFuzzer): built in $(FUZZ_BUILD), each run for FUZZ_SECONDS.
 FUZZ_BUILD ?= build-fuzz
