@@ -39,15 +39,12 @@ void short_copy(uint64_t* t, const uint64_t* h, int k) {
 // exactly; G += T; Theta += E_k. Then the ordinate register is multiplied by ten. From level 2
 // on T is the register shifted right by 2k - 2 = 18 W + (the places of d) places, below
 // 10^(68 - 2k), in the last M words (none from level 34 on); W = -2 marks levels 0 and 1.
+// The registers stay in the caller's arrays, worked on in place.
 template <int W, int M>
-void atan_level(uint64_t* theta, uint64_t* abscissa, uint64_t* ordinate, const uint64_t* step,
-                const Pow10Divisor& divisor, int k) {
+void atan_level(uint64_t* __restrict theta, uint64_t* __restrict g, uint64_t* __restrict h,
+                const uint64_t* __restrict step, const Pow10Divisor& divisor, int k) {
     const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
-    uint64_t g[kWords], h[kWords], cut[kWords];
-    for (int i = 0; i < kWords; ++i) {
-        g[i] = abscissa[i];
-        h[i] = ordinate[i];
-    }
+    uint64_t cut[kWords];
     int steps = 0;
     words_shift_right_by<kWords, 0>(cut, g, POW10_DIVISORS.by_places[kCutPlaces]);
     for (;;) {
@@ -67,8 +64,7 @@ void atan_level(uint64_t* theta, uint64_t* abscissa, uint64_t* ordinate, const u
         ++steps;
         words_shift_right_by<kWords, 0>(cut, g, POW10_DIVISORS.by_places[kCutPlaces]);
     }
-    for (int i = 0; i < kWords; ++i) abscissa[i] = g[i];
-    words_shift_left<kWords>(ordinate, h, 1);  // H * 10^k < G' < 100: no digit is lost
+    words_shift_left<kWords>(h, h, 1);  // H * 10^k < G' < 100: no digit is lost
     for (; steps > 0; --steps) words_add<kWords>(theta, step);
 }
 

@@ -38,26 +38,24 @@ constexpr int kSineReadFraction = 61;
 // the sine register is multiplied by ten. The trials on A decide the steps alone, so they run
 // first and the vector then takes that many steps. T < 2 * 10^(62 - k) fills the last M words;
 // A < E_(k-1) < 10^-(k-1) and E_k fill the last MA (from level 1 on A * 10^63 < 10^(64 - k)).
+// The registers stay in the caller's arrays, worked on in place: more words are live in a step
+// than the machine has registers, and the copies in and out of each level are spared.
 template <int W, int M, int MA>
-void tan_level(uint64_t* angle, uint64_t* cosine, uint64_t* sine, const uint64_t* step,
-               const Pow10Divisor& divisor) {
+void tan_level(uint64_t* __restrict angle, uint64_t* __restrict cosine, uint64_t* __restrict sine,
+               const uint64_t* __restrict step, const Pow10Divisor& divisor) {
     const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
     assert(words_is_zero<kWords - MA>(angle) && words_is_zero<kWords - MA>(step));
     int steps = 0;
     while (words_sub_if_ge<MA>(angle + (kWords - MA), step + (kWords - MA))) ++steps;
-    uint64_t g[kWords], h[kSineWords];
-    for (int i = 0; i < kWords; ++i) g[i] = cosine[i];
-    for (int i = 0; i < kSineWords; ++i) h[i] = sine[i];
     for (; steps > 0; --steps) {
         uint64_t t[M];
-        words_shift_right_low<kSineWords, W, M>(t, h, d);
-        words_add_low<kSineWords, kWords>(h, g);
-        bool borrow = words_sub_low<kWords, M>(g, t);
+        words_shift_right_low<kSineWords, W, M>(t, sine, d);
+        words_add_low<kSineWords, kWords>(sine, cosine);
+        bool borrow = words_sub_low<kWords, M>(cosine, t);
         assert(!borrow);  // G stays positive: the angle turned is below pi/2
         (void)borrow;
     }
-    for (int i = 0; i < kWords; ++i) cosine[i] = g[i];
-    words_shift_left<kSineWords>(sine, h, 1);  // H < 2: no digit leaves the register
+    words_shift_left<kSineWords>(sine, sine, 1);  // H < 2: no digit leaves the register
 }
 
 using TanLevel = void (*)(uint64_t*, uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&);

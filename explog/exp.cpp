@@ -63,23 +63,22 @@ void load_remainder(const BcdNumber* r, uint64_t* rem) {
 // first and P then takes that many. Q < 10^(66 - k) fills the last M words. Below level 6 (CUT)
 // the cut after the 59th fraction digit also removes Q's last 6 - k digits: `cut` divides by
 // 10^(6 - k).
+// The registers stay in the caller's arrays, worked on in place.
 template <int W, int M, bool CUT>
-void pseudo_multiply_level(uint64_t* rem, uint64_t* prod, const uint64_t* step,
-                           const Pow10Divisor& divisor, const Pow10Divisor& cut_divisor) {
+void pseudo_multiply_level(uint64_t* __restrict rem, uint64_t* __restrict p,
+                           const uint64_t* __restrict step, const Pow10Divisor& divisor,
+                           const Pow10Divisor& cut_divisor) {
     const Pow10Divisor d = divisor, cut = cut_divisor;  // copies the stores cannot alias
     // R < L_(k-1) < 10^-(k-1) from level 1 on, and L_k < 10^-k: both fill the last M words
     assert(words_is_zero<kWords - M>(rem) && words_is_zero<kWords - M>(step));
     int steps = 0;
     while (words_sub_if_ge<M>(rem + (kWords - M), step + (kWords - M))) ++steps;
-    uint64_t p[kWords];
-    for (int i = 0; i < kWords; ++i) p[i] = prod[i];
     for (; steps > 0; --steps) {
         uint64_t q[M];
         words_shift_right_low<kWords, W, M>(q, p, d);
         if (CUT) q[M - 1] -= q[M - 1] - word_div_by_places(q[M - 1], cut) * cut.pow;
         words_add_low<kWords, M>(p, q);  // P * (1 + 10^-k), P < e^r <= 10
     }
-    for (int i = 0; i < kWords; ++i) prod[i] = p[i];
 }
 
 using ExpLevel = void (*)(uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&,

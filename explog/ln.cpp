@@ -61,12 +61,11 @@ LnStepWords make_ln_step_words() {
 // (digits past the 59th fraction digit dropped), B = A + T; while B >= 10, A = B - 10 and S += L_k;
 // the first B below 10 ends the level with A shifted left by one place. T < 10^(61 - k) fills
 // the last M words.
+// The registers stay in the caller's arrays, worked on in place.
 template <int W, int M>
-void pseudo_divide_level(uint64_t* rem, uint64_t* sum, const uint64_t* step,
-                         const Pow10Divisor& divisor) {
+void pseudo_divide_level(uint64_t* __restrict a, uint64_t* __restrict sum,
+                         const uint64_t* __restrict step, const Pow10Divisor& divisor) {
     const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
-    uint64_t a[kWords];
-    for (int i = 0; i < kWords; ++i) a[i] = rem[i];
     int steps = 0;
     for (;;) {
         // here A < 100 and A = 10^k * (10 - m * product), which is not negative
@@ -79,7 +78,7 @@ void pseudo_divide_level(uint64_t* rem, uint64_t* sum, const uint64_t* step,
         for (int i = 0; i < kWords; ++i) a[i] = b[i];
         ++steps;
     }
-    words_shift_left<kWords>(rem, a, 1);  // A < 10 here: the tens digit is a zero
+    words_shift_left<kWords>(a, a, 1);  // A < 10 here: the tens digit is a zero
     for (; steps > 0; --steps) words_add<kWords>(sum, step);
 }
 
