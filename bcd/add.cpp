@@ -131,8 +131,12 @@ void reg_add() {
         }
     }
     // The flag byte of RegX with the sign of e, the exponent |e| and the first 58 digits.
+    // A result whose byte 3 would be zero is the all-zero record.
+    if ((z[0] >> 56) == 0) {
+        RegZ = K_ZERO;
+        return;
+    }
     store_record_words(RegZ.bytes, record_head(RegX.bytes[0], e), z);
-    if (rec_is_zero(&RegZ)) RegZ = K_ZERO;
 }
 
 // reg_cmp: returns -1, 0 or 1 as RegX is below, equal to or above RegY; RegZ = RegX - RegY.
