@@ -38,24 +38,28 @@ constexpr int kSineReadFraction = 61;
 // the sine register is multiplied by ten. The trials on A decide the steps alone, so they run
 // first and the vector then takes that many steps. T < 2 * 10^(62 - k) fills the last M words;
 // A < E_(k-1) < 10^-(k-1) and E_k fill the last MA (from level 1 on A * 10^63 < 10^(64 - k)).
+// H * 10^(62 + k) < 2 * 10^(62 + k), ten times that after the level, fills the last HW words of
+// the sine register.
 // The registers stay in the caller's arrays, worked on in place: more words are live in a step
 // than the machine has registers, and the copies in and out of each level are spared.
-template <int W, int M, int MA>
+template <int W, int M, int MA, int HW>
 void tan_level(uint64_t* __restrict angle, uint64_t* __restrict cosine, uint64_t* __restrict sine,
                const uint64_t* __restrict step, const Pow10Divisor& divisor) {
     const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
     assert(words_is_zero<kWords - MA>(angle) && words_is_zero<kWords - MA>(step));
+    assert(words_is_zero<kSineWords - HW>(sine));
+    uint64_t* h = sine + (kSineWords - HW);  // the words that H * 10^(62 + k) can fill
     int steps = 0;
     while (words_sub_if_ge<MA>(angle + (kWords - MA), step + (kWords - MA))) ++steps;
     for (; steps > 0; --steps) {
         uint64_t t[M];
-        words_shift_right_low<kSineWords, W, M>(t, sine, d);
-        words_add_low<kSineWords, kWords>(sine, cosine);
+        words_shift_right_low<HW, W, M>(t, h, d);
+        words_add_low<HW, kWords>(h, cosine);
         bool borrow = words_sub_low<kWords, M>(cosine, t);
         assert(!borrow);  // G stays positive: the angle turned is below pi/2
         (void)borrow;
     }
-    words_shift_left<kSineWords>(sine, sine, 1);  // H < 2: no digit leaves the register
+    words_shift_left<HW>(h, h, 1);  // H < 2: no digit leaves the HW words
 }
 
 using TanLevel = void (*)(uint64_t*, uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&);
@@ -71,9 +75,9 @@ struct TanLevels {
 
 template <std::size_t... K>
 constexpr TanLevels make_tan_levels(std::index_sequence<K...>) {
-    return TanLevels{
-        {{&tan_level<fixed_shift(2 * K).words, words_for_digits(63 - K), words_for_digits(65 - K)>,
-          &POW10_DIVISORS.by_places[fixed_shift(2 * K).places]}...}};
+    return TanLevels{{{&tan_level<fixed_shift(2 * K).words, words_for_digits(63 - K),
+                                  words_for_digits(65 - K), words_for_digits(64 + K)>,
+                       &POW10_DIVISORS.by_places[fixed_shift(2 * K).places]}...}};
 }
 
 constexpr TanLevels kTanLevels = make_tan_levels(std::make_index_sequence<ATAN_STEP_LEVELS>());
