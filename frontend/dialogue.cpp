@@ -14,12 +14,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <iomanip>
 #include <iostream>
 
 #include "eval/eval.h"
 #include "frontend/diagnostics.h"
+#include "frontend/output_check.h"
 
 namespace {
 
@@ -87,8 +87,7 @@ void report(const char* line, int length, int status, const BcdNumber& result, i
 // says so in one line on standard error and ends with status 1. Every write to standard output
 // is flushed at once, so errno still holds the cause of the failed write.
 int write_error() {
-    const int cause = errno != 0 ? errno : EIO;
-    std::cerr << "bcd58: write error: " << std::strerror(cause) << std::endl;
+    report_write_error("bcd58", errno);
     return 1;
 }
 
