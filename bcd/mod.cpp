@@ -1,73 +1,105 @@
 // Exact remainder: reg_mod, bcd_mod (the operator "%").
-#include <cstring>
-
+#include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
+#include "bcd/binary_limbs.h"
+#include "bcd/limbs.h"
+#include "bcd/packed_words.h"
 
 using namespace bcd58::detail;
 
 namespace bcd58::detail {
 
 namespace {
-constexpr int MULTIPLE_BYTES = 32;
-// Multiples 1 ... 99 of the divisor's mantissa, so that the remainder takes two digit places
-// (one byte shift) per step; each a 32-byte string with the units digit in the high nibble of
-// byte 2, like MultipleTable. 99 * 9.99... < 1000, so byte 0 stays zero.
-constexpr int MULTIPLES = 99;
-alignas(32) thread_local uint8_t RemainderMultiples[MULTIPLES][MULTIPLE_BYTES];
+constexpr uint64_t TEN_8 = 100000000;
+constexpr uint64_t TEN_16 = 10000000000000000;
+// 10^19, the largest power of ten in one limb: the exponent difference is worked off 19
+// places at a time.
+constexpr int WORD_PLACES = 19;
+constexpr uint64_t TEN_19 = 10000000000000000000u;
 
-// Bytes 0 ... 3 of a digit string as one unsigned big-endian number (eight digits); packed BCD
-// keeps the numeric order under this reading.
-uint32_t prefix(const uint8_t* d) {
-    return (static_cast<uint32_t>(d[0]) << 24) | (static_cast<uint32_t>(d[1]) << 16) |
-           (static_cast<uint32_t>(d[2]) << 8) | static_cast<uint32_t>(d[3]);
+constexpr uint64_t ten_to(int n) {
+    uint64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
 }
 
-void build_multiples(const uint8_t* mantissa) {
-    uint8_t* first = RemainderMultiples[0];
-    std::memset(first, 0, MULTIPLE_BYTES);
-    std::memcpy(first + 2, mantissa, MANTISSA_BYTES);
-    for (int k = 1; k < MULTIPLES; ++k)
-        digits_add(RemainderMultiples[k], RemainderMultiples[k - 1], first, MULTIPLE_BYTES);
-}
+// 10^16 with its top bit set, and its reciprocal, for the division of binary limbs by 10^16.
+constexpr int TEN_16_SHIFT = 10;
+constexpr uint64_t TEN_16_NORMALIZED = TEN_16 << TEN_16_SHIFT;
+static_assert(TEN_16_NORMALIZED >> 63 == 1, "10^16 normalized");
+constexpr uint64_t TEN_16_RECIPROCAL = binary::reciprocal_word(TEN_16_NORMALIZED);
 
-// Subtracts from the remainder in WorkA the largest multiple q * b (q <= limit) that it holds.
-// The candidate is the largest q whose eight-digit prefix does not exceed the remainder's
-// (the prefixes grow with q, so a binary search finds it); when the full subtraction borrows,
-// b is added back once: equal prefixes leave a shortfall below one unit of the eighth digit,
-// less than b >= 1.
-void reduce(int limit) {
-    // The thread's storage located once, outside the search loop.
-    uint8_t* const remainder = WorkA;
-    const uint8_t(*const multiples)[MULTIPLE_BYTES] = RemainderMultiples;
-    const uint32_t p = prefix(remainder);
-    int lo = 0, hi = limit;  // here prefix(q * b) <= p for q <= lo, > p for q > hi
-    while (lo < hi) {
-        const int mid = (lo + hi + 1) / 2;
-        if (prefix(multiples[mid - 1]) <= p)
-            lo = mid;
-        else
-            hi = mid - 1;
+// The 64 digits of a record's mantissa and six zeros after it, as a binary integer m 10^6
+// (below 10^64 < 2^213) in four limbs: the base-10^8 limbs of the digits, joined in pairs into
+// four values below 10^16, by Horner's rule.
+void mantissa_value(const BcdNumber* x, uint64_t* v) {
+    uint32_t limb[limbs::MANTISSA_LIMBS];
+    limbs::record_to_limbs(x->bytes, limb);
+    v[0] = limb[0] * TEN_8 + limb[1];
+    v[1] = v[2] = v[3] = 0;
+    for (int n = 1; n < 4; ++n) {
+        uint64_t carry = limb[2 * n] * TEN_8 + limb[2 * n + 1];
+        for (int i = 0; i <= n; ++i) {
+            const binary::u128 t = static_cast<binary::u128>(v[i]) * TEN_16 + carry;
+            v[i] = binary::low(t);
+            carry = binary::high(t);
+        }
     }
-    if (lo == 0) return;
-    if (digits_sub(remainder, remainder, multiples[lo - 1], MULTIPLE_BYTES))
-        digits_add(remainder, remainder, multiples[0], MULTIPLE_BYTES);
+}
+
+// v = 10 v, for v < 10^63.
+void times_ten(uint64_t* v) {
+    uint64_t carry = 0;
+    for (int i = 0; i < binary::LIMBS; ++i) {
+        const binary::u128 t = static_cast<binary::u128>(v[i]) * 10 + carry;
+        v[i] = binary::low(t);
+        carry = binary::high(t);
+    }
+}
+
+// v[0 ... n-1] = floor(v / 10^16) for v < 2^246, returning the remainder.
+uint64_t divide_by_ten_16(uint64_t* v, int n) {
+    uint64_t u[4];
+    for (int i = 0; i < n; ++i)
+        u[i] = (v[i] << TEN_16_SHIFT) | (i > 0 ? v[i - 1] >> (64 - TEN_16_SHIFT) : 0);
+    uint64_t rem = 0;
+    for (int i = n - 1; i >= 0; --i)
+        v[i] = binary::divide_2by1(rem, u[i], TEN_16_NORMALIZED, TEN_16_RECIPROCAL, &rem);
+    return rem >> TEN_16_SHIFT;
+}
+
+// The 64 packed digits of v < 10^64 as four words: four values below 10^16 split off by
+// division, each split into two base-10^8 limbs.
+void value_words(const uint64_t* value, uint64_t* words) {
+    uint64_t v[4] = {value[0], value[1], value[2], value[3]};
+    uint64_t part[4];
+    part[3] = divide_by_ten_16(v, 4);  // v < 10^48 < 2^160 is left
+    part[2] = divide_by_ten_16(v, 3);  // v < 10^32 < 2^107
+    part[1] = divide_by_ten_16(v, 2);
+    part[0] = v[0];
+    uint32_t limb[limbs::MANTISSA_LIMBS];
+    for (int i = 0; i < 4; ++i) {
+        limb[2 * i] = static_cast<uint32_t>(part[i] / TEN_8);
+        limb[2 * i + 1] = static_cast<uint32_t>(part[i] % TEN_8);
+    }
+    limbs::limbs_to_words(limb, words);
 }
 }  // namespace
 
 // reg_mod: RegZ = RegX - n * RegY, n = RegX / RegY truncated toward zero, exact, with the sign
 // of RegX.
-// With mantissas a, b and exponents ea >= eb, the remainder is (a * 10^(ea - eb)) mod b times
-// 10^eb: long division of a by b keeping only the remainder, which is an integer multiple of
-// the last place of b and so always fits in 58 digits. After a first reduction (and one more
-// single-digit step for an odd exponent difference) the remainder is multiplied by 100 and
-// reduced by one of the 99 multiples of b per step: (ea - eb) / 2 steps, at most 9999. It
-// stops early once the remainder is zero. When ea < eb, |RegX| < |RegY| and the remainder is
-// RegX itself.
+// With mantissas a, b as 58-digit integers and exponents ea >= eb, the remainder is
+// (a * 10^(ea - eb)) mod b in units of the last place of b: it always fits in 58 digits. It is
+// computed in binary, modulo b 10^6 (the mantissa's 64-digit string) on the residue a 10^6:
+// 10^(ea - eb) is worked off as (10^19)^s * 10^t with 10^19^s by binary powering (a squaring
+// per bit of s, products by 10^19 of one limb), then one product with a mod b and one by 10^t.
+// When ea < eb, |RegX| < |RegY| and the remainder is RegX itself.
 // Special cases: a zero RegY gives zero with FLAG_ERROR (flag byte 0x02); a zero RegX or an
 // exact zero remainder gives K_ZERO; a remainder below 1E-9999 (possible only when RegY lies
 // within 57 places of the bottom of the range) underflows to K_ZERO. The flag byte is rebuilt
 // from the sign, so FLAG_OVERFLOW and FLAG_ERROR of the operands are dropped.
-// Reads RegX, RegY (unchanged); overwrites WorkA, ExpDiff, ShiftCount, LoopCount.
+// Reads RegX, RegY (unchanged); overwrites ExpDiff (left ea - eb) and ShiftCount (left the
+// normalizing shift).
 void reg_mod() {
     if (rec_is_zero(&RegY)) {
         set_domain_error(&RegZ);
@@ -78,7 +110,11 @@ void reg_mod() {
         return;
     }
     const int ex = rec_exp(&RegX);
-    const int ey = rec_exp(&RegY);
+    // A divisor record whose first digit is zero stands for 0.d1 d2 ... x 10^e: it is taken as
+    // the mantissa with one place more and the exponent one less, so that the remainder is
+    // exact for it too.
+    const bool y_unnormalized = RegY.bytes[3] < 0x10;
+    const int ey = rec_exp(&RegY) - (y_unnormalized ? 1 : 0);
     const uint8_t sign = RegX.bytes[0] & FLAG_NEG;
     if (ex < ey) {
         RegZ = RegX;
@@ -88,33 +124,39 @@ void reg_mod() {
     }
     ExpDiff = ex - ey;
 
-    std::memset(WorkA, 0, sizeof WorkA);
-    std::memcpy(WorkA + 2, rec_mant(&RegX), MANTISSA_BYTES);
-    build_multiples(rec_mant(&RegY));
-    // Here the remainder (WorkA, units digit in the high nibble of byte 2) is below 10 * b:
-    // one multiple up to 9 * b brings it below b. Its last digit never lies past place 57.
-    reduce(9);
-    LoopCount = ExpDiff;
-    if ((LoopCount & 1) && !digits_is_zero(WorkA + 2, MANTISSA_BYTES)) {
-        shift_digits_left(WorkA, 33);
-        reduce(9);
+    uint64_t a[binary::LIMBS], b[binary::LIMBS], x[binary::LIMBS];
+    mantissa_value(&RegX, a);
+    mantissa_value(&RegY, b);
+    if (y_unnormalized) times_ten(b);
+    const binary::Modulus mod = binary::make_modulus(b);
+    binary::to_residue(a, mod, x);
+    const int steps = ExpDiff / WORD_PLACES;
+    if (steps > 0) {
+        const uint64_t ten_19[binary::LIMBS] = {TEN_19, 0, 0, 0};
+        uint64_t g[binary::LIMBS], plain[binary::LIMBS];
+        binary::to_residue(ten_19, mod, g);
+        for (int bit = 30 - __builtin_clz(static_cast<unsigned>(steps)); bit >= 0; --bit) {
+            binary::plain(g, mod.shift, plain);
+            binary::mul_mod(g, plain, mod);
+            if ((steps >> bit) & 1) binary::mul_mod_word(g, TEN_19, mod);
+        }
+        binary::plain(g, mod.shift, plain);
+        binary::mul_mod(x, plain, mod);
     }
-    LoopCount &= ~1;
-    for (; LoopCount > 0 && !digits_is_zero(WorkA + 2, MANTISSA_BYTES); LoopCount -= 2) {
-        // The remainder times 100 (below 100 * b) by a shift of one byte.
-        shift_digits_left_by(WorkA, 33, 2);
-        reduce(MULTIPLES);
-    }
+    if (ExpDiff % WORD_PLACES) binary::mul_mod_word(x, ten_to(ExpDiff % WORD_PLACES), mod);
 
-    ShiftCount = digits_leading_zeros(WorkA + 2, MANTISSA_BYTES);
-    if (ShiftCount >= MANTISSA_DIGITS || ey - ShiftCount < -EXPONENT_LIMIT) {
+    uint64_t r[binary::LIMBS];
+    binary::plain(x, mod.shift, r);
+    if ((r[0] | r[1] | r[2] | r[3]) == 0) {
         RegZ = K_ZERO;
         return;
     }
-    shift_digits_left_by(WorkA + 2, MANTISSA_BYTES, ShiftCount);
-    RegZ.bytes[0] = sign;
-    rec_set_exp(&RegZ, ey - ShiftCount);
-    std::memcpy(rec_mant(&RegZ), WorkA + 2, MANTISSA_BYTES);
+    // r = the remainder times 10^6: its 64 digits are the 58 of the remainder and six zeros.
+    uint64_t words[4];
+    value_words(r, words);
+    ShiftCount = leading_zero_digits(words);
+    shift_words_left(words, ShiftCount);
+    store_result(words, ey - ShiftCount, sign != 0);
 }
 
 }  // namespace bcd58::detail

@@ -84,6 +84,33 @@ TEST(Remainder, ZeroOperandsAndFlags) {
     EXPECT_BCD(r, ("9." + rep('9', 56) + "E+9998").c_str());
 }
 
+// A divisor record whose first digit is zero (0.d1 d2 ... x 10^e, which no operation produces)
+// divides by its value: at a remainder of more than nine multiples per place and when the
+// dividend's exponent is just below the divisor's.
+TEST(Remainder, AnUnnormalizedDivisorStandsForItsValue) {
+    struct Case {
+        const char* a;
+        uint8_t first_byte;  // the divisor's digits d0 d1, then zeros
+        int exponent;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"7", 0x03, 0, "1E-1"},         // 7 = 23 * 0.3 + 0.1
+        {"9", 0x01, 1, "0"},            // 0.1E+1 = 1
+        {"-6.5", 0x03, 1, "-5E-1"},     // 0.3E+1 = 3
+        {"1E+100", 0x07, 0, "5E-1"},    // 10^101 = 5 (mod 7)
+        {"2E-9999", 0x03, -9999, "0"},  // 2E-10000 below the range
+    };
+    for (const Case& c : cases) {
+        BcdNumber y = K_ZERO, r;
+        y.bytes[3] = c.first_byte;
+        rec_set_exp(&y, c.exponent);
+        const BcdNumber x = num(c.a);
+        bcd_mod(&x, &y, &r);
+        EXPECT_BCD(r, c.expected) << c.a << " % 0." << int{c.first_byte} << "E" << c.exponent;
+    }
+}
+
 TEST(RemainderRegisters, ReadsRegXAndRegYAndLeavesThem) {
     const BcdNumber a = num("-17.5"), b = num("4");
     RegX = a;

@@ -1,7 +1,8 @@
 // Seeded random operand pairs against exact big-integer arithmetic: every digit and the flag
 // byte of addition, subtraction (the truncation model of the 62-digit field), multiplication
 // (rounded half away from zero), division (rounded, or truncated when the dividend's mantissa
-// is the smaller), square root (truncated), remainder (exact) and the order of comparison.
+// is the smaller), square root (truncated), remainder (exact, at every exponent difference)
+// and the order of comparison.
 // The operands lean towards the hard cases: equal and near-equal exponents, exponent
 // differences around the 58 kept and 62 field digits, all-nine and short mantissas, ties in
 // the 59th digit, cancellation, and exponents near +-9999.
@@ -360,6 +361,28 @@ TEST(RandomExact, RemainderIsExact) {
         BcdNumber a = record(x), b = record(y), r;
         bcd_mod(&a, &b, &r);
         mod.check(r, model_mod(x, y), a, &b);
+    }
+}
+
+// Every exponent difference 0 ... 19998 once, each with a fresh pair of operands placed at a
+// random height in the range (near the bottom the remainder may underflow), against the
+// modular power 10^k mod b of GMP.
+TEST(RandomExact, RemainderIsExactAtEveryExponentDifference) {
+    Generator gen(0x5eed0007);
+    Checker mod("mod");
+    for (int k = 0; k <= 19998; ++k) {
+        Exact x = gen.operand(), y = gen.operand();
+        if (x.mant == 0) x.mant = gen.mantissa();
+        if (y.mant == 0) y.mant = gen.mantissa();
+        y.exp = gen.below(19999 - k) - 9999;
+        x.exp = y.exp + k;
+        mpz_class power, ten = 10;
+        mpz_powm_ui(power.get_mpz_t(), ten.get_mpz_t(), static_cast<unsigned long>(k),
+                    y.mant.get_mpz_t());
+        mpz_class r = x.mant * power % y.mant;
+        BcdNumber a = record(x), b = record(y), got;
+        bcd_mod(&a, &b, &got);
+        mod.check(got, expected(x.neg, r, y.exp - 57, false), a, &b);
     }
 }
 
