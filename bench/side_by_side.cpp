@@ -249,7 +249,7 @@ void text_rows() {
     });
 }
 
-// The exact remainder with the largest exponent difference (9999 / 2 reduction steps), on one
+// The exact remainder with the largest exponent difference (19998 places), on one
 // operand pair; cpp_dec_float has no exact remainder at this range.
 void mod_row() {
     static BcdNumber a, b;
