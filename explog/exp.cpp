@@ -24,21 +24,11 @@ constexpr int kWords = LN_STEP_WORDS;
 constexpr int kRemFraction = 64;
 constexpr int kProdFraction = 65;
 constexpr int kProdDropped = 6;  // Q takes P's units digit and fraction digits 1 ... 59 only
+constexpr int kSaturatedQuotientExponent = 4;  // q = a / ln 10 >= 10^4: N >= 10000
 constexpr int kExpSteps = LN_STEP_LEVELS;
 
 thread_local bool ExpNegative;                // the argument was negative
-alignas(32) thread_local BcdNumber ExpN;      // integer part of |x| / ln 10
-alignas(32) thread_local BcdNumber ExpQuot;   // |x| / ln 10
 alignas(32) thread_local BcdNumber Exp10Arg;  // the argument of bcd_exp10
-
-// Value of a non-negative integer record below 10000.
-int small_integer(const BcdNumber* n) {
-    if (rec_is_zero(n)) return 0;
-    int e = rec_exp(n);
-    int value = 0;
-    for (int place = 0; place <= e; ++place) value = value * 10 + digit_at(rec_mant(n), place);
-    return value;
-}
 
 // R = r * 10^64 for r (in RegZ, 0 <= r < ln 10) placed by its exponent; r's digits past the
 // 64th fraction digit are dropped (a remainder below 10^-64 leaves R zero).
@@ -123,20 +113,30 @@ void pseudo_multiply(uint64_t* rem, uint64_t* prod) {
 // Overwrites RegX (its sign is cleared), RegY and all shared working storage.
 int exp_of_magnitude() {
     rec_clear_neg(&RegX);
-    reg_quotient(&RegX, &K_LN10);
-    ExpQuot = RegZ;
-    RegX = ExpQuot;
-    reg_int();
-    ExpN = RegZ;
-    RegX = ExpQuot;
-    reg_frac();
-    RegX = RegZ;
+    reg_quotient(&RegX, &K_LN10);  // q
+    // N = Int(q) and f = Frac(q), digit for digit what reg_int and reg_frac give: from q >= 10^4
+    // on N >= 10000 and e^a saturates; q below one (or zero) is its own fraction part, N = 0;
+    // otherwise f is q's fraction digits, normalized, with no flag but FLAG_EXP_NEG.
+    int e = rec_exp(&RegZ);
+    if (!rec_is_zero(&RegZ) && e >= kSaturatedQuotientExponent) return -1;
+    int n = 0;
+    if (rec_is_zero(&RegZ)) {
+        RegX = K_ZERO;
+    } else if (e < 0) {
+        RegX = RegZ;
+    } else {
+        int places = MANTISSA_DIGITS - 1 - e;  // the fraction digits of q
+        uint64_t m[kWords], whole[kWords], back[kWords];
+        words_from_digits<kWords>(m, rec_mant(&RegZ), 0, MANTISSA_DIGITS);  // q * 10^places
+        words_shift_right<kWords>(whole, m, digit_shift(places));
+        words_shift_left<kWords>(back, whole, places);
+        words_sub<kWords>(m, back);
+        n = static_cast<int>(whole[kWords - 1]);
+        words_to_record<kWords>(m, places, &RegX);
+    }
     RegY = K_LN10;
     reg_mul();  // r = f * ln 10, 0 <= r < ln 10
 
-    bool huge = !rec_is_zero(&ExpN) && rec_exp(&ExpN) >= 4;  // N >= 10000
-    if (huge) return -1;
-    int n = small_integer(&ExpN);
     uint64_t rem[kWords], prod[kWords];
     load_remainder(&RegZ, rem);
     pseudo_multiply(rem, prod);
