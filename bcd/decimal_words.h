@@ -199,6 +199,24 @@ inline bool words_sub_if_ge(uint64_t* a, const uint64_t* b) {
     return true;
 }
 
+// a += c * b over N words for a small count c (at most 17, so that each word's product and
+// carry stay below 2^64); returns the carry out of the top word. One pass in place of c
+// additions.
+template <int N>
+inline uint64_t words_add_multiple(uint64_t* a, const uint64_t* b, uint64_t c) {
+    uint64_t carry = 0;
+    for (int i = N - 1; i >= 0; --i) {
+        uint64_t product = b[i] * c + carry;
+        uint64_t high = product / WORD_BASE;
+        uint64_t sum = a[i] + (product - high * WORD_BASE);
+        uint64_t over = sum - WORD_BASE;
+        bool carries = static_cast<int64_t>(over) >= 0;
+        a[i] = carries ? over : sum;
+        carry = high + carries;
+    }
+    return carry;
+}
+
 // a += b for an N-word a and an M-word b (M <= N) that lines up with a's last M words; the
 // carry runs on into a's first N - M words, where it is rare in the engines' use. Returns the
 // carry out of the top word.

@@ -65,7 +65,7 @@ void atan_level(uint64_t* __restrict theta, uint64_t* __restrict g, uint64_t* __
         words_shift_right_by<kWords, 0>(cut, g, POW10_DIVISORS.by_places[kCutPlaces]);
     }
     words_shift_left<kWords>(h, h, 1);  // H * 10^k < G' < 100: no digit is lost
-    for (; steps > 0; --steps) words_add<kWords>(theta, step);
+    words_add_multiple<kWords>(theta, step, static_cast<uint64_t>(steps));  // at most nine
 }
 
 using AtanLevel = void (*)(uint64_t*, uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&,

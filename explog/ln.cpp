@@ -68,18 +68,20 @@ void pseudo_divide_level(uint64_t* __restrict a, uint64_t* __restrict sum,
     const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
     int steps = 0;
     for (;;) {
-        // here A < 100 and A = 10^k * (10 - m * product), which is not negative
-        uint64_t t[M], b[kWords];
+        // here A < 100 and A = 10^k * (10 - m * product), which is not negative; B = A + T is
+        // formed in A's place, and taken back when it stays below 10
+        uint64_t t[M];
         words_shift_right_low<kWords, W, M>(t, a, d);
-        for (int i = 0; i < kWords; ++i) b[i] = a[i];
-        words_add_low<kWords, M>(b, t);
-        if (b[0] < kTenTopWord) break;  // the factor 1 + 10^-k would take the product above 10
-        b[0] -= kTenTopWord;
-        for (int i = 0; i < kWords; ++i) a[i] = b[i];
+        words_add_low<kWords, M>(a, t);
+        if (a[0] < kTenTopWord) {  // the factor 1 + 10^-k would take the product above 10
+            words_sub_low<kWords, M>(a, t);
+            break;
+        }
+        a[0] -= kTenTopWord;
         ++steps;
     }
     words_shift_left<kWords>(a, a, 1);  // A < 10 here: the tens digit is a zero
-    for (; steps > 0; --steps) words_add<kWords>(sum, step);
+    words_add_multiple<kWords>(sum, step, static_cast<uint64_t>(steps));  // at most nine
 }
 
 using LnLevel = void (*)(uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&);

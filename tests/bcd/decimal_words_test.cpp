@@ -108,6 +108,25 @@ TEST(DecimalWords, AdditionAndSubtractionMatchPackedDigits) {
     }
 }
 
+// Adding a small multiple of b in one pass is adding b that many times.
+TEST(DecimalWords, AddingAMultipleIsRepeatedAddition) {
+    std::mt19937_64 rng(16);
+    for (int i = 0; i < kRounds; ++i) {
+        uint64_t a[kWords], b[kWords];
+        random_words(rng, a, kWords);
+        random_words(rng, b, kWords);
+        uint64_t count = rng() % 18;
+        uint64_t once[kWords], repeated[kWords];
+        std::memcpy(once, a, sizeof a);
+        std::memcpy(repeated, a, sizeof a);
+        uint64_t carry = words_add_multiple<kWords>(once, b, count);
+        uint64_t carries = 0;
+        for (uint64_t j = 0; j < count; ++j) carries += words_add<kWords>(repeated, b);
+        ASSERT_EQ(carry, carries) << text(a) << " + " << count << " * " << text(b);
+        ASSERT_EQ(text(once), text(repeated)) << text(a) << " + " << count << " * " << text(b);
+    }
+}
+
 // b occupies the last M words of a: the carry or borrow runs on into the words above it.
 TEST(DecimalWords, AdditionIntoTheLastWordsCarriesOnAbove) {
     std::mt19937_64 rng(13);
