@@ -37,7 +37,7 @@ void short_copy(uint64_t* t, const uint64_t* h, int k) {
 
 // The steps of level k. While H * 10^k >= G': T from H before the step; H -= G' * 10^-k
 // exactly; G += T; Theta += E_k. Then the ordinate register is multiplied by ten. From level 2
-// on T is the register shifted right by 2k - 2 = 18 W + (the places of d) places, below
+// on T is the register shifted right by 2k - 2 = 18 W + (the places of d, 1 ... 18), below
 // 10^(68 - 2k), in the last M words (none from level 34 on); W = -2 marks levels 0 and 1.
 // The registers stay in the caller's arrays, worked on in place.
 template <int W, int M>
