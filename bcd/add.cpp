@@ -122,7 +122,10 @@ void reg_add() {
             return;
         }
         ShiftCount = n;
-        shift_words_left(z, n);
+        if (n == 1)
+            shift_words_left(z, 1);  // the common case, with constant shifts
+        else if (n > 1)
+            shift_words_left(z, n);
         e -= n;
         if (e < -EXPONENT_LIMIT) {
             RegZ = K_ZERO;
