@@ -24,11 +24,6 @@ constexpr int IGNORED_DIFFERENCE = MANTISSA_DIGITS;
 // zero; reg_cmp then decides the order from the operands.
 thread_local bool DifferenceUnderflowed = false;
 
-// rec_exp_magnitude, inline.
-inline int exponent_magnitude(const BcdNumber& x) {
-    return bcd_to_bin_table[x.bytes[1]] * 100 + bcd_to_bin_table[x.bytes[2]];
-}
-
 }  // namespace
 
 // reg_add: RegZ = RegX + RegY, truncated to 58 digits.

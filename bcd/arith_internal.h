@@ -9,6 +9,11 @@
 
 namespace bcd58::detail {
 
+// The exponent magnitude 0 ... 9999 of a record (rec_exp_magnitude, inline).
+inline int exponent_magnitude(const BcdNumber& x) {
+    return bcd_to_bin_table[x.bytes[1]] * 100 + bcd_to_bin_table[x.bytes[2]];
+}
+
 // The first three bytes of a record with the flag byte `flags` and the exponent e
 // (|e| <= 9999): FLAG_EXP_NEG set exactly when e < 0, then the packed magnitude.
 inline uint32_t record_head(uint8_t flags, int e) {

@@ -133,14 +133,18 @@ void reg_div() {
     // e = eY - eX - ShiftCount, exact.
     const bool x_exp_neg = (RegX.bytes[0] & FLAG_EXP_NEG) != 0;
     const bool y_exp_neg = (RegY.bytes[0] & FLAG_EXP_NEG) != 0;
+    // With equal signs the magnitudes' difference (ExpDiff as exp_sub leaves it), with the
+    // common sign when the dividend's is the larger and the opposite one otherwise; with
+    // different signs their sum (as exp_add) with the sign of the dividend's exponent.
+    const int x_magnitude = exponent_magnitude(RegX), y_magnitude = exponent_magnitude(RegY);
     int e;
     if (x_exp_neg == y_exp_neg) {
-        const bool y_larger = exp_sub();
-        // |eY| > |eX|: the quotient's exponent has the common sign; otherwise the opposite one.
+        const bool y_larger = y_magnitude > x_magnitude;
+        ExpDiff = y_larger ? y_magnitude - x_magnitude : x_magnitude - y_magnitude;
         const bool negative = y_larger ? x_exp_neg : !x_exp_neg;
         e = negative ? -ExpDiff : ExpDiff;
     } else {
-        exp_add();
+        ExpDiff = x_magnitude + y_magnitude;
         e = y_exp_neg ? -ExpDiff : ExpDiff;
     }
     e -= ShiftCount;

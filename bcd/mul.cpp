@@ -57,12 +57,17 @@ void reg_mul() {
     // e = eX + eY + ShiftCount, exact.
     const bool x_exp_neg = (RegX.bytes[0] & FLAG_EXP_NEG) != 0;
     const bool y_exp_neg = (RegY.bytes[0] & FLAG_EXP_NEG) != 0;
+    // The magnitudes' difference, with the sign of the larger one (of RegX when they are equal),
+    // when the signs differ; their sum with the common sign otherwise (ExpDiff as exp_sub and
+    // exp_add leave it).
+    const int x_magnitude = exponent_magnitude(RegX), y_magnitude = exponent_magnitude(RegY);
     int e;
     if (x_exp_neg != y_exp_neg) {
-        const bool y_larger = exp_sub();
+        const bool y_larger = y_magnitude > x_magnitude;
+        ExpDiff = y_larger ? y_magnitude - x_magnitude : x_magnitude - y_magnitude;
         e = (y_larger ? y_exp_neg : x_exp_neg) ? -ExpDiff : ExpDiff;
     } else {
-        exp_add();
+        ExpDiff = x_magnitude + y_magnitude;
         e = x_exp_neg ? -ExpDiff : ExpDiff;
     }
     e += ShiftCount;
