@@ -70,15 +70,11 @@ void reg_div() {
     }
     uint32_t d[limbs::MANTISSA_LIMBS], y[limbs::MANTISSA_LIMBS];
     limbs::record_to_limbs(RegX.bytes, d);
-    limbs::record_to_limbs(RegY.bytes, y);
-    // The dividend m_Y * 10^5: its limbs moved one digit towards the end.
+    // The dividend m_Y * 10^5: its mantissa moved one digit towards the end.
+    limbs::record_to_limbs_tenth(RegY.bytes, y);
     Remainder rem;
     rem.r[0] = 0;
-    uint32_t spill = 0;
-    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) {
-        rem.r[k + 1] = spill * (BASE / 10) + y[k] / 10;
-        spill = y[k] % 10;
-    }
+    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) rem.r[k + 1] = y[k];
     // The divisor's leading limbs, for the estimates: m_X / 10^56 to about 16 digits.
     const double inverse = 1.0 / (d[0] + d[1] * 1e-8 + d[2] * 1e-16);
 

@@ -69,6 +69,18 @@ inline void mantissa_to_limbs_scalar(const uint8_t* m, uint32_t* limb) {
     word_to_limbs(load_word(m + 21) << 24, &limb[6], &limb[7]);
 }
 
+// The same for the mantissa moved one digit towards the end (a zero digit first): the limbs
+// of m / 10, from the limbs of m, whose last digit is zero.
+inline void record_to_limbs_tenth_scalar(const uint8_t* record, uint32_t* limb) {
+    mantissa_to_limbs_scalar(record + 3, limb);
+    uint32_t spill = 0;
+    for (int k = 0; k < MANTISSA_LIMBS; ++k) {
+        const uint32_t v = limb[k];
+        limb[k] = spill * (BASE / 10) + v / 10;
+        spill = v % 10;
+    }
+}
+
 // Eight limbs -> 32 bytes of packed digits.
 inline void limbs_to_packed_scalar(const uint32_t* limb, uint8_t* packed) {
     for (int i = 0; i < MANTISSA_LIMBS; ++i) {
@@ -115,6 +127,25 @@ inline void record_to_limbs(const uint8_t* record, uint32_t* limb) {
     const __m128i last = _mm_srli_si128(high, 3);  // bytes 19 ... 31 and three zero bytes
     _mm_storeu_si128(reinterpret_cast<__m128i*>(limb), packed16_to_limbs(first));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(limb + 4), packed16_to_limbs(last));
+}
+
+// Sixteen packed bytes moved one digit towards the end: every byte takes the low digit of the
+// byte before it (of `before` for byte 0) and its own high digit.
+inline __m128i shift_digit_right16(__m128i v, __m128i before) {
+    const __m128i previous = _mm_or_si128(_mm_slli_si128(v, 1), _mm_srli_si128(before, 15));
+    return _mm_or_si128(_mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi8(0x0F)),
+                        _mm_and_si128(_mm_slli_epi16(previous, 4), _mm_set1_epi8(-16)));
+}
+
+inline void record_to_limbs_tenth(const uint8_t* record, uint32_t* limb) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + 16));
+    const __m128i first = _mm_or_si128(_mm_srli_si128(low, 3), _mm_slli_si128(high, 13));
+    const __m128i last = _mm_srli_si128(high, 3);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(limb),
+                     packed16_to_limbs(shift_digit_right16(first, _mm_setzero_si128())));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(limb + 4),
+                     packed16_to_limbs(shift_digit_right16(last, first)));
 }
 
 // Four limbs in 32-bit lanes -> their sixteen packed bytes in memory order. Each limb is split
@@ -206,6 +237,9 @@ inline void product_columns(const uint32_t* x, const uint32_t* y, uint64_t* colu
 
 inline void record_to_limbs(const uint8_t* record, uint32_t* limb) {
     mantissa_to_limbs_scalar(record + 3, limb);
+}
+inline void record_to_limbs_tenth(const uint8_t* record, uint32_t* limb) {
+    record_to_limbs_tenth_scalar(record, limb);
 }
 inline void limbs_to_packed(const uint32_t* limb, uint8_t* packed) {
     limbs_to_packed_scalar(limb, packed);

@@ -144,15 +144,10 @@ void reg_sqrt() {
     // c * B^8 with c = the mantissa's eight limbs, moved one digit towards the end when the
     // exponent is even.
     uint32_t c[limbs::MANTISSA_LIMBS];
-    limbs::record_to_limbs(RegX.bytes, c);
-    if ((e & 1) == 0) {
-        uint32_t spill = 0;
-        for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) {
-            const uint32_t v = c[k];
-            c[k] = spill * (BASE / 10) + v / 10;
-            spill = v % 10;
-        }
-    }
+    if (e & 1)
+        limbs::record_to_limbs(RegX.bytes, c);
+    else
+        limbs::record_to_limbs_tenth(RegX.bytes, c);
     uint32_t root[limbs::MANTISSA_LIMBS];
     limb_root(c, root);
     // Here root holds the 64 digits of floor(sqrt(n) * 10^63), n = m or 10 m, 1 <= n < 100;

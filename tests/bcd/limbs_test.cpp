@@ -43,7 +43,7 @@ uint32_t model_limb(const uint8_t* record, int k) {
     return v;
 }
 
-TEST(Limbs, RecordToLimbsGivesTheValueOfEachEightDigits) {
+TEST(Limbs, RecordToLimbsGivesTheValueOfEachEightDigitsAlsoOneDigitOn) {
     std::mt19937_64 rng(58);
     uint8_t record[32];
     for (int round = 0; round < ROUNDS; ++round) {
@@ -51,9 +51,17 @@ TEST(Limbs, RecordToLimbsGivesTheValueOfEachEightDigits) {
         uint32_t got[8], scalar[8];
         limbs::record_to_limbs(record, got);
         limbs::mantissa_to_limbs_scalar(record + 3, scalar);
+        uint32_t tenth[8], tenth_scalar[8];
+        limbs::record_to_limbs_tenth(record, tenth);
+        limbs::record_to_limbs_tenth_scalar(record, tenth_scalar);
         for (int k = 0; k < 8; ++k) {
             ASSERT_EQ(model_limb(record, k), got[k]) << "limb " << k << " round " << round;
             ASSERT_EQ(got[k], scalar[k]) << "limb " << k << " round " << round;
+            // The mantissa one digit on: the last digit of the limb before comes first.
+            const uint32_t carried = k == 0 ? 0 : model_limb(record, k - 1) % 10;
+            ASSERT_EQ(carried * (limbs::BASE / 10) + model_limb(record, k) / 10, tenth[k])
+                << "limb " << k << " round " << round;
+            ASSERT_EQ(tenth[k], tenth_scalar[k]) << "limb " << k << " round " << round;
         }
     }
 }
