@@ -259,21 +259,23 @@ inline void limbs_to_words(const uint32_t* limb, uint64_t* w) {
     for (int i = 0; i < 4; ++i) w[i] = load_word(packed + 8 * i);
 }
 
-// Columns c[0 ... n-1], each below 4 * 10^17, -> the n limbs of their sum c[0] B^(n-1) + ...
-// + c[n-1] (B = 10^8), which must lie below B^n. Every column is split into a carry and a
-// limb independently, twice; that leaves each limb below B + 40 and the carries still owed
-// among them 0 or 1, which ripple in a third pass that is rarely needed. Splitting the columns
-// side by side keeps the chain of dependent divisions short.
-inline void carry_columns(const uint64_t* c, int n, uint32_t* limb) {
-    uint32_t t[PRODUCT_LIMBS + 2];
+// Columns c[0 ... n-1], each below 4 * 10^17, whose sum c[0] B^(n-1) + ... + c[n-1] (B = 10^8)
+// lies below B^n -> the same sum in n columns t below 10^8 + 4 * 10^9: every column split into a
+// carry and a rest side by side, the carry added to the column before (the carry of c[0] is
+// zero). Splitting the columns side by side keeps the chain of dependent divisions short.
+inline void spread_columns(const uint64_t* c, int n, uint32_t* t) {
     uint64_t up = 0;  // the carry of column k + 1
     for (int k = n - 1; k >= 0; --k) {
         const uint64_t h = c[k] / BASE;
-        t[k] = static_cast<uint32_t>(c[k] - h * BASE + up);  // below 10^8 + 4 * 10^9 < 2^32
+        t[k] = static_cast<uint32_t>(c[k] - h * BASE + up);
         up = h;
     }
-    // Here the sum is t[0] B^(n-1) + ... + t[n-1] (the carry of c[0] is zero: the sum lies
-    // below B^n).
+}
+
+// Columns t[0 ... n-1] as spread_columns leaves them -> the n limbs of their sum: one more
+// split side by side leaves each limb below B + 40 and the carries still owed among them 0 or
+// 1, which ripple in a last pass that is rarely needed.
+inline void settle_columns(const uint32_t* t, int n, uint32_t* limb) {
     bool ripple = false;
     uint32_t small_up = 0;
     for (int k = n - 1; k >= 0; --k) {
@@ -291,6 +293,33 @@ inline void carry_columns(const uint64_t* c, int n, uint32_t* limb) {
             }
         }
     }
+}
+
+// Columns c[0 ... n-1] -> the n limbs of their sum (conditions as spread_columns).
+inline void carry_columns(const uint64_t* c, int n, uint32_t* limb) {
+    uint32_t t[PRODUCT_LIMBS + 2];
+    spread_columns(c, n, t);
+    settle_columns(t, n, limb);
+}
+
+// The sixteen columns of a product of two eight-limb numbers -> its first eight limbs (the
+// last eight only carry into them). After the first spreading the last eight columns stand
+// for a value L below 9.1 B^8, and they carry floor(L / B^8) into limb 7; that count is taken
+// from their first three columns in floating point (within 10^-14 of L / B^8), and only when
+// L / B^8 lies that close to a whole number are all sixteen limbs settled exactly.
+inline void carry_product_top(const uint64_t* c, uint32_t* limb) {
+    uint32_t t[PRODUCT_LIMBS];
+    spread_columns(c, PRODUCT_LIMBS, t);
+    const double low = (t[8] + t[9] * 1e-8 + t[10] * 1e-16) * 1e-8;  // L / B^8
+    const double whole = static_cast<double>(static_cast<int>(low));
+    if (low - whole > 1e-12 && low - whole < 1 - 1e-12) {
+        t[7] += static_cast<uint32_t>(whole);
+        settle_columns(t, MANTISSA_LIMBS, limb);
+        return;
+    }
+    uint32_t all[PRODUCT_LIMBS];
+    settle_columns(t, PRODUCT_LIMBS, all);
+    for (int k = 0; k < MANTISSA_LIMBS; ++k) limb[k] = all[k];
 }
 
 // Signed limbs: intermediate values whose limbs may leave 0 ... B - 1 (and be negative) while

@@ -36,10 +36,11 @@ void reg_mul() {
     limbs::record_to_limbs(RegY.bytes, y);
     uint64_t column[limbs::PRODUCT_LIMBS];
     limbs::product_columns(x, y, column);
-    uint32_t product[limbs::PRODUCT_LIMBS];
-    limbs::carry_columns(column, limbs::PRODUCT_LIMBS, product);
-    // Here product[0 ... 15] are the 128 digits of the exact product, 1 <= product < 100, its
-    // tens digit the first digit of product[0]: 10^6 <= product[0] < 10^8.
+    uint32_t product[limbs::MANTISSA_LIMBS];
+    limbs::carry_product_top(column, product);
+    // Here product[0 ... 7] are the first 64 of the 128 digits of the exact product,
+    // 1 <= product < 100, its tens digit the first digit of product[0]: 10^6 <= product[0]
+    // < 10^8.
     ShiftCount = product[0] >= TENS_DIGIT_LIMB ? 1 : 0;
     // The 59th significant digit is digit 58 or 59 of the 128, both in limb 7.
     product[ROUND_LIMB] += ShiftCount ? 500000 : 50000;

@@ -142,6 +142,9 @@ TEST(Limbs, ProductColumnsAndCarriesGiveTheExactProduct) {
             expected[i] += carry;
         }
         for (int k = 0; k < 16; ++k) ASSERT_EQ(expected[k], got[k]) << "limb " << k;
+        uint32_t top[8];
+        limbs::carry_product_top(column, top);
+        for (int k = 0; k < 8; ++k) ASSERT_EQ(expected[k], top[k]) << "top limb " << k;
     }
 }
 
