@@ -1,8 +1,6 @@
-// Exact integer arithmetic on decimal digit strings in base-10^9 limbs, for the routines that
-// need more than 58 digits of one product: the argument reduction of the circular functions
-// (a mantissa times a window of the digits of 2/pi) and the binary powering of integral powers
-// (products carried to 81 digits). Limbs are little-endian uint32 values below 10^9; digit
-// strings hold one decimal digit a byte, the most significant first.
+// Exact integer arithmetic on decimal digit strings in base-10^9 limbs, for the binary powering
+// of integral powers (products carried to 81 digits). Limbs are little-endian uint32 values below
+// 10^9; digit strings hold one decimal digit a byte, the most significant first.
 #ifndef BCD58_BCD_DECIMAL_LIMBS_H
 #define BCD58_BCD_DECIMAL_LIMBS_H
 

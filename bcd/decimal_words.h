@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "bcd/bcd_internal.h"
+#include "bcd/binary_limbs.h"
 
 namespace bcd58::detail {
 
@@ -240,6 +241,39 @@ inline bool words_sub_low(uint64_t* a, const uint64_t* b) {
         a[i] = borrow ? WORD_BASE - 1 : a[i] - 1;
     }
     return borrow;
+}
+
+// s = q * 10^18 + r with 0 <= r < 10^18, for s < 10^18 * 2^64: *high = q, and r is returned.
+// One 2/1 division (bcd/binary_limbs.h) by the reciprocal of 16 * 10^18, the divisor made to
+// have its top bit set, with s taken 16 times (which fits: s < 2^124).
+inline uint64_t word_split(unsigned __int128 s, uint64_t* high) {
+    constexpr uint64_t kDivisor = WORD_BASE << 4;
+    constexpr uint64_t kReciprocal = binary::reciprocal_word(kDivisor);
+    static_assert(kDivisor >> 63 == 1, "the divisor is normalized");
+    const unsigned __int128 u = s << 4;
+    uint64_t rem;
+    *high = binary::divide_2by1(binary::high(u), binary::low(u), kDivisor, kReciprocal, &rem);
+    return rem >> 4;
+}
+
+// out[0 ... M-1] = the last M words of the exact product of the NA-word a and the NB-word b
+// (M <= NA + NB gives all of it; the words above the M are not formed). Each column sums at
+// most min(NA, NB) products of two words, below 10^36 each, in 128 bits, takes the carry of
+// the column below and is split into its word and the carry to the next: one split a word.
+template <int NA, int NB, int M>
+inline void words_multiply_low(uint64_t* out, const uint64_t* a, const uint64_t* b) {
+    static_assert((NA < NB ? NA : NB) <= 16, "a column and its carry stay below 10^18 * 2^64");
+    static_assert(M <= NA + NB, "the product has NA + NB words");
+    uint64_t carry = 0;
+    for (int c = 0; c < M; ++c) {  // column c counts words from the end: weight 10^(18 c)
+        unsigned __int128 sum = carry;
+        for (int i = 0; i < NA; ++i) {
+            const int k = c - i;
+            if (k >= 0 && k < NB)
+                sum += static_cast<unsigned __int128>(a[NA - 1 - i]) * b[NB - 1 - k];
+        }
+        out[M - 1 - c] = word_split(sum, &carry);
+    }
 }
 
 template <int N>

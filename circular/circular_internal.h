@@ -53,6 +53,11 @@ extern const BcdNumber cot_coef_table[7];  // coefficients of x^(2k+1) in 1/x - 
 // the first 10131 fraction digits of 2/pi, and pi/2 to 64 digits (units digit first), both cut.
 extern const uint8_t two_over_pi_digits[5066];
 extern const uint8_t half_pi_digits[32];
+// The same digits in words of 18 (bcd/decimal_words.h), which the reduction reads: word j holds
+// fraction digits 18 j + 1 ... 18 j + 18 of 2/pi (the last word ends in three zeros), and
+// half_pi_words is floor(pi/2 * 10^62), the most significant word first.
+extern const uint64_t two_over_pi_words[563];
+extern const uint64_t half_pi_words[4];
 
 // reduce_quarter_turns: |x| = n * pi/2 + y with |y| <= pi/4 (|y| may pass pi/4 by a unit of its
 // 58th digit), exactly for every representable x: the fraction of |x| * 2/pi is formed from a

@@ -2,12 +2,10 @@
 // Payne and Hanek: for x = M * 10^s (M the 58-digit mantissa as an integer, s = e - 57) only
 // the digits of 2/pi from place s - 1 to place s + 189 after the point matter for
 // x * 2/pi mod 4 to 189 fraction digits, since the earlier digits give multiples of 100 and the
-// later ones less than 10^58 * 10^-189 in all. Their product with M is formed exactly in
-// base-10^9 limbs; the integer part mod 4 is the quarter-turn count and the fraction, taken to
-// the nearest integer, times pi/2 is the reduced angle.
-#include <cstring>
-
-#include "bcd/decimal_limbs.h"
+// later ones less than 10^58 * 10^-189 in all. Their product with M is formed exactly in words
+// of 18 digits (bcd/decimal_words.h); the integer part mod 4 is the quarter-turn count and the
+// fraction, taken to the nearest integer, times pi/2 is the reduced angle.
+#include "bcd/decimal_words.h"
 #include "circular/circular_internal.h"
 
 using namespace bcd58::detail;
@@ -15,23 +13,23 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-constexpr uint32_t kLimbBase = kDecimalLimbBase;
-constexpr int kLimbDigits = kDecimalLimbDigits;
-constexpr int kFractionLimbs = 21;  // 189 fraction digits of x * 2/pi
-constexpr int kFractionDigits = kFractionLimbs * kLimbDigits;
-constexpr int kMantissaLimbs = 7;                      // 58 digits in 63
-constexpr int kWindowDigits = kFractionDigits + 2;     // places s - 1 ... s + 189
-constexpr int kWindowLimbs = (kWindowDigits + 8) / 9;  // 22
-constexpr int kProductLimbs = kMantissaLimbs + kWindowLimbs;
+constexpr int kFractionDigits = 189;  // of x * 2/pi
 constexpr int kTableDigits = EXPONENT_LIMIT - (MANTISSA_DIGITS - 1) + kFractionDigits;  // 10131
-constexpr int kAngleDigits = 63;                         // of the fraction and of pi/2
-constexpr int kAngleLimbs = kAngleDigits / kLimbDigits;  // 7
+constexpr int kTableWords = static_cast<int>(sizeof two_over_pi_words / sizeof(uint64_t));
+static_assert(kTableDigits <= kTableWords * WORD_DIGITS, "the table covers the largest exponent");
+constexpr int kWindowWords = 12;    // digits s - 1 ... s + 189 lie within 12 words of the table
+constexpr int kMantissaWords = 5;   // M * 10^u for u <= 17: at most 75 digits
+constexpr int kProductWords = 13;   // the fraction (11 or 12 words) and the integer word above
+constexpr int kFractionWords = 12;  // the fraction, aligned to the end of 12 words
+constexpr int kLeadWords = 5;       // the fraction's words from its first non-zero one on
+constexpr int kAngleWords = 4;      // 63 digits of the fraction and of pi/2
+constexpr int kAngleProductWords = 7;
+constexpr int kAngleDigits = 63;
+constexpr uint64_t kHalfWord = WORD_BASE / 2;
 
-// Digit i (i >= 1) of 2/pi after the point.
-int two_over_pi_digit(int i) {
-    return digit_at(two_over_pi_digits, i - 1);
-}
-
+// The window ends at least one digit into its last word; the 11 words before hold the rest.
+static_assert((kWindowWords - 1) * WORD_DIGITS + 1 >= kFractionDigits + 2,
+              "the window's 191 digits lie within its words wherever they end");
 }  // namespace
 
 int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
@@ -49,86 +47,87 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
         return 0;
     }
 
-    // The window: digits first ... last of 2/pi, last = s + 189, read as an integer W, so that
-    // x * 2/pi = M * W * 10^-189 plus multiples of 4 and less than 10^-131.
-    int s = e - 57;
-    int last = s + kFractionDigits;
-    int first = s - 1 < 1 ? 1 : s - 1;
-    int count = last - first + 1;  // at most kWindowDigits; last <= kTableDigits
-    uint8_t window[kWindowDigits];
-    for (int i = 0; i < count; ++i) window[i] = static_cast<uint8_t>(two_over_pi_digit(first + i));
-    uint32_t w[kWindowLimbs];
-    decimal_limbs_from_digits(w, kWindowLimbs, window, count);
+    // The window: the table words up to the one that holds digit last = s + 189 of 2/pi, its
+    // `tail` digits after that one cut off, read as an integer W' = W * 10^tail + H * 10^(191 +
+    // tail): W the digits s - 1 ... last, H earlier digits (zero words before digit 1), which
+    // add only multiples of 100 to x * 2/pi. So x * 2/pi = M * W' * 10^-(189 + tail) plus
+    // multiples of 4 and less than 10^-131.
+    const int s = e - 57;
+    const int last = s + kFractionDigits;  // 131 ... 10131
+    const int last_word = (last - 1) / WORD_DIGITS;
+    const int tail = WORD_DIGITS * (last_word + 1) - last;  // 0 ... 17
+    uint64_t w[kWindowWords];
+    for (int i = 0; i < kWindowWords; ++i) {
+        const int j = last_word - (kWindowWords - 1) + i;
+        w[i] = j >= 0 ? two_over_pi_words[j] : 0;
+    }
+    const Pow10Divisor& cut = POW10_DIVISORS.by_places[tail];
+    w[kWindowWords - 1] = word_div(w[kWindowWords - 1], cut) * cut.pow;
 
-    uint8_t mantissa[MANTISSA_DIGITS];
-    for (int p = 0; p < MANTISSA_DIGITS; ++p)
-        mantissa[p] = static_cast<uint8_t>(digit_at(rec_mant(&ax), p));
-    uint32_t m[kMantissaLimbs];
-    decimal_limbs_from_digits(m, kMantissaLimbs, mantissa, MANTISSA_DIGITS);
+    // M * 10^u with 189 + tail + u a multiple of 18, so that the fraction of the product is its
+    // last 11 words (tail <= 9, u = 9 - tail) or 12 (u = 27 - tail), and the word above it holds
+    // the integer part mod 10^18, a multiple of 4.
+    const int u = tail <= 9 ? 9 - tail : 27 - tail;
+    const int fraction_words = tail <= 9 ? 11 : 12;
+    uint64_t m[kMantissaWords] = {};
+    words_from_digits<kMantissaWords - 1>(m + 1, rec_mant(&ax), 0, MANTISSA_DIGITS);
+    words_shift_left<kMantissaWords>(m, m, u);
 
-    uint32_t product[kProductLimbs];
-    decimal_limbs_multiply(product, m, kMantissaLimbs, w, kWindowLimbs);
+    uint64_t product[kProductWords];
+    words_multiply_low<kMantissaWords, kWindowWords, kProductWords>(product, m, w);
+    const int integer_word = kProductWords - 1 - fraction_words;  // 1 or 0
+    int quarter = static_cast<int>(product[integer_word] & 3);
 
-    // Integer part mod 4: 10^9 is a multiple of 4, so the lowest integer limb decides it.
-    int quarter = static_cast<int>(product[kFractionLimbs] % 4);
+    // The fraction F * 10^(tail + u) over 18 * fraction_words digits, the word above it zero.
+    uint64_t f[kFractionWords + kLeadWords - 1] = {};
+    for (int i = 0; i < kFractionWords; ++i) f[i] = product[kProductWords - kFractionWords + i];
+    const int top = kFractionWords - fraction_words;  // its first word: 0 or 1
+    if (top == 1) f[0] = 0;
     bool negative = false;
-    if (product[kFractionLimbs - 1] >= kLimbBase / 2) {
+    if (f[top] >= kHalfWord) {
         // fraction >= 1/2: take 1 - fraction towards the next multiple
         negative = true;
         quarter = (quarter + 1) & 3;
-        uint32_t borrow = 0;
-        for (int j = 0; j < kFractionLimbs; ++j) {
-            int64_t v = -static_cast<int64_t>(product[j]) - borrow;
-            borrow = 0;
-            if (v < 0) {
-                v += kLimbBase;
-                borrow = 1;
-            }
-            product[j] = static_cast<uint32_t>(v);
-        }
+        uint64_t complement[kFractionWords] = {};
+        words_sub<kFractionWords>(complement, f);
+        for (int i = top; i < kFractionWords; ++i) f[i] = complement[i];
     }
-    static_assert(kTableDigits <= 2 * static_cast<int>(sizeof two_over_pi_digits),
-                  "the table covers the largest exponent");
 
-    uint8_t fraction[kFractionDigits];
-    decimal_digits_from_limbs(fraction, product, kFractionLimbs);
-    int lead = 0;  // fraction = 0.fff..., first non-zero digit at place lead
-    while (lead < kFractionDigits && fraction[lead] == 0) ++lead;
-    if (lead == kFractionDigits) {
+    int lead_word = 0;  // the first non-zero word of the fraction
+    while (lead_word < kFractionWords && f[lead_word] == 0) ++lead_word;
+    if (lead_word == kFractionWords) {
         *y = K_ZERO;
         return quarter;
     }
+    // g = the fraction's 63 leading digits (zeros after its last one): the five words from the
+    // first non-zero one hold 73 ... 90 digits, cut to 63.
+    const int lead_digits = words_digit_count<1>(f + lead_word);
+    const int digits = (kFractionWords - 1 - lead_word) * WORD_DIGITS + lead_digits;
+    const int lead = WORD_DIGITS * fraction_words - digits;  // zeros after the point
+    uint64_t g[kLeadWords];
+    words_shift_right<kLeadWords>(
+        g, f + lead_word, digit_shift((kLeadWords - 1) * WORD_DIGITS + lead_digits - kAngleDigits));
 
-    // y = (fraction's 63 leading digits) * (pi/2 to 63 digits), rounded to 58 digits.
-    uint8_t g_digits[kAngleDigits] = {};
-    for (int k = 0; k < kAngleDigits && lead + k < kFractionDigits; ++k)
-        g_digits[k] = fraction[lead + k];
-    uint8_t h_digits[kAngleDigits];
-    for (int k = 0; k < kAngleDigits; ++k)
-        h_digits[k] = static_cast<uint8_t>(digit_at(half_pi_digits, k));
-    uint32_t g[kAngleLimbs], h[kAngleLimbs], gh[2 * kAngleLimbs];
-    decimal_limbs_from_digits(g, kAngleLimbs, g_digits, kAngleDigits);
-    decimal_limbs_from_digits(h, kAngleLimbs, h_digits, kAngleDigits);
-    decimal_limbs_multiply(gh, g, kAngleLimbs, h, kAngleLimbs);
-    uint8_t p[2 * kAngleDigits];  // g * h * 10^124 with g, h in [1, 10): 125 or 126 digits
-    decimal_digits_from_limbs(p, gh, 2 * kAngleLimbs);
-    int top = 0;
-    while (p[top] == 0) ++top;  // top is 0 or 1
-    int exponent = -(lead + 1) + (top == 0 ? 1 : 0);
-    // round half up at the 59th significant digit
-    int carry = p[top + MANTISSA_DIGITS] >= 5 ? 1 : 0;
-    for (int k = top + MANTISSA_DIGITS - 1; k >= top && carry; --k) {
-        int v = p[k] + carry;
-        p[k] = static_cast<uint8_t>(v % 10);
-        carry = v / 10;
+    // y = g * (pi/2 to 63 digits) with g, pi/2 in [1, 10): 125 or 126 digits, rounded half up
+    // to 58.
+    uint64_t gh[kAngleProductWords];
+    words_multiply_low<kAngleWords, kAngleWords, kAngleProductWords>(gh, g + 1, half_pi_words);
+    const bool wide = gh[0] >= WORD_BASE / 10;  // 126 digits
+    int exponent = -(lead + 1) + (wide ? 1 : 0);
+    const int dropped = (wide ? 126 : 125) - MANTISSA_DIGITS;
+    // half a unit of the last kept digit, at place dropped - 1: in the fourth word from the end
+    const uint64_t half = 5 * POW10_DIVISORS.by_places[dropped - 1 - 3 * WORD_DIGITS].pow;
+    words_add_low<kAngleProductWords - 3, 1>(gh, &half);  // no carry out: gh + half < 10^126
+    uint64_t mant[kAngleProductWords];
+    words_shift_right<kAngleProductWords>(mant, gh, digit_shift(dropped));
+    uint64_t* rounded = mant + (kAngleProductWords - 4);
+    if (rounded[0] == POW10_DIVISORS.by_places[MANTISSA_DIGITS - 3 * WORD_DIGITS].pow) {
+        // 9.99...9 rounded up to 10
+        rounded[0] /= 10;
+        ++exponent;
     }
     *y = K_ZERO;
-    if (carry) {  // 9.99...9 rounded up to 10
-        set_digit(rec_mant(y), 0, 1);
-        ++exponent;
-    } else {
-        for (int k = 0; k < MANTISSA_DIGITS; ++k) set_digit(rec_mant(y), k, p[top + k]);
-    }
+    words_to_digits<4>(rec_mant(y), 0, MANTISSA_DIGITS, rounded);
     rec_set_exp(y, exponent);
     rec_set_neg_if(y, negative);
     return quarter;

@@ -10,7 +10,8 @@ Outputs:
     circular/circular_tables.cpp  atan_step_table, sin/cos/tan/cot_coef_table
     explog/explog_tables.cpp      ln_step_table, sinh/asinh_coef_table
     gamma/gamma_tables.cpp        factorial_table, gamma_p/q_coeffs, stirling_coeffs
-    circular/reduction_tables.cpp two_over_pi_digits, half_pi_digits (argument reduction)
+    circular/reduction_tables.cpp two_over_pi_digits, half_pi_digits and their word forms
+                                  two_over_pi_words, half_pi_words (argument reduction)
 
 Method. Rational entries (series coefficients, factorials, Stirling coefficients from exact
 Bernoulli numbers) are computed exactly with fractions.Fraction and rounded to nearest in the
@@ -606,6 +607,8 @@ def check_telling(t):
 REDUCTION_FRACTION = 189
 TWO_OVER_PI_DIGITS = 9999 - 57 + REDUCTION_FRACTION
 HALF_PI_DIGITS = 64  # the units digit and 63 fraction digits of pi/2, cut
+WORD_DIGITS = 18  # the digits of a word of the reduction's word tables
+HALF_PI_WORD_DIGITS = 63  # pi/2 in words: the units digit and 62 fraction digits, cut
 
 
 def arccot_scaled(n, unity):
@@ -670,6 +673,41 @@ def reduction_digits():
     if not half_pi.startswith("15707963267948966192313216916397514420985846996875529104874722"):
         fail("pi/2 does not start 1.5707963267948966192313216916397514420985846996875529104874722")
     return text[:TWO_OVER_PI_DIGITS], half_pi
+
+
+def decimal_words(digits, count):
+    """The digit string cut into `count` words of WORD_DIGITS digits, the first word from the
+    first digits; the last word is filled up with zeros at its end."""
+    padded = digits.ljust(count * WORD_DIGITS, "0")
+    if len(padded) != count * WORD_DIGITS:
+        fail("%d digits do not fit in %d words" % (len(digits), count))
+    return [int(padded[i:i + WORD_DIGITS]) for i in range(0, len(padded), WORD_DIGITS)]
+
+
+def emit_words(name, words, comment):
+    """A table of 64-bit words, four a line."""
+    lines = ["// %s" % comment, "// clang-format off", "const uint64_t %s[%d] = {" % (name, len(words))]
+    for i in range(0, len(words), 4):
+        lines.append("    %s," % ", ".join("%dULL" % w for w in words[i:i + 4]))
+    lines.append("};")
+    lines.append("// clang-format on")
+    return "\n".join(lines) + "\n"
+
+
+TWO_OVER_PI_WORDS = (TWO_OVER_PI_DIGITS + WORD_DIGITS - 1) // WORD_DIGITS
+HALF_PI_WORDS = (HALF_PI_WORD_DIGITS + WORD_DIGITS - 1) // WORD_DIGITS
+
+
+def half_pi_words(half_pi):
+    """The integer of the first HALF_PI_WORD_DIGITS digits of pi/2 in HALF_PI_WORDS words."""
+    value = int(half_pi[:HALF_PI_WORD_DIGITS])
+    words = []
+    for _ in range(HALF_PI_WORDS):
+        value, word = divmod(value, 10 ** WORD_DIGITS)
+        words.insert(0, word)
+    if value:
+        fail("pi/2 does not fit in its words")
+    return words
 
 
 def emit_digit_string(name, digits, comment):
@@ -840,7 +878,8 @@ def render(t):
     ])
     files["circular/reduction_tables.cpp"] = "\n".join([
         banner(["two_over_pi_digits: the first %d fraction digits of 2/pi, cut; half_pi_digits:" % TWO_OVER_PI_DIGITS,
-                "pi/2 to %d digits, cut. pi in integers by Machin's formula" % HALF_PI_DIGITS,
+                "pi/2 to %d digits, cut; two_over_pi_words and half_pi_words: the same digits in" % HALF_PI_DIGITS,
+                "words of %d (pi/2 to %d digits). pi in integers by Machin's formula" % (WORD_DIGITS, HALF_PI_WORD_DIGITS),
                 "16 atan(1/5) - 4 atan(1/239) with guard digits; 2/pi by integer division."],
                ["- pi by Gauss's formula 48 atan(1/18) + 32 atan(1/57) - 20 atan(1/239) agrees,",
                 "  and so does 2/pi divided from it;",
@@ -853,6 +892,14 @@ def render(t):
             emit_digit_string("half_pi_digits", t["half_pi"],
                               "pi/2 = 1.570796..., the units digit at place 0 and %d fraction digits."
                               % (HALF_PI_DIGITS - 1)),
+            emit_words("two_over_pi_words", decimal_words(t["two_over_pi"], TWO_OVER_PI_WORDS),
+                       "The digits of two_over_pi_digits in words of %d: word j holds fraction digits\n"
+                       "// %d j + 1 ... %d j + %d of 2/pi, the first of them the most significant; the last word\n"
+                       "// ends in %d zeros." % (WORD_DIGITS, WORD_DIGITS, WORD_DIGITS, WORD_DIGITS,
+                                                 TWO_OVER_PI_WORDS * WORD_DIGITS - TWO_OVER_PI_DIGITS)),
+            emit_words("half_pi_words", half_pi_words(t["half_pi"]),
+                       "floor(pi/2 * 10^%d): the first %d digits of half_pi_digits as an integer in words of\n"
+                       "// %d, the most significant first." % (HALF_PI_WORD_DIGITS - 1, HALF_PI_WORD_DIGITS, WORD_DIGITS)),
         ]),
     ])
     return files

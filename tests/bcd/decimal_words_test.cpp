@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 
+#include "bcd/decimal_limbs.h"
+
 using namespace bcd58::detail;
 
 namespace {
@@ -259,6 +261,59 @@ TEST(DecimalWords, RecordIsTheCutValue) {
     BcdNumber got;
     words_to_record<kWords>(zero, 10, &got);
     EXPECT_EQ(std::memcmp(got.bytes, K_ZERO.bytes, sizeof got.bytes), 0);
+}
+
+// The exact product in words against the product in base-10^9 limbs (bcd/decimal_limbs.h), a
+// different method, for operands of random, all-nine and zero words (columns of 10^36 - 2 10^18
+// + 1 at most, carries of every size), in full and cut to its last words; and the split of a
+// column next to the largest sum allowed.
+template <int NA, int NB, int M>
+void expect_product_matches_limbs(std::mt19937_64& rng) {
+    for (int round = 0; round < kRounds / 10; ++round) {
+        uint64_t a[NA], b[NB], got[M];
+        random_words(rng, a, NA);
+        random_words(rng, b, NB);
+        words_multiply_low<NA, NB, M>(got, a, b);
+        uint32_t la[2 * NA], lb[2 * NB], lp[2 * (NA + NB)];
+        for (int i = 0; i < NA; ++i) {
+            la[2 * (NA - 1 - i) + 1] = static_cast<uint32_t>(a[i] / kDecimalLimbBase);
+            la[2 * (NA - 1 - i)] = static_cast<uint32_t>(a[i] % kDecimalLimbBase);
+        }
+        for (int i = 0; i < NB; ++i) {
+            lb[2 * (NB - 1 - i) + 1] = static_cast<uint32_t>(b[i] / kDecimalLimbBase);
+            lb[2 * (NB - 1 - i)] = static_cast<uint32_t>(b[i] % kDecimalLimbBase);
+        }
+        decimal_limbs_multiply(lp, la, 2 * NA, lb, 2 * NB);
+        for (int c = 0; c < M; ++c) {
+            const uint64_t expected = uint64_t{lp[2 * c + 1]} * kDecimalLimbBase + lp[2 * c];
+            ASSERT_EQ(got[M - 1 - c], expected)
+                << NA << " x " << NB << " words, word " << c << " from the end, round " << round;
+        }
+    }
+}
+
+TEST(DecimalWords, ProductMatchesTheProductInLimbs) {
+    std::mt19937_64 rng(17);
+    expect_product_matches_limbs<4, 4, 8>(rng);
+    expect_product_matches_limbs<4, 4, 7>(rng);
+    expect_product_matches_limbs<5, 12, 13>(rng);
+    expect_product_matches_limbs<5, 12, 17>(rng);
+    expect_product_matches_limbs<1, 3, 2>(rng);
+
+    using u128 = unsigned __int128;
+    const u128 largest = static_cast<u128>(WORD_BASE) * ~uint64_t{0};
+    const u128 sums[] = {largest,
+                         largest - 1,
+                         largest - WORD_BASE,
+                         static_cast<u128>(WORD_BASE) * WORD_BASE - 1,
+                         WORD_BASE,
+                         0};
+    for (u128 s : sums) {
+        uint64_t high;
+        const uint64_t low = word_split(s, &high);
+        EXPECT_TRUE(low < WORD_BASE && static_cast<u128>(high) * WORD_BASE + low == s)
+            << static_cast<uint64_t>(s >> 64) << ":" << static_cast<uint64_t>(s);
+    }
 }
 
 }  // namespace

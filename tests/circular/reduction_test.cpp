@@ -289,6 +289,30 @@ TEST(ExactReduction, TableDigitsAreThoseOfTwoOverPiAndHalfPi) {
     }
 }
 
+// The word forms that the reduction reads hold the same digits as the digit strings: every
+// digit of 2/pi, the three after the last one zero, and pi/2 to 63 digits.
+TEST(ExactReduction, TableWordsHoldTheDigitStrings) {
+    using bcd58::detail::digit_at;
+    using bcd58::detail::half_pi_words;
+    using bcd58::detail::two_over_pi_words;
+    constexpr int kDigits = 10131;
+    constexpr int kWords = static_cast<int>(std::size(two_over_pi_words));
+    ASSERT_EQ(kWords, (kDigits + 17) / 18);
+    for (int j = 0; j < kWords; ++j) {
+        uint64_t expected = 0;
+        for (int i = 18 * j; i < 18 * j + 18; ++i)
+            expected =
+                10 * expected + (i < kDigits ? digit_at(bcd58::detail::two_over_pi_digits, i) : 0);
+        ASSERT_EQ(two_over_pi_words[j], expected) << "word " << j;
+    }
+    std::string half_pi;
+    for (int i = 0; i < 4; ++i) {
+        std::string word = std::to_string(half_pi_words[i]);
+        half_pi += i == 0 ? word : std::string(18 - word.size(), '0') + word;
+    }
+    EXPECT_EQ(half_pi, std::string(kTwoOverPiRows[std::size(kTwoOverPiRows) - 1].digits, 63));
+}
+
 // The reduced angle itself: n mod 4 and y for arguments whose remainder is known exactly.
 TEST(ExactReduction, QuarterCountAndSignOfTheReducedAngle) {
     BcdNumber y;
