@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__) && !defined(BCD58_NO_SIMD)
+#include <emmintrin.h>
+#endif
+
 #include "bcd/bcd.h"
 
 namespace bcd58::detail {
@@ -80,9 +84,35 @@ int rec_exp(const BcdNumber* x);
 void rec_set_exp(BcdNumber* x, int e);
 
 // True when every nibble of bytes 1 ... 31 (exponent and mantissa) is a decimal digit 0 ... 9;
-// the flag byte is not looked at. Word-wise: a nibble v exceeds 9 exactly when v + 6 carries
-// into bit 4 of its byte, and no sum of a nibble and 6 carries beyond its byte, so the carries
-// of the flag byte can be masked off afterwards.
+// the flag byte is not looked at.
+#if defined(__SSE2__) && !defined(BCD58_NO_SIMD)
+// The largest nibble of a record's 32 bytes with the flag byte's nibbles taken as zero: the low
+// nibbles by a mask, the high ones by a shift of each 16-bit lane by four bits (the high nibble
+// of every byte moves into its low nibble) and the same mask, then byte-wise maxima.
+inline __m128i largest_nibbles(const BcdNumber* x) {
+    const __m128i low = _mm_set1_epi8(0x0F);
+    const __m128i low_but_flag = _mm_insert_epi16(low, 0x0F00, 0);
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x->bytes));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x->bytes + 16));
+    const __m128i na = _mm_max_epu8(_mm_and_si128(a, low_but_flag),
+                                    _mm_and_si128(_mm_srli_epi16(a, 4), low_but_flag));
+    const __m128i nb =
+        _mm_max_epu8(_mm_and_si128(b, low), _mm_and_si128(_mm_srli_epi16(b, 4), low));
+    return _mm_max_epu8(na, nb);
+}
+inline bool nibbles_decimal(__m128i largest) {
+    return _mm_movemask_epi8(_mm_cmpgt_epi8(largest, _mm_set1_epi8(9))) == 0;
+}
+inline bool rec_digits_valid(const BcdNumber* x) {
+    return nibbles_decimal(largest_nibbles(x));
+}
+inline bool rec_digits_valid(const BcdNumber* a, const BcdNumber* b) {
+    return nibbles_decimal(_mm_max_epu8(largest_nibbles(a), largest_nibbles(b)));
+}
+#else
+// Word-wise: a nibble v exceeds 9 exactly when v + 6 carries into bit 4 of its byte, and no sum
+// of a nibble and 6 carries beyond its byte, so the carries of the flag byte can be masked off
+// afterwards.
 inline uint64_t nibble_carries(const uint8_t* bytes) {
     constexpr uint64_t kLow = 0x0F0F0F0F0F0F0F0Full, kSix = 0x0606060606060606ull;
     uint64_t v;
@@ -98,6 +128,10 @@ inline bool rec_digits_valid(const BcdNumber* x) {
     return ((nibble_carries(x->bytes) & kNotFlagByte) | nibble_carries(x->bytes + 8) |
             nibble_carries(x->bytes + 16) | nibble_carries(x->bytes + 24)) == 0;
 }
+inline bool rec_digits_valid(const BcdNumber* a, const BcdNumber* b) {
+    return rec_digits_valid(a) && rec_digits_valid(b);
+}
+#endif
 
 // The check of every public operation: when an argument's exponent or mantissa holds a nibble
 // above 9, the result is the error zero (zero with FLAG_ERROR) and the call returns true, the
@@ -108,7 +142,7 @@ inline bool rejects_malformed(BcdNumber* result, const BcdNumber* x) {
     return true;
 }
 inline bool rejects_malformed(BcdNumber* result, const BcdNumber* a, const BcdNumber* b) {
-    if (rec_digits_valid(a) && rec_digits_valid(b)) return false;
+    if (rec_digits_valid(a, b)) return false;
     set_domain_error(result);
     return true;
 }
