@@ -401,7 +401,7 @@ RANGES = [
     ("atan", "identity", 30, [("1E-300", "1E-57", "log")], 1, None),
     ("atan", "series", 80, [("1E-57", "1E-2", "log")], 6, None),
     # the angle that the engine leaves out, below about 1E-58, is up to 100 units of a result
-    # below 0.1 (the Part: "the last one or two of the 58 digits")
+    # below 0.1 (the design leaves the last one or two of the 58 digits to the engine)
     ("atan", "engine below 0.1", 60, [("1E-2", "1E-1", "log")], 100, None),
     ("atan", "engine", 120, [("1E-1", "10", "log")], 12, None),
     ("atan", "reciprocal", 80, [("10", "1E+300", "log")], 3, None),
