@@ -1,6 +1,7 @@
 // Money: prices, quantities and a tax rate as exact decimals, a sum that is exact to the cent,
 // and amounts rounded half away from zero to two decimals for the invoice.
 #include <bcd58/decimal.hpp>
+#include <cstdio>
 #include <iomanip>
 #include <iostream>
 
@@ -37,5 +38,11 @@ int main() {
     Decimal dimes = 0;
     for (int i = 0; i < 10; ++i) dimes += "0.10"_d;
     std::cout << "ten dimes " << dimes << (dimes == 1 ? " (exactly one)" : " (not one)") << '\n';
+    // Results that cannot be written are lost: say so and fail.
+    std::cout.flush();
+    if (!std::cout) {
+        std::perror("money: write error");
+        return 1;
+    }
     return dimes == 1 && net.to_fixed(2) == "+29.63" && total.to_fixed(2) == "+31.91" ? 0 : 1;
 }

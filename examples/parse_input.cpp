@@ -2,6 +2,7 @@
 // only when it is exactly one number, and every refusal says why. Exit status 1 if any input
 // was refused.
 #include <bcd58/decimal.hpp>
+#include <cstdio>
 #include <iostream>
 #include <string>
 
@@ -47,6 +48,12 @@ int main(int argc, char** argv) {
     } else {
         std::string line;
         while (std::getline(std::cin, line)) all_ok = check(line) && all_ok;
+    }
+    // Results that cannot be written are lost: say so and fail.
+    std::cout.flush();
+    if (!std::cout) {
+        std::perror("parse_input: write error");
+        return 1;
     }
     return all_ok ? 0 : 1;
 }

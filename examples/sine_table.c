@@ -26,5 +26,10 @@ int main(void) {
     bcd_mul(&k, &step, &angle);
     bcd_sin(&angle, &value);
     bcd_format_sci(text, &value, 50);
+    /* Results that cannot be written are lost: say so and fail. */
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        perror("sine_table: write error");
+        return 1;
+    }
     return text[1] == '5' ? 0 : 1;
 }

@@ -28,5 +28,10 @@ int main() {
         bcd_to_text(text, &r);
         std::printf("%s %02X\n", text, r.bytes[0]);
     }
+    // A reader of the output must not take lost results for an answer.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::perror("bcd58_family_eval: write error");
+        return 1;
+    }
     return 0;
 }
