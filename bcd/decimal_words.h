@@ -265,13 +265,14 @@ inline void words_multiply_low(uint64_t* out, const uint64_t* a, const uint64_t*
     static_assert((NA < NB ? NA : NB) <= 16, "a column and its carry stay below 10^18 * 2^64");
     static_assert(M <= NA + NB, "the product has NA + NB words");
     uint64_t carry = 0;
+#pragma GCC unroll 32
     for (int c = 0; c < M; ++c) {  // column c counts words from the end: weight 10^(18 c)
         unsigned __int128 sum = carry;
-        for (int i = 0; i < NA; ++i) {
-            const int k = c - i;
-            if (k >= 0 && k < NB)
-                sum += static_cast<unsigned __int128>(a[NA - 1 - i]) * b[NB - 1 - k];
-        }
+        const int first = c < NB ? 0 : c - NB + 1;
+        const int end = c < NA ? c + 1 : NA;
+#pragma GCC unroll 16
+        for (int i = first; i < end; ++i)
+            sum += static_cast<unsigned __int128>(a[NA - 1 - i]) * b[NB - 1 - (c - i)];
         out[M - 1 - c] = word_split(sum, &carry);
     }
 }
@@ -283,15 +284,20 @@ inline bool words_is_zero(const uint64_t* a) {
     return true;
 }
 
+// Number of decimal digits of a word 0 < x < 10^18: from its bit length b, t = floor(b log10 2)
+// (b * 1233 / 4096 is that for every b <= 64) is the digit count or one less, as x is below
+// 10^t or not.
+inline int word_digit_count(uint64_t x) {
+    const int bits = 64 - __builtin_clzll(x);
+    const int t = (bits * 1233) >> 12;
+    return t + (x >= POW10_DIVISORS.by_places[t].pow ? 1 : 0);
+}
+
 // Number of decimal digits of the N-word integer a (0 for zero).
 template <int N>
 inline int words_digit_count(const uint64_t* a) {
-    for (int i = 0; i < N; ++i) {
-        if (a[i] == 0) continue;
-        int digits = 1;
-        for (uint64_t p = 10; digits < WORD_DIGITS && a[i] >= p; p *= 10) ++digits;
-        return (N - 1 - i) * WORD_DIGITS + digits;
-    }
+    for (int i = 0; i < N; ++i)
+        if (a[i] != 0) return (N - 1 - i) * WORD_DIGITS + word_digit_count(a[i]);
     return 0;
 }
 

@@ -76,6 +76,24 @@ TEST(DecimalWords, QuotientByEveryPowerOfTenIsExactUpToTwoToThe61) {
     }
 }
 
+// The digit count of a word from its bit length, on both sides of every power of ten and at
+// the bit-length steps between them.
+TEST(DecimalWords, DigitCountOfAWordAtEveryPowerOfTen) {
+    for (int k = 0; k < WORD_DIGITS; ++k) {
+        const uint64_t p = POW10_DIVISORS.by_places[k].pow;
+        EXPECT_EQ(word_digit_count(p), k + 1) << "10^" << k;
+        EXPECT_EQ(word_digit_count(p * 10 - 1), k + 1) << "10^" << k + 1 << " - 1";
+        if (k > 0) {
+            EXPECT_EQ(word_digit_count(p - 1), k) << "10^" << k << " - 1";
+        }
+    }
+    for (int b = 0; b < 59; ++b) {  // 2^59 < 10^18 < 2^60
+        const uint64_t x = uint64_t{1} << b;
+        EXPECT_EQ(word_digit_count(x), static_cast<int>(std::to_string(x).size())) << "2^" << b;
+        EXPECT_EQ(word_digit_count(2 * x - 1), static_cast<int>(std::to_string(2 * x - 1).size()));
+    }
+}
+
 TEST(DecimalWords, AdditionAndSubtractionMatchPackedDigits) {
     std::mt19937_64 rng(12);
     for (int i = 0; i < kRounds; ++i) {
