@@ -4,8 +4,8 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean format bench instructions accuracy fuzz stress golden-long \
-  golden-update golden-update-long
+.PHONY: all build run test clean format bench instructions tls-cost accuracy fuzz stress \
+  golden-long golden-update golden-update-long
 
 all: build
 
@@ -41,6 +41,11 @@ bench:
 
 instructions:
 	BUILD=$(BUILD) tools/instructions.sh $(BENCH_FLAGS)
+
+# The cost of the thread storage: instructions per call of every row with thread_local and with
+# plain static working storage (callgrind).
+tls-cost:
+	BUILD=$(BUILD) tools/tls_cost.sh
 
 # The accuracy report docs/accuracy.md and docs/accuracy.png (a few minutes; needs mpmath and
 # matplotlib for /usr/bin/python3). Not part of `make test`.
