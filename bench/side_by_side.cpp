@@ -102,7 +102,6 @@ struct Entry {
 std::vector<Row> rows;
 std::vector<Entry> entries;
 
-
 // The timed loop: one call per iteration, cycling through the operands.
 template <class Call>
 void timed(benchmark::State& state, const Call& call) {
