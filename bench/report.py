@@ -304,6 +304,35 @@ def readme_block(sets):
     if with_before:
         text += f" (before the speed work: {geomean(ratios(base, functions, 'mpfr').values()):.2f}× MPFR)"
     out.append(text + ".")
+    out += readme_counts(sets, rows)
+    return out
+
+
+def readme_counts(sets, rows):
+    """The README's instruction counts: MPFR's, bcd58's before the speed work and now."""
+    _, base_counts = sets["baseline"]
+    _, now_counts = sets["current"]
+    if now_counts is None:
+        return []
+    c = now_counts["context"]
+    out = ["", f"Instructions per call (callgrind, exact), revision `{c.get('revision', '?')}`:", "",
+           "| row | MPFR | bcd58 before | bcd58 | bcd58/MPFR |", "|---|---:|---:|---:|---:|"]
+    for row_id, label, _ in rows:
+        mpfr = now_counts["ns"].get(row_id + "/mpfr")
+        now = now_counts["ns"].get(row_id + "/bcd58")
+        before = base_counts["ns"].get(row_id + "/bcd58") if base_counts else None
+        if now is None:
+            continue
+        out.append(f"| {label} | {number(mpfr)} | {number(before)} | {number(now)} | "
+                   f"{ratio(now, mpfr)} |")
+    functions = [r for r in rows if r[2] == "function"]
+    gm = geomean(ratios(now_counts, functions, "mpfr").values())
+    if gm:
+        text = f"Geometric mean over the {len(functions)} function rows: **{gm:.2f}× MPFR**"
+        if base_counts:
+            text += f" (before the speed work: " \
+                    f"{geomean(ratios(base_counts, functions, 'mpfr').values()):.2f}× MPFR)"
+        out += ["", text + "."]
     return out
 
 
