@@ -33,7 +33,6 @@ the check. Needs mpmath (Debian's python3-mpmath); the tests themselves need no 
 """
 
 import argparse
-import importlib.util
 import os
 import re
 import sys
@@ -301,10 +300,7 @@ CONSTANTS = named_constants()
 
 
 def gen_tables():
-    spec = importlib.util.spec_from_file_location("gen_tables", os.path.join(ROOT, "tools",
-                                                                            "gen_tables.py"))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    import gen_tables as module  # tools/ is on the path, as for make_references
     return module
 
 
