@@ -43,6 +43,7 @@
 #ifndef BCD58_BCD_H
 #define BCD58_BCD_H
 
+#include <stddef.h>
 #include <stdint.h>
 
 #define BCD58_VERSION_MAJOR 0
@@ -93,6 +94,64 @@ enum BcdParseStatus {
     BCD_PARSE_SYNTAX = 3,    // not a number ("abc", "1.2.3", "1e", "--1", "12abc")
     BCD_PARSE_RANGE = 4,     // a number whose exponent lies outside -9999 ... +9999
     BCD_PARSE_TRAILING = 5,  // a number followed by other text (only when end is NULL)
+};
+
+// The operations of bcd_map1 and bcd_map2, each named after its function (BCD_OP_SIN:
+// bcd_sin). The values are fixed: new operations are added at the end.
+enum BcdOp {
+    // one argument: f(x, result)
+    BCD_OP_COPY = 0,
+    BCD_OP_ABS = 1,
+    BCD_OP_NEG = 2,
+    BCD_OP_CHS = 3,
+    BCD_OP_INT = 4,
+    BCD_OP_FRAC = 5,
+    BCD_OP_SQRT = 6,
+    BCD_OP_SIN = 7,
+    BCD_OP_COS = 8,
+    BCD_OP_TAN = 9,
+    BCD_OP_CSC = 10,
+    BCD_OP_SEC = 11,
+    BCD_OP_COT = 12,
+    BCD_OP_ABS_SIN = 13,
+    BCD_OP_ASIN = 14,
+    BCD_OP_ACOS = 15,
+    BCD_OP_ATAN = 16,
+    BCD_OP_ACOT = 17,
+    BCD_OP_ACSC = 18,
+    BCD_OP_ASEC = 19,
+    BCD_OP_LN = 20,
+    BCD_OP_LOG10 = 21,
+    BCD_OP_EXPONENT = 22,
+    BCD_OP_EXP = 23,
+    BCD_OP_EXP10 = 24,
+    BCD_OP_SINH = 25,
+    BCD_OP_COSH = 26,
+    BCD_OP_TANH = 27,
+    BCD_OP_CSCH = 28,
+    BCD_OP_SECH = 29,
+    BCD_OP_COTH = 30,
+    BCD_OP_ASINH = 31,
+    BCD_OP_ACOSH = 32,
+    BCD_OP_ATANH = 33,
+    BCD_OP_ACSCH = 34,
+    BCD_OP_ASECH = 35,
+    BCD_OP_ACOTH = 36,
+    BCD_OP_GAMMA = 37,
+    BCD_OP_LNGAMMA = 38,
+    BCD_OP_FACT = 39,
+    // two arguments: f(a, b, result)
+    BCD_OP_ADD = 40,
+    BCD_OP_SUB = 41,
+    BCD_OP_MUL = 42,
+    BCD_OP_DIV = 43,
+    BCD_OP_MOD = 44,
+    BCD_OP_MAX = 45,
+    BCD_OP_MIN = 46,
+    BCD_OP_HYPOT = 47,
+    BCD_OP_ATAN2 = 48,
+    BCD_OP_POW = 49,
+    BCD_OP_COUNT = 50  // the number of operations, not an operation
 };
 
 #ifdef __cplusplus
@@ -375,6 +434,25 @@ void bcd_fact(const BcdNumber* x, BcdNumber* result);
 // result = table[0] + table[1]*x + ... + table[n]*x^n by Horner's rule, each step one rounded
 // product and one cut sum; n <= 0 gives table[0].
 void bcd_poly(const BcdNumber* table, const BcdNumber* x, BcdNumber* result, int n);
+
+// ---- Batches ----
+// One call applies an operation (a BcdOp) to every element of arrays of n records: out[i] =
+// f(x[i]), or out[i] = f(a[i], b[i]). Each element gets exactly the record of the single call,
+// flags included, and the elements are independent: a flagged one does not stop the others.
+// out may be the same array as an argument, or disjoint from the arguments; other overlaps are
+// undefined. With n = 0 nothing is read or written, and the pointers may be NULL. The calls
+// allocate nothing; several threads may run batches at the same time, on arrays of their own,
+// so a caller splits a long array into ranges, one per thread.
+
+// 0, or -1 when op is not a one-argument operation (out is then not written).
+int bcd_map1(int op, const BcdNumber* x, BcdNumber* out, size_t n);
+// 0, or -1 when op is not a two-argument operation (out is then not written).
+int bcd_map2(int op, const BcdNumber* a, const BcdNumber* b, BcdNumber* out, size_t n);
+// The number of arguments of op, 1 or 2; 0 when op is not a BcdOp.
+int bcd_op_arity(int op);
+// The name of op's function without "bcd_" ("sin" for BCD_OP_SIN), or NULL when op is not a
+// BcdOp.
+const char* bcd_op_name(int op);
 
 // ---- Conversions ----
 

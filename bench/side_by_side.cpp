@@ -91,6 +91,7 @@ struct Row {
     std::string id;
     std::string label;
     Kind kind;
+    int elements;  // records per call: the table divides the time by it
 };
 
 struct Entry {
@@ -131,8 +132,8 @@ void add(const std::string& id, const char* library, Call call) {
                        }});
 }
 
-void add_row(const char* id, const char* label, Kind kind) {
-    rows.push_back({id, label, kind});
+void add_row(const char* id, const char* label, Kind kind, int elements = 1) {
+    rows.push_back({id, label, kind, elements});
 }
 
 using BcdUnary = void (*)(const BcdNumber*, BcdNumber*);
@@ -282,6 +283,33 @@ void well_formed_row() {
 }
 #endif
 
+#ifdef BCD58_BENCH_MAP
+// Batches against single calls: one call of bcd_map1 or bcd_map2 over 256 records (the 16
+// operands of the single rows repeated) per iteration; the table shows the time per element,
+// beside the single call's row.
+constexpr int kBatch = 256;
+BcdNumber batch_out[kBatch];
+
+void batch_rows() {
+    static BcdNumber angles[kBatch], a[kBatch], b[kBatch];
+    for (int k = 0; k < kBatch; ++k) {
+        angles[k] = angle_x.bcd[k % kN];
+        a[k] = pair_x.bcd[k % kN];
+        b[k] = pair_y.bcd[k % kN];
+    }
+    add_row("sin_batch", "sin, batch of 256, per element", Kind::kExtra, kBatch);
+    add("sin_batch", "bcd58", [](int) {
+        bcd_map1(BCD_OP_SIN, angles, batch_out, kBatch);
+        benchmark::DoNotOptimize(batch_out);
+    });
+    add_row("add_batch", "add, batch of 256, per element", Kind::kExtra, kBatch);
+    add("add_batch", "bcd58", [](int) {
+        bcd_map2(BCD_OP_ADD, a, b, batch_out, kBatch);
+        benchmark::DoNotOptimize(batch_out);
+    });
+}
+#endif
+
 void register_rows() {
     mpfr_init2(mpfr_result, kMpfrBits);
     // The cpp_dec_float functions are found by argument-dependent lookup.
@@ -332,6 +360,9 @@ void register_rows() {
     mod_row();
 #ifdef BCD58_BENCH_IS_WELL_FORMED
     well_formed_row();
+#endif
+#ifdef BCD58_BENCH_MAP
+    batch_rows();
 #endif
 }
 
@@ -434,8 +465,9 @@ public:
         double log_mpfr = 0, log_dec = 0;
         int n_mpfr = 0, n_dec = 0;
         for (const Row& row : rows) {
-            const double b = time(row.id, "bcd58"), m = time(row.id, "mpfr"),
-                         d = time(row.id, "cpp_dec_float");
+            const double b = time(row.id, "bcd58") / row.elements,
+                         m = time(row.id, "mpfr") / row.elements,
+                         d = time(row.id, "cpp_dec_float") / row.elements;
             if (b <= 0 && m <= 0 && d <= 0) continue;
             std::snprintf(line, sizeof line, "%s %10s %14s %10s %11s %19s\n",
                           padded(row.label, 34).c_str(), number(m).c_str(), number(d).c_str(),

@@ -7,7 +7,8 @@ The arithmetic core (bcd/) links against nothing of the library above it. Conver
 circular and the logarithmic families link against the core alone. Gamma and the evaluator
 also link against the layers below them, but only through their public operations (bcd_*,
 the names outside the library's namespace bcd58): never through an internal routine, table or
-working cell of another family. The symbols come from `nm` over the object files of the
+working cell of another family. The batches (batch/) reach every family, the core included,
+through their public operations alone. The symbols come from `nm` over the object files of the
 targets bcd58_<layer> (CMakeFiles/bcd58_<layer>.dir). Python standard library only.
 """
 
@@ -23,6 +24,8 @@ LAYERS = {
     "explog": {"internal": ["core"], "public": []},
     "gamma": {"internal": ["core"], "public": ["convert", "circular", "explog"]},
     "eval": {"internal": ["core"], "public": ["convert", "circular", "explog", "gamma"]},
+    # The batches call one public operation of any family per element, and nothing else.
+    "batch": {"internal": [], "public": ["core", "convert", "circular", "explog", "gamma"]},
 }
 
 
