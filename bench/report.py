@@ -35,10 +35,10 @@ def paths(docs):
 
 paths(DOCS)
 NAMES = ("baseline", "current")
-LIBRARIES = ("mpfr", "cpp_dec_float", "bcd58")
+LIBRARIES = ("mpfr", "qd_real", "cpp_dec_float", "bcd58")
 CONTEXT_KEYS = ("date", "revision", "cpu_model", "num_cpus", "mhz_per_cpu", "kernel",
                 "affinity", "load_avg", "compiler", "compiler_flags", "mpfr_version",
-                "gmp_version", "boost_version", "bcd58_rows")
+                "gmp_version", "boost_version", "qd_version", "bcd58_rows")
 
 
 def condense(raw):
@@ -137,26 +137,43 @@ def ratios(data, rows, peer):
 
 
 def side_by_side(data, rows, unit):
-    """The table of one measurement: the three libraries and the two ratios per row."""
-    lines = [f"| row | MPFR | cpp_dec_float | bcd58 | bcd58/MPFR | bcd58/cpp_dec_float |",
-             "|---|---:|---:|---:|---:|---:|"]
+    """The table of one measurement: the libraries and bcd58's ratio to each peer per row."""
+    lines = [table_head(), table_rule()]
     for row_id, label, _ in rows:
         v = {lib: data["ns"].get(row_id + "/" + lib) for lib in LIBRARIES}
         if all(x is None for x in v.values()):
             continue
-        lines.append(f"| {label} | {number(v['mpfr'])} | {number(v['cpp_dec_float'])} | "
-                     f"{number(v['bcd58'])} | {ratio(v['bcd58'], v['mpfr'])} | "
-                     f"{ratio(v['bcd58'], v['cpp_dec_float'])} |")
+        lines.append(table_line(label, v))
     functions = [r for r in rows if r[2] == "function"]
     to_mpfr = [v for v in ratios(data, functions, "mpfr").values() if v]
+    to_qd = [v for v in ratios(data, functions, "qd_real").values() if v]
     to_dec = [v for v in ratios(data, functions, "cpp_dec_float").values() if v]
     if to_mpfr:
         which = "(exp … lnGamma(150.5))" if len(to_mpfr) == len(functions) else "measured"
         dec_text = f", {geomean(to_dec):.2f}× cpp_dec_float" if to_dec else ""
+        qd_text = (f"; over the {len(to_qd)} that qd_real has, {geomean(to_qd):.2f}× qd_real"
+                   if to_qd else "")
         lines.append("")
         lines.append(f"Geometric mean of bcd58's {unit} over the {len(to_mpfr)} function rows "
-                     f"{which}: **{geomean(to_mpfr):.2f}× MPFR**{dec_text}.")
+                     f"{which}: **{geomean(to_mpfr):.2f}× MPFR**{dec_text}{qd_text}.")
     return lines
+
+
+def table_head():
+    return ("| row | MPFR | qd_real | cpp_dec_float | bcd58 | bcd58/MPFR | bcd58/qd_real | "
+            "bcd58/cpp_dec_float |")
+
+
+def table_rule():
+    return "|---|---:|---:|---:|---:|---:|---:|---:|"
+
+
+def table_line(label, v):
+    """One row: the four libraries' figures and bcd58's ratio to each peer."""
+    return (f"| {label} | {number(v['mpfr'])} | {number(v['qd_real'])} | "
+            f"{number(v['cpp_dec_float'])} | {number(v['bcd58'])} | "
+            f"{ratio(v['bcd58'], v['mpfr'])} | {ratio(v['bcd58'], v['qd_real'])} | "
+            f"{ratio(v['bcd58'], v['cpp_dec_float'])} |")
 
 
 def describe(times):
@@ -171,8 +188,8 @@ def describe(times):
         f"{c.get('mhz_per_cpu', '?')} MHz, {c.get('kernel', '?')}; pinned to core {cpu}; "
         f"load average at the start {load_text} (the machine is shared)",
         f"- compiler: {c.get('compiler', '?')}, `{c.get('compiler_flags', '')}`; peers MPFR "
-        f"{c.get('mpfr_version', '?')} (GMP {c.get('gmp_version', '?')}), Boost "
-        f"{c.get('boost_version', '?').replace('_', '.')}",
+        f"{c.get('mpfr_version', '?')} (GMP {c.get('gmp_version', '?')}), QD "
+        f"{c.get('qd_version', '?')}, Boost {c.get('boost_version', '?').replace('_', '.')}",
         f"- median CPU time of {c.get('repetitions')} repetitions, in ns per call"
         if c.get("repetitions", 1) > 1 else "- CPU time of a single run, in ns per call",
     ]
@@ -225,9 +242,11 @@ def render_md(sets):
     out = [
         "# Speed",
         "",
-        "bcd58 beside MPFR at 193 bits (58.1 digits, round to nearest) and Boost's "
-        "`cpp_dec_float<58>`, all three in one Google Benchmark binary (`bench/`), each row on "
-        "the same 16 full 58-digit operands, cycled, pinned to one core. `make bench` measures "
+        "bcd58 beside MPFR at 193 bits (58.1 digits, round to nearest), `qd_real` of the QD "
+        "library (four doubles, about 62 digits) and Boost's `cpp_dec_float<58>`, all four in "
+        "one Google Benchmark binary (`bench/`), each row on the same 16 full 58-digit "
+        "operands, cycled, pinned to one core. qd_real has no hypot, Gamma or log-gamma, and "
+        "its range (about 1E+308) holds no operand of the longest remainder. `make bench` measures "
         "the times and `tools/instructions.sh` the instruction counts; `bench/report.py` "
         "writes this page and `speed.png` from the data in `docs/speed/`. Lower ratios are "
         "better: 1.00 means as fast as the peer. The eval row parses and evaluates one "
@@ -280,17 +299,15 @@ def readme_block(sets):
     out = [f"Median ns per call, {which}revision `{c.get('revision', '?')}` ({when}, "
            f"{c.get('cpu_model', '?')}, one core of a shared machine):", ""]
     with_before = now is not None and base is not None
-    head = "| row | MPFR | cpp_dec_float | bcd58 | bcd58/MPFR | bcd58/cpp_dec_float |"
-    rule = "|---|---:|---:|---:|---:|---:|"
+    head = table_head()
+    rule = table_rule()
     if with_before:
         head += " bcd58 before | before/MPFR |"
         rule += "---:|---:|"
     out += [head, rule]
     for row_id, label, _ in rows:
         v = {lib: shown["ns"].get(row_id + "/" + lib) for lib in LIBRARIES}
-        line = (f"| {label} | {number(v['mpfr'])} | {number(v['cpp_dec_float'])} | "
-                f"{number(v['bcd58'])} | {ratio(v['bcd58'], v['mpfr'])} | "
-                f"{ratio(v['bcd58'], v['cpp_dec_float'])} |")
+        line = table_line(label, v)
         if with_before:
             b = base["ns"].get(row_id + "/bcd58")
             line += f" {number(b)} | {ratio(b, base['ns'].get(row_id + '/mpfr'))} |"
@@ -298,9 +315,12 @@ def readme_block(sets):
     functions = [r for r in rows if r[2] == "function"]
     gm = geomean(ratios(shown, functions, "mpfr").values())
     gd = geomean(ratios(shown, functions, "cpp_dec_float").values())
+    to_qd = [v for v in ratios(shown, functions, "qd_real").values() if v]
     out.append("")
     text = f"Geometric mean over the {len(functions)} function rows: **{gm:.2f}× MPFR**, " \
            f"{gd:.2f}× cpp_dec_float"
+    if to_qd:
+        text += f"; over the {len(to_qd)} that qd_real has, {geomean(to_qd):.2f}× qd_real"
     if with_before:
         text += f" (before the speed work: {geomean(ratios(base, functions, 'mpfr').values()):.2f}× MPFR)"
     out.append(text + ".")
@@ -316,15 +336,17 @@ def readme_counts(sets, rows):
         return []
     c = now_counts["context"]
     out = ["", f"Instructions per call (callgrind, exact), revision `{c.get('revision', '?')}`:", "",
-           "| row | MPFR | bcd58 before | bcd58 | bcd58/MPFR |", "|---|---:|---:|---:|---:|"]
+           "| row | MPFR | qd_real | bcd58 before | bcd58 | bcd58/MPFR | bcd58/qd_real |",
+           "|---|---:|---:|---:|---:|---:|---:|"]
     for row_id, label, _ in rows:
         mpfr = now_counts["ns"].get(row_id + "/mpfr")
+        qd = now_counts["ns"].get(row_id + "/qd_real")
         now = now_counts["ns"].get(row_id + "/bcd58")
         before = base_counts["ns"].get(row_id + "/bcd58") if base_counts else None
         if now is None:
             continue
-        out.append(f"| {label} | {number(mpfr)} | {number(before)} | {number(now)} | "
-                   f"{ratio(now, mpfr)} |")
+        out.append(f"| {label} | {number(mpfr)} | {number(qd)} | {number(before)} | "
+                   f"{number(now)} | {ratio(now, mpfr)} | {ratio(now, qd)} |")
     functions = [r for r in rows if r[2] == "function"]
     gm = geomean(ratios(now_counts, functions, "mpfr").values())
     if gm:
@@ -369,6 +391,7 @@ def render_png(sets):
         return
     rows = [r for r in rows_of(shown) if r[2] != "extra"]
     series = [(ratios(shown, rows, "mpfr"), "bcd58 / MPFR", "#1f5fa8"),
+              (ratios(shown, rows, "qd_real"), "bcd58 / qd_real", "#3a9a4a"),
               (ratios(shown, rows, "cpp_dec_float"), "bcd58 / cpp_dec_float", "#e08a1e")]
     if now is not None and base is not None:
         series.insert(0, (ratios(base, rows, "mpfr"), "bcd58 / MPFR before the speed work",
@@ -383,8 +406,8 @@ def render_png(sets):
     ax.xaxis.set_major_formatter(matplotlib.ticker.FuncFormatter(lambda x, _: f"{x:g}×"))
     ax.axvline(1.0, color="black", linewidth=0.8)
     # The ratio to MPFR written beside its bar.
-    mpfr_now = series[-2][0]
-    mpfr_index = len(series) - 2
+    mpfr_index = len(series) - 3
+    mpfr_now = series[mpfr_index][0]
     for j, r in enumerate(rows):
         value = mpfr_now[r[0]]
         if value:
@@ -396,7 +419,7 @@ def render_png(sets):
     ax.set_xlabel("bcd58 time per call / peer time per call (log scale; left of 1× is faster)",
                   fontsize=9)
     c = shown["context"]
-    ax.set_title(f"bcd58 beside MPFR 193 bits and cpp_dec_float<58>, revision "
+    ax.set_title(f"bcd58 beside MPFR 193 bits, qd_real and cpp_dec_float<58>, revision "
                  f"{c.get('revision', '?')}", fontsize=10)
     ax.grid(axis="x", which="both", linewidth=0.3, alpha=0.6)
     ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.07), ncol=len(series),

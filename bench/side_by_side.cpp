@@ -1,13 +1,16 @@
-// Side-by-side timings of bcd58, MPFR at 193 bits (58.1 decimal digits, round to nearest) and
-// Boost's cpp_dec_float<58>, in one Google Benchmark binary.
+// Side-by-side timings of bcd58, MPFR at 193 bits (58.1 decimal digits, round to nearest),
+// qd_real of the QD library (four doubles, about 62 digits) and Boost's cpp_dec_float<58>, in
+// one Google Benchmark binary.
 //
-// Each row computes one operation in all three libraries on the same 16 operands
+// Each row computes one operation in every library that has it on the same 16 operands
 // (operands.h), read into each library's own form before any timing; a timed loop cycles
 // through them and passes every result through DoNotOptimize. Benchmark names are
-// "<row>/<library>" with library bcd58, mpfr or cpp_dec_float, so a filter such as
-// '^(exp|ln)/' picks rows. After the run the binary prints the table of medians (or of the
-// single runs without --benchmark_repetitions) with the ratios bcd58/MPFR and
-// bcd58/cpp_dec_float, and their geometric means over the function rows.
+// "<row>/<library>" with library bcd58, mpfr, qd_real or cpp_dec_float, so a filter such as
+// '^(exp|ln)/' picks rows. qd_real has no hypot, Gamma or log-gamma, and its range (about
+// 1E+308) holds no operand of the longest remainder, so those rows go without it. After the
+// run the binary prints the table of medians (or of the single runs without
+// --benchmark_repetitions) with the ratios of bcd58 to each peer, and their geometric means
+// over the function rows.
 //
 //   bcd58_bench [benchmark flags]   time the rows
 //   bcd58_bench --check             check that the libraries agree on every row's results
@@ -16,6 +19,7 @@
 //                                   valgrind --tool=callgrind --toggle-collect='*counted_calls*'
 #include <benchmark/benchmark.h>
 #include <mpfr.h>
+#include <qd/qd_real.h>
 #include <sched.h>
 #include <sys/utsname.h>
 
@@ -48,11 +52,12 @@ constexpr mpfr_prec_t kMpfrBits = 193;  // 193 bits hold 58.1 decimal digits
 constexpr int kN = operands::kCount;
 static_assert((kN & (kN - 1)) == 0, "the operand index wraps with a mask");
 
-// One operand list in the three libraries' forms.
+// One operand list in the libraries' forms.
 struct Operands {
     const char* const* text;
     BcdNumber bcd[kN];
     mpfr_t mp[kN];
+    qd_real qd[kN];
     Dec dec[kN];
 
     explicit Operands(const char* const* list) : text(list) {
@@ -60,6 +65,7 @@ struct Operands {
             bcd_from_text(text[k], &bcd[k]);
             mpfr_init2(mp[k], kMpfrBits);
             mpfr_set_str(mp[k], text[k], 10, MPFR_RNDN);
+            qd_real::read(text[k], qd[k]);
             dec[k] = Dec(text[k]);
         }
     }
@@ -81,6 +87,7 @@ const Operands text_x(operands::kTextX);
 // The result of every call goes to one of these, then through DoNotOptimize.
 BcdNumber bcd_result;
 mpfr_t mpfr_result;
+qd_real qd_result;
 Dec dec_result;
 char text_result[BCD_TEXT_SIZE + 16];
 
@@ -178,6 +185,23 @@ void binary(const char* id, const char* label, Kind kind, const Operands& x, con
     });
 }
 
+// qd_real's call of a row registered by unary or binary, as qd_op(x) or qd_op(x, y).
+template <class QdOp>
+void qd_unary(const char* id, const Operands& x, QdOp qd_op) {
+    add(id, "qd_real", [&x, qd_op](int k) {
+        qd_result = qd_op(x.qd[k]);
+        benchmark::DoNotOptimize(qd_result);
+    });
+}
+
+template <class QdOp>
+void qd_binary(const char* id, const Operands& x, const Operands& y, QdOp qd_op) {
+    add(id, "qd_real", [&x, &y, qd_op](int k) {
+        qd_result = qd_op(x.qd[k], y.qd[k]);
+        benchmark::DoNotOptimize(qd_result);
+    });
+}
+
 // The calculator's line: the evaluator parses it and computes Sqrt(2) * e^(2 ln Pi) + Sin(0.5).
 // The peers compute the same expression from the same literals, without parsing; their power
 // with an integral exponent takes the shortcut of repeated multiplication.
@@ -208,6 +232,13 @@ void eval_row() {
         mpfr_add(mpfr_result, a, b, MPFR_RNDN);
         benchmark::DoNotOptimize(mpfr_result);
     });
+    add("eval", "qd_real", [](int) {
+        qd_real two, half;
+        qd_real::read("2", two);
+        qd_real::read("0.5", half);
+        qd_result = sqrt(two) * npwr(qd_real::_pi, 2) + sin(half);
+        benchmark::DoNotOptimize(qd_result);
+    });
     add("eval", "cpp_dec_float", [](int) {
         const Dec pi = boost::math::constants::pi<Dec>();
         dec_result = sqrt(Dec("2")) * pow(pi, Dec("2")) + sin(Dec("0.5"));
@@ -225,13 +256,17 @@ void text_rows() {
         mpfr_set_str(mpfr_result, text_x.text[k], 10, MPFR_RNDN);
         benchmark::DoNotOptimize(mpfr_result);
     });
+    add("from_text", "qd_real", [](int k) {
+        qd_real::read(text_x.text[k], qd_result);
+        benchmark::DoNotOptimize(qd_result);
+    });
     add("from_text", "cpp_dec_float", [](int k) {
         dec_result = Dec(text_x.text[k]);
         benchmark::DoNotOptimize(dec_result);
     });
 
-    // bcd58 writes its whole 66-character form; MPFR its 58 digits and the exponent apart;
-    // cpp_dec_float a std::string in scientific notation with 58 digits.
+    // bcd58 writes its whole 66-character form; MPFR and qd_real their 58 digits and the
+    // exponent apart; cpp_dec_float a std::string in scientific notation with 58 digits.
     add_row("to_text", "number \u2192 text", Kind::kText);
     add("to_text", "bcd58", [](int k) {
         bcd_to_text(text_result, &text_x.bcd[k]);
@@ -240,6 +275,12 @@ void text_rows() {
     add("to_text", "mpfr", [](int k) {
         mpfr_exp_t exponent;
         mpfr_get_str(text_result, &exponent, 10, 58, text_x.mp[k], MPFR_RNDN);
+        benchmark::DoNotOptimize(text_result);
+        benchmark::DoNotOptimize(exponent);
+    });
+    add("to_text", "qd_real", [](int k) {
+        int exponent;
+        text_x.qd[k].to_digits(text_result, exponent, 58);
         benchmark::DoNotOptimize(text_result);
         benchmark::DoNotOptimize(exponent);
     });
@@ -316,37 +357,54 @@ void register_rows() {
     const Kind arith = Kind::kArith;
     binary<bcd_add, mpfr_add>("add", "add", arith, pair_x, pair_y,
                               [](Dec& r, const Dec& a, const Dec& b) { r = a + b; });
+    qd_binary("add", pair_x, pair_y, [](const qd_real& a, const qd_real& b) { return a + b; });
     binary<bcd_sub, mpfr_sub>("sub", "sub", arith, pair_x, pair_y,
                               [](Dec& r, const Dec& a, const Dec& b) { r = a - b; });
+    qd_binary("sub", pair_x, pair_y, [](const qd_real& a, const qd_real& b) { return a - b; });
     binary<bcd_mul, mpfr_mul>("mul", "mul", arith, pair_x, pair_y,
                               [](Dec& r, const Dec& a, const Dec& b) { r = a * b; });
+    qd_binary("mul", pair_x, pair_y, [](const qd_real& a, const qd_real& b) { return a * b; });
     binary<bcd_div, mpfr_div>("div", "div", arith, pair_x, pair_y,
                               [](Dec& r, const Dec& a, const Dec& b) { r = a / b; });
+    qd_binary("div", pair_x, pair_y, [](const qd_real& a, const qd_real& b) { return a / b; });
     unary<bcd_sqrt, mpfr_sqrt>("sqrt", "sqrt", arith, sqrt_x,
                                [](Dec& r, const Dec& x) { r = sqrt(x); });
+    qd_unary("sqrt", sqrt_x, [](const qd_real& x) { return sqrt(x); });
     binary<bcd_hypot, mpfr_hypot>("hypot", "hypot", arith, pair_x, pair_y,
                                   [](Dec& r, const Dec& a, const Dec& b) { r = hypot(a, b); });
 
     const Kind fn = Kind::kFunction;
     unary<bcd_exp, mpfr_exp>("exp", "exp", fn, exp_x, [](Dec& r, const Dec& x) { r = exp(x); });
+    qd_unary("exp", exp_x, [](const qd_real& x) { return exp(x); });
     unary<bcd_ln, mpfr_log>("ln", "ln", fn, log_x, [](Dec& r, const Dec& x) { r = log(x); });
+    qd_unary("ln", log_x, [](const qd_real& x) { return log(x); });
     unary<bcd_log10, mpfr_log10>("log10", "log10", fn, log_x,
                                  [](Dec& r, const Dec& x) { r = log10(x); });
+    qd_unary("log10", log_x, [](const qd_real& x) { return log10(x); });
     binary<bcd_pow, mpfr_pow>("pow", "pow", fn, pair_x, pow_y,
                               [](Dec& r, const Dec& x, const Dec& y) { r = pow(x, y); });
+    qd_binary("pow", pair_x, pow_y, [](const qd_real& x, const qd_real& y) { return pow(x, y); });
     unary<bcd_sin, mpfr_sin>("sin", "sin", fn, angle_x, [](Dec& r, const Dec& x) { r = sin(x); });
+    qd_unary("sin", angle_x, [](const qd_real& x) { return sin(x); });
     unary<bcd_cos, mpfr_cos>("cos", "cos", fn, angle_x, [](Dec& r, const Dec& x) { r = cos(x); });
+    qd_unary("cos", angle_x, [](const qd_real& x) { return cos(x); });
     unary<bcd_tan, mpfr_tan>("tan", "tan", fn, angle_x, [](Dec& r, const Dec& x) { r = tan(x); });
+    qd_unary("tan", angle_x, [](const qd_real& x) { return tan(x); });
     unary<bcd_atan, mpfr_atan>("atan", "atan", fn, atan_x,
                                [](Dec& r, const Dec& x) { r = atan(x); });
+    qd_unary("atan", atan_x, [](const qd_real& x) { return atan(x); });
     unary<bcd_asin, mpfr_asin>("asin", "asin", fn, asin_x,
                                [](Dec& r, const Dec& x) { r = asin(x); });
+    qd_unary("asin", asin_x, [](const qd_real& x) { return asin(x); });
     unary<bcd_sinh, mpfr_sinh>("sinh", "sinh", fn, angle_x,
                                [](Dec& r, const Dec& x) { r = sinh(x); });
+    qd_unary("sinh", angle_x, [](const qd_real& x) { return sinh(x); });
     unary<bcd_tanh, mpfr_tanh>("tanh", "tanh", fn, angle_x,
                                [](Dec& r, const Dec& x) { r = tanh(x); });
+    qd_unary("tanh", angle_x, [](const qd_real& x) { return tanh(x); });
     unary<bcd_asinh, mpfr_asinh>("asinh", "asinh", fn, angle_x,
                                  [](Dec& r, const Dec& x) { r = asinh(x); });
+    qd_unary("asinh", angle_x, [](const qd_real& x) { return asinh(x); });
     unary<bcd_gamma, mpfr_gamma>("gamma_7", "Gamma(7.3)", fn, gamma7_x,
                                  [](Dec& r, const Dec& x) { r = tgamma(x); });
     unary<bcd_gamma, mpfr_gamma>("gamma_150", "Gamma(150.5)", fn, gamma150_x,
@@ -430,6 +488,9 @@ void add_context() {
     benchmark::AddCustomContext("mpfr_version", mpfr_get_version());
     benchmark::AddCustomContext("gmp_version", gmp_version);
     benchmark::AddCustomContext("boost_version", BOOST_LIB_VERSION);
+#ifdef BCD58_QD_VERSION
+    benchmark::AddCustomContext("qd_version", BCD58_QD_VERSION);
+#endif
     benchmark::AddCustomContext("cpu_model", cpu_model());
     benchmark::AddCustomContext("affinity", affinity());
     // The revision measured, as the driver script names it.
@@ -459,29 +520,35 @@ public:
         if (ns_.empty()) return;
         char line[256];
         out << "\nMedian ns per call (CPU time)\n";
-        std::snprintf(line, sizeof line, "%-34s %10s %14s %10s %11s %19s\n", "row", "MPFR",
-                      "cpp_dec_float", "bcd58", "bcd58/MPFR", "bcd58/cpp_dec_float");
+        std::snprintf(line, sizeof line, "%-34s %10s %10s %14s %10s %11s %14s %19s\n", "row",
+                      "MPFR", "qd_real", "cpp_dec_float", "bcd58", "bcd58/MPFR", "bcd58/qd_real",
+                      "bcd58/cpp_dec_float");
         out << line;
-        double log_mpfr = 0, log_dec = 0;
-        int n_mpfr = 0, n_dec = 0;
+        double log_mpfr = 0, log_qd = 0, log_dec = 0;
+        int n_mpfr = 0, n_qd = 0, n_dec = 0;
         for (const Row& row : rows) {
             const double b = time(row.id, "bcd58") / row.elements,
                          m = time(row.id, "mpfr") / row.elements,
+                         q = time(row.id, "qd_real") / row.elements,
                          d = time(row.id, "cpp_dec_float") / row.elements;
-            if (b <= 0 && m <= 0 && d <= 0) continue;
-            std::snprintf(line, sizeof line, "%s %10s %14s %10s %11s %19s\n",
-                          padded(row.label, 34).c_str(), number(m).c_str(), number(d).c_str(),
-                          number(b).c_str(), ratio(b, m).c_str(), ratio(b, d).c_str());
+            if (b <= 0 && m <= 0 && q <= 0 && d <= 0) continue;
+            std::snprintf(line, sizeof line, "%s %10s %10s %14s %10s %11s %14s %19s\n",
+                          padded(row.label, 34).c_str(), number(m).c_str(), number(q).c_str(),
+                          number(d).c_str(), number(b).c_str(), ratio(b, m).c_str(),
+                          ratio(b, q).c_str(), ratio(b, d).c_str());
             out << line;
             if (row.kind != Kind::kFunction) continue;
             if (b > 0 && m > 0) log_mpfr += std::log(b / m), ++n_mpfr;
+            if (b > 0 && q > 0) log_qd += std::log(b / q), ++n_qd;
             if (b > 0 && d > 0) log_dec += std::log(b / d), ++n_dec;
         }
         if (n_mpfr > 0 || n_dec > 0) {
             std::snprintf(line, sizeof line,
-                          "geometric mean over %d function rows: %.2fx MPFR, %.2fx cpp_dec_float\n",
+                          "geometric mean over %d function rows: %.2fx MPFR, %.2fx cpp_dec_float; "
+                          "over the %d that qd_real has: %.2fx qd_real\n",
                           n_mpfr, n_mpfr ? std::exp(log_mpfr / n_mpfr) : 0.0,
-                          n_dec ? std::exp(log_dec / n_dec) : 0.0);
+                          n_dec ? std::exp(log_dec / n_dec) : 0.0, n_qd,
+                          n_qd ? std::exp(log_qd / n_qd) : 0.0);
             out << line;
         }
     }
@@ -515,12 +582,15 @@ void last_result(const char* library, mpfr_t out) {
         mpfr_set_str(out, text, 10, MPFR_RNDN);
     } else if (std::strcmp(library, "mpfr") == 0) {
         mpfr_set(out, mpfr_result, MPFR_RNDN);
+    } else if (std::strcmp(library, "qd_real") == 0) {
+        mpfr_set_str(out, qd_result.to_string(64, 0, std::ios_base::scientific).c_str(), 10,
+                     MPFR_RNDN);
     } else {
         mpfr_set_str(out, dec_result.str(70, std::ios_base::scientific).c_str(), 10, MPFR_RNDN);
     }
 }
 
-// Checks that the three libraries compute the same values on every operand of every row
+// Checks that the libraries compute the same values on every operand of every row
 // with a numeric result: a row whose operands failed to read, or whose call computed
 // something else, would time the wrong work. Prints the largest relative difference from
 // MPFR per row; fails when one exceeds 1E-50. The longest remainder is left out: its dividend
@@ -538,7 +608,7 @@ int check_rows() {
         }
         if (mpfr == nullptr) continue;
         std::printf("%s", padded(row.label, 34).c_str());
-        for (const char* library : {"bcd58", "cpp_dec_float"}) {
+        for (const char* library : {"bcd58", "qd_real", "cpp_dec_float"}) {
             const Entry* other = nullptr;
             for (const Entry& entry : entries) {
                 if (entry.name == row.id + "/" + library) other = &entry;
