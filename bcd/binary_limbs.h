@@ -13,21 +13,17 @@
 
 #include <cstdint>
 
+#include "bcd/u128.h"
+
 namespace bcd58::detail::binary {
 
-using u128 = unsigned __int128;
+using detail::high;
+using detail::low;
+using detail::mul_wide;
+using detail::pair;
+using detail::u128;
 
 constexpr int LIMBS = 4;  // a modulus and a residue
-
-constexpr uint64_t high(u128 x) {
-    return static_cast<uint64_t>(x >> 64);
-}
-constexpr uint64_t low(u128 x) {
-    return static_cast<uint64_t>(x);
-}
-constexpr u128 pair(uint64_t hi, uint64_t lo) {
-    return static_cast<u128>(hi) << 64 | lo;
-}
 
 // floor((2^128 - 1) / d) - 2^64 for d >= 2^63: the reciprocal of one limb.
 constexpr uint64_t reciprocal_word(uint64_t d) {
@@ -47,7 +43,7 @@ inline uint64_t reciprocal_2limbs(uint64_t d1, uint64_t d0) {
         }
         p -= d1;
     }
-    const u128 t = static_cast<u128>(v) * d0;
+    const u128 t = mul_wide(v, d0);
     p += high(t);
     if (p < high(t)) {
         --v;
@@ -59,7 +55,7 @@ inline uint64_t reciprocal_2limbs(uint64_t d1, uint64_t d0) {
 // q = floor((u1 2^64 + u0) / d) and *r = the remainder, for d >= 2^63, u1 < d and
 // v = reciprocal_word(d).
 inline uint64_t divide_2by1(uint64_t u1, uint64_t u0, uint64_t d, uint64_t v, uint64_t* r) {
-    const u128 q = static_cast<u128>(v) * u1 + pair(u1, u0);
+    const u128 q = mul_wide(v, u1) + pair(u1, u0);
     uint64_t q1 = high(q) + 1;
     uint64_t rem = u0 - q1 * d;
     if (rem > low(q)) {
@@ -78,11 +74,11 @@ inline uint64_t divide_2by1(uint64_t u1, uint64_t u0, uint64_t d, uint64_t v, ui
 // d1 >= 2^63, (u2, u1) < d and v = reciprocal_2limbs(d1, d0).
 inline uint64_t divide_3by2(uint64_t u2, uint64_t u1, uint64_t u0, uint64_t d1, uint64_t d0,
                             uint64_t v, u128* r) {
-    const u128 q = static_cast<u128>(v) * u2 + pair(u2, u1);
+    const u128 q = mul_wide(v, u2) + pair(u2, u1);
     uint64_t q1 = high(q);
     const uint64_t r1 = u1 - q1 * d1;
     const u128 d = pair(d1, d0);
-    u128 rem = pair(r1, u0) - static_cast<u128>(d0) * q1 - d;
+    u128 rem = pair(r1, u0) - mul_wide(d0, q1) - d;
     ++q1;
     if (high(rem) >= low(q)) {
         --q1;
@@ -150,8 +146,8 @@ inline void reduce_window(uint64_t* w, const Modulus& mod) {
     u128 top;
     uint64_t q = divide_3by2(w[4], w[3], w[2], d[3], d[2], mod.v, &top);
     // w - q D = top 2^128 + (w[1], w[0]) - q (d[1], d[0]).
-    const u128 p0 = static_cast<u128>(q) * d[0];
-    const u128 p1 = static_cast<u128>(q) * d[1] + high(p0);
+    const u128 p0 = mul_wide(q, d[0]);
+    const u128 p1 = mul_wide(q, d[1]) + high(p0);
     uint64_t borrow = 0;
     w[0] = sub_borrow(w[0], low(p0), &borrow);
     w[1] = sub_borrow(w[1], low(p1), &borrow);
@@ -175,7 +171,7 @@ inline void multiply(const uint64_t* x, const uint64_t* y, uint64_t* p) {
     for (int i = 0; i < LIMBS; ++i) {
         uint64_t carry = 0;
         for (int j = 0; j < LIMBS; ++j) {
-            const u128 t = static_cast<u128>(x[i]) * y[j] + p[i + j] + carry;
+            const u128 t = mul_wide(x[i], y[j]) + p[i + j] + carry;
             p[i + j] = low(t);
             carry = high(t);
         }
@@ -195,7 +191,7 @@ inline void mul_mod_word(uint64_t* x, uint64_t c, const Modulus& mod) {
     uint64_t p[LIMBS + 1];
     uint64_t carry = 0;
     for (int i = 0; i < LIMBS; ++i) {
-        const u128 t = static_cast<u128>(x[i]) * c + carry;
+        const u128 t = mul_wide(x[i], c) + carry;
         p[i] = low(t);
         carry = high(t);
     }

@@ -44,8 +44,7 @@ constexpr Pow10DivisorTable make_pow10_divisors() {
         unsigned bits = 0;
         while ((uint64_t{1} << bits) < pow) ++bits;
         unsigned total = 61 + bits;  // at least 65
-        unsigned __int128 one = 1;
-        unsigned __int128 magic = ((one << total) + pow - 1) / pow;
+        const u128 magic = ((u128{1} << total) + pow - 1) / pow;
         t.by_places[s] =
             Pow10Divisor{pow, WORD_BASE / pow, static_cast<uint64_t>(magic), total - 64};
     }
@@ -56,7 +55,7 @@ inline constexpr Pow10DivisorTable POW10_DIVISORS = make_pow10_divisors();
 
 // The quotient by 10^s for 1 <= s <= 18: one product, no test.
 constexpr uint64_t word_div_by_places(uint64_t x, const Pow10Divisor& d) {
-    return static_cast<uint64_t>((static_cast<unsigned __int128>(x) * d.magic) >> 64) >> d.shift;
+    return mul_high(x, d.magic) >> d.shift;
 }
 
 // The quotient by 10^s for 0 <= s <= 18.
@@ -246,11 +245,11 @@ inline bool words_sub_low(uint64_t* a, const uint64_t* b) {
 // s = q * 10^18 + r with 0 <= r < 10^18, for s < 10^18 * 2^64: *high = q, and r is returned.
 // One 2/1 division (bcd/binary_limbs.h) by the reciprocal of 16 * 10^18, the divisor made to
 // have its top bit set, with s taken 16 times (which fits: s < 2^124).
-inline uint64_t word_split(unsigned __int128 s, uint64_t* high) {
+inline uint64_t word_split(u128 s, uint64_t* high) {
     constexpr uint64_t kDivisor = WORD_BASE << 4;
     constexpr uint64_t kReciprocal = binary::reciprocal_word(kDivisor);
     static_assert(kDivisor >> 63 == 1, "the divisor is normalized");
-    const unsigned __int128 u = s << 4;
+    const u128 u = s << 4;
     uint64_t rem;
     *high = binary::divide_2by1(binary::high(u), binary::low(u), kDivisor, kReciprocal, &rem);
     return rem >> 4;
@@ -267,12 +266,11 @@ inline void words_multiply_low(uint64_t* out, const uint64_t* a, const uint64_t*
     uint64_t carry = 0;
 #pragma GCC unroll 32
     for (int c = 0; c < M; ++c) {  // column c counts words from the end: weight 10^(18 c)
-        unsigned __int128 sum = carry;
+        u128 sum = carry;
         const int first = c < NB ? 0 : c - NB + 1;
         const int end = c < NA ? c + 1 : NA;
 #pragma GCC unroll 16
-        for (int i = first; i < end; ++i)
-            sum += static_cast<unsigned __int128>(a[NA - 1 - i]) * b[NB - 1 - (c - i)];
+        for (int i = first; i < end; ++i) sum += mul_wide(a[NA - 1 - i], b[NB - 1 - (c - i)]);
         out[M - 1 - c] = word_split(sum, &carry);
     }
 }

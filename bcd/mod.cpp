@@ -40,7 +40,7 @@ void mantissa_value(const BcdNumber* x, uint64_t* v) {
     for (int n = 1; n < 4; ++n) {
         uint64_t carry = limb[2 * n] * TEN_8 + limb[2 * n + 1];
         for (int i = 0; i <= n; ++i) {
-            const binary::u128 t = static_cast<binary::u128>(v[i]) * TEN_16 + carry;
+            const binary::u128 t = binary::mul_wide(v[i], TEN_16) + carry;
             v[i] = binary::low(t);
             carry = binary::high(t);
         }
@@ -51,7 +51,7 @@ void mantissa_value(const BcdNumber* x, uint64_t* v) {
 void times_ten(uint64_t* v) {
     uint64_t carry = 0;
     for (int i = 0; i < binary::LIMBS; ++i) {
-        const binary::u128 t = static_cast<binary::u128>(v[i]) * 10 + carry;
+        const binary::u128 t = binary::mul_wide(v[i], 10) + carry;
         v[i] = binary::low(t);
         carry = binary::high(t);
     }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bcd/u128.h"
+
 #if defined(__SSE2__) && !defined(BCD58_NO_SIMD)
 #include <emmintrin.h>
 #endif
@@ -85,7 +87,6 @@ inline uint64_t sub_word(uint64_t a, uint64_t b, bool* borrow) {
 // The words are taken as two 128-bit halves, so that the moves are a few double-word shifts
 // with no table in memory.
 inline void shift_words_right(uint64_t* w, int n) {
-    using u128 = unsigned __int128;
     u128 high = static_cast<u128>(w[0]) << 64 | w[1];
     u128 low = static_cast<u128>(w[2]) << 64 | w[3];
     const int bits = 4 * n;
@@ -104,7 +105,6 @@ inline void shift_words_right(uint64_t* w, int n) {
 
 // The 64 digits w[0 ... 3] moved n places towards the front (0 <= n < 64): zeros enter last.
 inline void shift_words_left(uint64_t* w, int n) {
-    using u128 = unsigned __int128;
     u128 high = static_cast<u128>(w[0]) << 64 | w[1];
     u128 low = static_cast<u128>(w[2]) << 64 | w[3];
     const int bits = 4 * n;

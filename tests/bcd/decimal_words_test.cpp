@@ -318,7 +318,6 @@ TEST(DecimalWords, ProductMatchesTheProductInLimbs) {
     expect_product_matches_limbs<5, 12, 17>(rng);
     expect_product_matches_limbs<1, 3, 2>(rng);
 
-    using u128 = unsigned __int128;
     const u128 largest = static_cast<u128>(WORD_BASE) * ~uint64_t{0};
     const u128 sums[] = {largest,
                          largest - 1,
