@@ -41,9 +41,12 @@ inline bool is_blank(int c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
+// A text position as a signed value within the bound. The comparison is made in 64 bits: where
+// size_t is narrower no position reaches the bound, which the narrow type cannot even hold.
 inline long long saturated(std::size_t position) {
-    return position > static_cast<std::size_t>(kSaturation) ? kSaturation
-                                                            : static_cast<long long>(position);
+    const unsigned long long p = position;
+    return p > static_cast<unsigned long long>(kSaturation) ? kSaturation
+                                                            : static_cast<long long>(p);
 }
 
 // The integer value of chars[0, length): leading blanks skipped, an optional sign, then

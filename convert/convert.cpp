@@ -94,8 +94,8 @@ void bcd_format_fixed(char* out, const BcdNumber* x, int n) {
     x = valid_or_error_zero(x, &error_zero);
     if (n < 0) n = 0;
     const int e = rec_exp(x);
-    // in long: a huge n must not overflow the sum
-    const long digits = static_cast<long>(n) + e + 1;
+    // in 64 bits (long may have 32): a huge n must not overflow the sum
+    const long long digits = static_cast<long long>(n) + e + 1;
     if (e <= -n || digits > MANTISSA_DIGITS) {
         bcd_to_text(out, x);
         return;
