@@ -54,6 +54,22 @@ std::string bytes_of(const void* p, size_t n) {
     return std::string(static_cast<const char*>(p), n);
 }
 
+// The bytes of an integer result, least significant first whatever the target's byte order, so
+// that a big-endian target folds the same bytes as a little-endian one.
+std::string le_bytes_of(uint64_t v, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+std::string le_bytes_of(int v) {
+    return le_bytes_of(static_cast<uint32_t>(v), 4);  // as a 32-bit int
+}
+std::string le_bytes_of(double d) {
+    uint64_t bits;
+    std::memcpy(&bits, &d, sizeof bits);
+    return le_bytes_of(bits, sizeof bits);
+}
+
 // A record with 58 random digits (d0 != 0), exponent e and a random sign.
 BcdNumber full(Rng& r, int e) {
     BcdNumber x{};
@@ -538,7 +554,7 @@ void run_doubles(std::vector<OpDigest>& out, long extra) {
             double d = bcd_to_double(&x);
             char buf[40];
             std::snprintf(buf, sizeof buf, "%.17g", d);
-            c.add(hex(x), bytes_of(&d, sizeof d), buf);
+            c.add(hex(x), le_bytes_of(d), buf);
         }
         out.push_back(c.d);
     }
@@ -572,7 +588,7 @@ void run_misc(std::vector<OpDigest>& out, long extra) {
         Collector c("cmp");
         for (const auto& p : binary_args(r, extra)) {
             int k = bcd_cmp(&p.first, &p.second);
-            c.add(hex(p.first) + "," + hex(p.second), bytes_of(&k, sizeof k), std::to_string(k));
+            c.add(hex(p.first) + "," + hex(p.second), le_bytes_of(k), std::to_string(k));
         }
         out.push_back(c.d);
     }
@@ -684,8 +700,7 @@ void run_eval(std::vector<OpDigest>& out, long extra) {
         if (k == 3) s.insert(static_cast<size_t>(r.below(static_cast<int>(s.size()) + 1)), " ");
         pos = -7;
         int status = eval_expression(s.c_str(), &y, &pos);
-        std::string res =
-            bytes_of(y.bytes, 32) + bytes_of(&status, sizeof status) + bytes_of(&pos, sizeof pos);
+        std::string res = bytes_of(y.bytes, 32) + le_bytes_of(status) + le_bytes_of(pos);
         c.add(s, res, hex(y) + " status=" + std::to_string(status) + " pos=" + std::to_string(pos));
     }
     out.push_back(c.d);
