@@ -36,7 +36,8 @@ int bcd58_check_result(const BcdNumber* x, const char* function_name);
 // bcd58.dtype or any buffer of 32-byte records), applies the named library function element by
 // element (keyword argument workers= splits the work over threads) and returns the new array.
 // When no argument is an array it returns a new reference to Py_NotImplemented, so that the
-// caller goes on with its scalar path. NULL with an exception set on failure.
+// caller goes on with its scalar path. NULL with an exception set on failure. kwargs is a dict
+// of the call's keyword arguments (only workers= reaches it), or NULL when there are none.
 PyObject* bcd58_array_call(const char* function_name, PyObject* const* args, Py_ssize_t nargs,
                            PyObject* kwargs);
 

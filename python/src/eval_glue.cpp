@@ -1,0 +1,36 @@
+// The evaluator for bcd58.evaluate: a cleared variable table of the calling thread, the
+// caller's variables, one evaluation, and the column as the calculator programs report it.
+#include <cstring>
+
+#include "core.h"
+#include "eval/eval.h"
+#include "frontend/diagnostics.h"
+
+namespace {
+
+void clear_variables() {
+    for (NamedValue& v : user_variables) v.name[0] = '\0';
+    bcd_zero(&builtin_constants[0].value);  // "ans"
+}
+
+}  // namespace
+
+extern "C" int bcd58_eval_run(const char* text, int length, const char* const* names,
+                              const BcdNumber* values, int count, BcdNumber* result, int* column,
+                              const char** message) {
+    clear_variables();
+    for (int i = 0; i < count; ++i)
+        if (!var_assign(names[i], &values[i])) {
+            clear_variables();
+            return -1;
+        }
+    int error_pos = 0;
+    const int status = eval_expression_n(text, length, result, &error_pos);
+    clear_variables();
+    if (status != EVAL_OK) {
+        *column = error_column(text, length, error_pos);
+        *message =
+            status > 0 && status < EVAL_STATUS_COUNT ? eval_messages[status] : "Evaluation failed";
+    }
+    return status;
+}
