@@ -12,7 +12,12 @@ from setuptools.command.build_ext import build_ext
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
-LIBRARY_DIRS = ["bcd", "convert", "circular", "explog", "gamma", "eval"]
+
+
+def library_dirs():
+    # The library's folders as the CMake build lists them: bcd58_add_library(<target> <folder> ...).
+    with open(os.path.join(ROOT, "CMakeLists.txt"), encoding="utf-8") as cmake:
+        return re.findall(r"^bcd58_add_library\(\S+ (\w+)", cmake.read(), re.MULTILINE)
 
 
 def version():
@@ -22,7 +27,7 @@ def version():
 
 def sources():
     files = []
-    for folder in LIBRARY_DIRS:
+    for folder in library_dirs():
         path = os.path.join(ROOT, folder)
         files += sorted(os.path.join(path, f) for f in os.listdir(path) if f.endswith(".cpp"))
     # The column of an evaluator failure, as the calculator programs report it.
@@ -41,7 +46,12 @@ C_FLAGS = ["-std=gnu11", "-Wno-missing-field-initializers"]
 
 
 class BuildExt(build_ext):
-    """Per-language flags, and the many library sources compiled in parallel."""
+    """Per-language flags, and the many library sources compiled in parallel. Always a full
+    build: a left-over build directory must not hide a changed header or a new source."""
+
+    def finalize_options(self):
+        super().finalize_options()
+        self.force = True
 
     def build_extensions(self):
         compiler = self.compiler
