@@ -36,15 +36,14 @@ def malformed():
     return bytes(r)
 
 
-# Ordinary values, domain edges, poles, saturated and flagged records, a record that is not a
-# number.
+# Ordinary values, domain edges, poles, saturated and flagged records.
 OPERANDS = [
     record(t)
     for t in (
         "0", "1", "-1", "0.5", "-0.5", "2", "-3", "3.7", "1E-70", "-1E+70", "123456.789",
         "1E+5000", "25000", "0.9999999",
     )
-] + [POS_MAX, NEG_MAX, ERROR_ZERO, NEGATIVE_ZERO, malformed()]
+] + [POS_MAX, NEG_MAX, ERROR_ZERO, NEGATIVE_ZERO]
 
 
 def single(name, *records):
@@ -84,6 +83,14 @@ def test_two_argument_functions_give_the_single_calls_records(name):
         assert records_of(f(xs, scalar)) == right
         assert records_of(f(bcd58.asarray(s), xs)) == left
         assert records_of(f(xs, np.frombuffer(s, dtype=bcd58.dtype))) == right
+
+
+def test_a_record_that_is_not_a_number_gives_the_error_zero():
+    # as the library does for such an argument (Decimal.from_bytes refuses the record)
+    bad = bcd58.asarray(malformed() + record("2"))
+    assert records_of(bcd58.sin(bad)) == [ERROR_ZERO, single("sin", record("2"))]
+    assert records_of(bcd58.mul(bad, 3)) == [ERROR_ZERO, record("6")]
+    assert bcd58.asarray(bcd58.sqrt(bad)).is_error.tolist() == [True, False]
 
 
 def test_results_are_numpy_arrays_for_numpy_arguments_and_decimal_arrays_otherwise():
