@@ -17,6 +17,7 @@ import numbers as _numbers
 from . import _core
 from ._core import *  # noqa: F401,F403 -- the functions, Decimal, the constants
 from ._core import Decimal, EvalError, ParseError, __version__, pi, e, ln2  # noqa: F401
+from ._core import __getattr__  # noqa: F401 -- bcd58.dtype, made on first use (NumPy is optional)
 
 _numbers.Real.register(Decimal)
 
