@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test clean format bench instructions tls-cost accuracy fuzz stress \
-  golden-long golden-update golden-update-long
+  golden-long golden-update golden-update-long js js-test
 
 all: build
 
@@ -51,6 +51,14 @@ tls-cost:
 # matplotlib for /usr/bin/python3). Not part of `make test`.
 accuracy: build
 	/usr/bin/python3 tools/accuracy.py --library $(BUILD)/tests/bcd58_family_eval --out docs
+
+# The JavaScript package in js/dist (emscripten and node): the WebAssembly module of the library
+# and the evaluator, the ES module and its declarations; js-test runs its tests under node.
+js:
+	JOBS=$(JOBS) js/build.sh
+
+js-test: js
+	cd js && node --test test/
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
