@@ -456,13 +456,14 @@ const char* bcd_op_name(int op);
 
 // ---- Conversions ----
 
-// The double nearest to x (through the 66-character text and strtod): beyond the double range
-// an infinity of the sign of x, below it zero or a subnormal. Flags other than the signs are
-// lost.
+// The double nearest to x (through the 66-character text, read as strtod reads it in the "C"
+// locale): beyond the double range an infinity of the sign of x, below it zero or a subnormal.
+// Flags other than the signs are lost. The same in every locale.
 double bcd_to_double(const BcdNumber* x);
-// result = *value printed with "%lg" and parsed: SIX significant digits, rounded by the
-// formatting, so 3.0 gives exactly 3, 0.1 exactly 0.1 and pi gives 3.14159. +inf and -inf
-// give +MAX and -MAX; a NaN gives the error zero.
+// result = *value as "%lg" prints it in the "C" locale, parsed: SIX significant digits,
+// rounded half to even by the exact binary value, so 3.0 gives exactly 3, 0.1 exactly 0.1 and
+// pi gives 3.14159. +inf and -inf give +MAX and -MAX; a NaN gives the error zero. The same in
+// every locale.
 void bcd_from_double(const double* value, BcdNumber* result);
 // out = x rounded half away from zero to n significant digits (n clamped to 1 ... 58) as
 // sign, digit, ".", n - 1 digits, "E", exponent sign, four digits: n + 8 characters and a NUL

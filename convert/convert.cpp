@@ -1,11 +1,22 @@
 // Conversions between records and binary doubles, and formatting with a chosen number of
-// digits. Both double conversions go through text and the standard formatted conversions;
-// no arithmetic of their own touches the value.
+// digits. Both double conversions go through text; no arithmetic of their own touches the
+// value. They use std::to_chars and std::from_chars, which neither read nor write any state
+// (no locale, no errno): a program that sets a locale with a decimal comma gets the same
+// doubles as one that never calls setlocale. A standard library without the floating-point
+// forms of <charconv> (libc++ before 17, as in emscripten) gets texts without a decimal point,
+// which strtod and snprintf read and write alike in every locale.
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "bcd/bcd_internal.h"
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(BCD58_NO_CHARCONV)
+#define BCD58_DOUBLE_CHARCONV 1
+#else
+#define BCD58_DOUBLE_CHARCONV 0
+#endif
 
 using namespace bcd58::detail;
 
@@ -15,8 +26,8 @@ namespace {
 
 // The 66-character form of the record being converted to a double.
 alignas(32) thread_local char DoubleInText[BCD_TEXT_SIZE];
-// "%lg" of a double: at most a sign, six digits, a point and "e-308" (13 characters); the
-// buffer is larger still, and snprintf is bounded by it.
+// A double with six significant digits in exponent form: at most a sign, six digits, a point
+// and "e-324" (13 characters); the buffer is larger still, and every writer is bounded by it.
 alignas(32) thread_local char DoubleOutText[32];
 
 // Writes the digit characters of mantissa places from .. to - 1 of r to out; returns the
@@ -32,18 +43,42 @@ char* put_digits(char* out, const BcdNumber* r, int from, int to) {
 }  // namespace bcd58::detail
 
 // bcd_to_double: the double nearest to x, read back from its 66-character text form with
-// strtod's semantics: beyond the double range +-HUGE_VAL (an infinity of the sign of x), below
+// strtod's results: beyond the double range +-HUGE_VAL (an infinity of the sign of x), below
 // it zero or a subnormal of that sign. Only FLAG_NEG and FLAG_EXP_NEG reach the text; the
-// other flags are lost. Correctly rounded wherever the C library's strtod is.
+// other flags are lost. Correctly rounded (std::from_chars always is; strtod wherever the C
+// library's is).
 double bcd_to_double(const BcdNumber* x) {
     bcd_to_text(DoubleInText, x);
+#if BCD58_DOUBLE_CHARCONV
+    const bool negative = DoubleInText[0] == '-';
+    // from_chars takes a "-" but no "+"; out of range it leaves the value alone and says so
+    double value = 0;
+    const char* first = DoubleInText + (negative ? 0 : 1);
+    const std::from_chars_result read =
+        std::from_chars(first, DoubleInText + BCD_TEXT_SIZE - 1, value);
+    if (read.ec == std::errc::result_out_of_range) {
+        const bool tiny = DoubleInText[BCD_TEXT_SIZE - 6] == '-';  // the exponent's sign
+        value = tiny ? 0.0 : HUGE_VAL;
+        if (negative) value = -value;
+    }
+    return value;
+#else
+    // sign, the 58 digits as one integer, "E" and the exponent less 57: no decimal point
+    char* digits = DoubleInText + 1;
+    digits[0] = DoubleInText[1];
+    for (int k = 1; k < MANTISSA_DIGITS; ++k) digits[k] = DoubleInText[2 + k];
+    const int exp10 = rec_exp(x) - (MANTISSA_DIGITS - 1);
+    std::snprintf(digits + MANTISSA_DIGITS, BCD_TEXT_SIZE - 1 - MANTISSA_DIGITS, "E%d", exp10);
     return std::strtod(DoubleInText, nullptr);
+#endif
 }
 
-// bcd_from_double: the double printed with "%lg" (six significant digits, the shorter of plain
-// and exponent notation) and that text parsed by bcd_from_text, so 3.0 gives exactly 3 and 0.1
-// exactly 0.1. Non-finite values have no digits to print: +inf and -inf give +MAX and -MAX
-// (flag bytes 0x20 and 0xA0), a NaN gives zero with FLAG_ERROR.
+// bcd_from_double: the double as "%lg" prints it in the "C" locale (six significant digits,
+// rounded by the exact binary value, half to even) and that text parsed by bcd_from_text, so
+// 3.0 gives exactly 3, 0.1 exactly 0.1 and 1.015625 gives 1.01562. The six digits are written
+// in exponent form, which has the same value as the shorter of plain and exponent notation
+// that "%lg" chooses. Non-finite values have no digits to print: +inf and -inf give +MAX and
+// -MAX (flag bytes 0x20 and 0xA0), a NaN gives zero with FLAG_ERROR.
 void bcd_from_double(const double* value, BcdNumber* result) {
     const double v = *value;
     if (std::isnan(v)) {
@@ -54,7 +89,25 @@ void bcd_from_double(const double* value, BcdNumber* result) {
         bcd_copy(v > 0 ? &K_POS_MAX : &K_NEG_MAX, result);
         return;
     }
-    std::snprintf(DoubleOutText, sizeof DoubleOutText, "%lg", v);
+#if BCD58_DOUBLE_CHARCONV
+    const std::to_chars_result done =
+        std::to_chars(DoubleOutText, DoubleOutText + sizeof DoubleOutText - 1, v,
+                      std::chars_format::scientific, 5);
+    *done.ptr = '\0';
+#else
+    // "%.5e" prints the locale's decimal point, which may take more than one byte: the digits
+    // and the exponent are copied around it into a text with "."
+    char printed[sizeof DoubleOutText];
+    std::snprintf(printed, sizeof printed, "%.5e", v);
+    const char* in = printed;
+    char* out = DoubleOutText;
+    if (*in == '-') *out++ = *in++;
+    *out++ = *in++;
+    *out++ = '.';
+    while (*in != '\0' && (*in < '0' || *in > '9')) ++in;
+    while (*in != '\0' && out < DoubleOutText + sizeof DoubleOutText - 1) *out++ = *in++;
+    *out = '\0';
+#endif
     bcd_from_text(DoubleOutText, result);
 }
 

@@ -23,6 +23,19 @@ void gamma_rational(const BcdNumber* t, BcdNumber* r) {
 // (by the record) exp of the Stirling series, below it the method chosen by the double xd of z.
 // Returns false, leaving g alone, when z lies above GAMMA_OVERFLOW_BOUND, where Gamma(z) exceeds
 // +MAX. A reflected argument never reads the integer table.
+// The double nearest to 1 + a for a double a > 0, as gamma_positive sees it, in every rounding
+// mode of the caller's: in round-to-nearest it is that double itself; in the other modes the
+// sum is kept within the band that the nearest double lies in, so it lies on the same side of
+// 1, 2 and 3. The sum rounded to nearest lies above 1, 2 or 3 exactly when a lies above 2^-53,
+// 1 + 2^-52 or 2 (the ties 1 + 2^-53, 2 + 2^-52 and 3 + 2^-52 go to the even 1, 2 and 3).
+double one_plus(double a) {
+    const double sum = 1 + a;
+    if (!(a > 0x1p-53)) return 1;
+    if (!(a > 1 + 0x1p-52)) return sum < 1 + 0x1p-52 ? 1 + 0x1p-52 : sum > 2 ? 2 : sum;
+    if (!(a > 2)) return sum < 2 + 0x1p-51 ? 2 + 0x1p-51 : sum > 3 ? 3 : sum;
+    return sum;  // at least 3 + 2^-51 in every mode
+}
+
 bool gamma_positive(const BcdNumber* z, double xd, bool reflected, BcdNumber* g) {
     BcdNumber f;
     bcd_frac(z, &f);
@@ -127,7 +140,7 @@ void bcd_gamma(const BcdNumber* x, BcdNumber* result) {
     }
     const BcdNumber neg_x = z;
     bcd_sub(&K_ONE, &neg_x, &z);
-    xd = 1.0 - xd;
+    xd = one_plus(-xd);
     // here z = 1 - x > 1 and xd approximates it
 
     BcdNumber g, s;

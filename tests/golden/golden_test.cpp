@@ -3,11 +3,13 @@
 // recorded sample cases whose results moved.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "common/comma_locale.h"
 #include "golden/golden_cases.h"
 
 namespace {
@@ -55,6 +57,26 @@ void check_against(const char* path, long extra) {
 
 TEST(DigitIdentity, EveryOperationMatchesItsCommittedDigest) {
     check_against(BCD58_GOLDEN_DIGESTS, 0);
+}
+
+// A program that sets a locale with a decimal comma gets the same digits.
+TEST(DigitIdentity, SameUnderACommaDecimalLocale) {
+    CommaLocale locale;
+    BCD58_NEED_COMMA_LOCALE(locale);
+    check_against(BCD58_GOLDEN_DIGESTS, 0);
+}
+
+// Nor does the caller's rounding mode move any digit: the library's own floating-point steps are
+// estimates that are corrected exactly, and Gamma's choice of method does not follow the mode.
+TEST(DigitIdentity, SameInEveryRoundingMode) {
+    for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        SCOPED_TRACE(mode == FE_UPWARD     ? "upward"
+                     : mode == FE_DOWNWARD ? "downward"
+                                           : "toward zero");
+        ASSERT_EQ(std::fesetround(mode), 0);
+        check_against(BCD58_GOLDEN_DIGESTS, 0);
+        std::fesetround(FE_TONEAREST);
+    }
 }
 
 // The long mode (about a million cases) runs only when asked for: make golden-long.
