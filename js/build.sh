@@ -31,7 +31,7 @@ library=(
   acoth gamma lngamma fact poly to_double from_double format_sci format_fixed
 )
 own=(
-  js_heap_base js_constant js_eval js_eval_message js_function_name js_function_arg_count
+  js_heap_base js_constant js_eval js_eval_token js_eval_message js_function_name js_function_arg_count
   js_variable_slots js_variable_name js_variable_value js_variable_assign js_variable_delete
   js_ans
 )

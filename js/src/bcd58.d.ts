@@ -25,6 +25,9 @@ export class EvalError extends globalThis.EvalError {
     readonly column: number;
     /** 0-based index of that column in the expression. */
     readonly index: number;
+    /** The failing token is expression.slice(start, end); empty at the end of the text. */
+    readonly start: number;
+    readonly end: number;
     readonly expression: string;
 }
 

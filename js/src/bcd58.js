@@ -113,15 +113,18 @@ export class ParseError extends SyntaxError {
 }
 
 // A failed evaluation: code is the evaluator's status (1 ... 9), message its text ("Syntax
-// error", ...), column the 1-based column of the token at which it failed (index the same,
-// 0-based), as the calculator programs show it.
+// error", ...), column the 1-based column of the last character of the token at which it
+// failed, as the calculator programs show it (index the same, 0-based), and [start, end) that
+// token in the expression (empty at the end of the text).
 export class EvalError extends globalThis.EvalError {
-    constructor(code, index, expression) {
+    constructor(code, index, start, end, expression) {
         super(cString(wasm.js_eval_message(code)));
         this.name = 'EvalError';
         this.code = code;
         this.index = index;
         this.column = index + 1;
+        this.start = start;
+        this.end = end;
         this.expression = expression;
     }
 }
@@ -662,13 +665,18 @@ function errorColumn(length, pos) {
     while (p > 0 && (u8[TEXT + p] === 32 || u8[TEXT + p] === 9)) p--;
     return p + 1;
 }
-// The index in s of the character that begins at byte b of its UTF-8 form.
-function charIndex(s, b) {
+// The index in s of the character that holds byte b of its UTF-8 form; with up, of the
+// character after it unless b begins its character (so that a range of bytes becomes the
+// range of the characters they touch). b at the end gives s.length.
+function charIndex(s, b, up = false) {
     let i = 0;
     for (let bytes = 0; i < s.length; i++) {
         const c = s.codePointAt(i);
         const size = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        if (bytes + size > b) break;
+        if (bytes + size > b) {
+            if (up && bytes < b) i += size === 4 ? 2 : 1;
+            break;
+        }
         bytes += size;
         if (size === 4) i++;
     }
@@ -685,7 +693,12 @@ export function evaluate(expression) {
     const status = wasm.js_eval(TEXT, length, R, INT);
     if (status !== 0) {
         const column = errorColumn(length, i32[INT >> 2]);
-        throw new EvalError(status, charIndex(expression, column - 1), expression);
+        wasm.js_eval_token(INT + 8);
+        const start = i32[(INT + 8) >> 2];
+        const end = start + i32[(INT + 12) >> 2];
+        // Byte positions are character positions in ASCII text.
+        const index = length === expression.length ? (b) => b : (b, up) => charIndex(expression, b, up);
+        throw new EvalError(status, index(column - 1), index(start), index(end, true), expression);
     }
     return new Decimal(TAKE);
 }

@@ -7,6 +7,7 @@
 
 #include "bcd/bcd.h"
 #include "eval/eval.h"
+#include "eval/eval_internal.h"
 
 // The first byte above the module's data and stack; defined by the linker.
 extern "C" unsigned char __heap_base;
@@ -37,6 +38,14 @@ const BcdNumber* js_constant(int i) {
 
 int js_eval(const char* text, int length, BcdNumber* result, int* error_pos) {
     return eval_expression_n(text, length, result, error_pos);
+}
+
+// After a failed js_eval: where the token at which it failed begins and its length (0 for the
+// end of the text), in bytes of the text, into where[0] and where[1].
+void js_eval_token(int* where) {
+    using bcd58::detail::Scanner;
+    where[0] = static_cast<int>(Scanner.token_start - Scanner.scan_start);
+    where[1] = Scanner.token_length;
 }
 
 const char* js_eval_message(int status) {

@@ -35,28 +35,31 @@ describe('evaluate', () => {
     });
 
     test('failures: the code, the message and the column of the failing token', () => {
+        // expression, code, message, column, the failing token
         const cases = [
-            ['', 9, 'Empty expression', 1],
-            ['   ', 9, 'Empty expression', 1],
-            ['2 +* 3', 1, 'Syntax error', 4],
-            ['(2', 2, 'Unbalanced parenthesis', 2],
-            ['2)', 2, 'Unbalanced parenthesis', 2],
-            ['5/(2-2)', 3, 'Divide by zero', 7],
-            ['1 + foo', 4, 'Unknown variable', 7],
-            ['sin(1)', 6, 'Unrecognized function', 3],
-            ['Sin(1,2)', 7, 'Wrong number of arguments', 8],
-            ['Sin()', 8, 'Missing argument', 5],
-            ['1 + \u03c0', 1, 'Syntax error', 5],
-            ['\u03c0\u03c0 + 1', 1, 'Syntax error', 1],
-            ['\u{1d70b} + x', 1, 'Syntax error', 1],
-            ['2 \0 3', 1, 'Syntax error', 3],
+            ['', 9, 'Empty expression', 1, ''],
+            ['   ', 9, 'Empty expression', 1, ''],
+            ['2 +* 3', 1, 'Syntax error', 4, '*'],
+            ['(2', 2, 'Unbalanced parenthesis', 2, ''],
+            ['2)', 2, 'Unbalanced parenthesis', 2, ')'],
+            ['5/(2-2)', 3, 'Divide by zero', 7, ''],
+            ['1 + foo', 4, 'Unknown variable', 7, 'foo'],
+            ['sin (1)', 6, 'Unrecognized function', 3, 'sin'],
+            ['Sin(1,2)', 7, 'Wrong number of arguments', 8, ''],
+            ['Sin()', 8, 'Missing argument', 5, ')'],
+            ['2ex', 1, 'Syntax error', 3, 'x'],
+            ['1 + \u03c0', 1, 'Syntax error', 5, '\u03c0'],
+            ['\u03c0\u03c0 + 1', 1, 'Syntax error', 1, '\u03c0'],
+            ['\u{1d70b} + x', 1, 'Syntax error', 1, '\u{1d70b}'],
+            ['2 \0 3', 1, 'Syntax error', 3, '\0'],
         ];
-        for (const [expression, code, message, column] of cases) {
+        for (const [expression, code, message, column, token] of cases) {
             assert.throws(
                 () => evaluate(expression),
                 (e) => e instanceof bcd.EvalError && e instanceof EvalError && e.code === code &&
                     e.message === message && e.column === column && e.index === column - 1 &&
-                    e.expression === expression,
+                    e.expression === expression && expression.slice(e.start, e.end) === token &&
+                    (token !== '' || e.start === expression.length || code === 3 || code === 7),
                 JSON.stringify(expression),
             );
         }
