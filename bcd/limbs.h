@@ -305,8 +305,11 @@ inline void carry_columns(const uint64_t* c, int n, uint32_t* limb) {
 // The sixteen columns of a product of two eight-limb numbers -> its first eight limbs (the
 // last eight only carry into them). After the first spreading the last eight columns stand
 // for a value L below 9.1 B^8, and they carry floor(L / B^8) into limb 7; that count is taken
-// from their first three columns in floating point (within 10^-14 of L / B^8), and only when
-// L / B^8 lies that close to a whole number are all sixteen limbs settled exactly.
+// from their first three columns in floating point. Each step rounds to nearest and every whole
+// number of units of B^8 up to 9 B^8 is a double, so the estimate may land on a whole number
+// that L / B^8 lies just below (the columns left out add less than 10^-22) but never passes
+// one; an estimate within 10^-12 of a whole number (a wide margin: the estimate is within
+// 10^-14 of L / B^8) has all sixteen limbs settled exactly.
 inline void carry_product_top(const uint64_t* c, uint32_t* limb) {
     uint32_t t[PRODUCT_LIMBS];
     spread_columns(c, PRODUCT_LIMBS, t);

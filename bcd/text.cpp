@@ -126,6 +126,9 @@ void walk(const char* chars, std::size_t length, Literal* lit) {
             negative = true;
         }
     }
+    // Slot 58 holds the last dropped digit. The record takes digits 0 ... 57 only, so no result
+    // depends on this clear; it stays so that the array keeps its rule, zeros after the used
+    // digits, for whatever reads it whole (the packing reads slots 58 ... 63 and discards them).
     lit->digit[MANTISSA_DIGITS] = 0;
     lit->count = count;
     lit->significant = have_first;

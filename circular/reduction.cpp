@@ -61,6 +61,10 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
         const int j = last_word - (kWindowWords - 1) + i;
         w[i] = j >= 0 ? two_over_pi_words[j] : 0;
     }
+    // The digits after `last` add less than 10^-131 to the fraction, far below the 63 digits
+    // that the angle takes from it, so no result depends on this cut. It stays so that the
+    // product holds exactly the digits s - 1 ... last of 2/pi wherever the word boundaries fall:
+    // the fraction's digits are a function of x alone, whatever the word width.
     const Pow10Divisor& cut = POW10_DIVISORS.by_places[tail];
     w[kWindowWords - 1] = word_div(w[kWindowWords - 1], cut) * cut.pow;
 

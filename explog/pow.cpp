@@ -23,7 +23,10 @@ constexpr int kPoweringDigits = 9;
 
 // The powering carries 81 significant digits (nine limbs), so that the roundings of up to 60
 // products stay far below the 58th digit: a number m * 10^exponent, 1 <= m < 10, with m held
-// as the integer m * 10^80.
+// as the integer m * 10^80. Eight limbs (72 digits) would already keep every result of the
+// tests; the ninth stays because the one rounding to 58 digits can only go wrong where the
+// exact power's digits after the 58th begin 4999... or 5000... as far as the carried error
+// reaches: with 81 digits that takes some 20 such digits, with 72 some 11.
 constexpr int kWideDigits = 81;
 constexpr int kWideLimbs = kWideDigits / kDecimalLimbDigits;
 struct Wide {

@@ -102,6 +102,15 @@ def pairs(gen_a, gen_b):
     return gen
 
 
+def cancelling(rng):
+    """A pair a, b whose sum cancels: b is the 58-digit number nearest -a(1 + d)."""
+    a = uniform("1", "10", True)(rng)
+    mp.dps = 150
+    d = mpmath.mpf(10) ** (-50 + 48 * rng.random()) * (1 if rng.random() < 0.5 else -1)
+    b = -mpmath.mpf(a) * (1 + d)
+    return a + " " + mpmath.nstr(b, DIGITS, min_fixed=1, max_fixed=0, strip_zeros=False)
+
+
 # ---------------------------------------------------------------------------------------------
 # True values.
 
@@ -136,6 +145,8 @@ TRUE = {
     "asinh": mp.asinh, "acosh": mp.acosh, "atanh": mp.atanh, "acsch": mp.acsch,
     "asech": mp.asech, "acoth": mp.acoth,
     "gamma": mp.gamma, "lngamma": lngamma, "fact": fact,
+    "add": lambda a, b: a + b, "sub": lambda a, b: a - b, "mul": lambda a, b: a * b,
+    "div": lambda a, b: a / b, "sqrt": mp.sqrt, "hypot": mp.hypot,
 }
 
 # ---------------------------------------------------------------------------------------------
@@ -249,6 +260,22 @@ FAMILIES = [
                      ("-n + d", "n <= 3260, |d| in 1E-50 ... 1E-20",
                       near(lambda r: mpmath.mpf(-r.randint(1, 3260)), -50, -20), 0.5)]),
         ("fact", [("integers", "n in 0 ... 3000", integers(0, 3000), 0.5)]),
+    ]),
+    ("Arithmetic", [
+        ("add", [("any", "a, b of exponent -60 ... 60, either sign",
+                  pairs(log_uniform(-60, 60, True), log_uniform(-60, 60, True)), 1),
+                 ("cancelling", "a + b, b = -a(1 + d), |d| in 1E-50 ... 1E-2", cancelling, 1)]),
+        ("sub", [("any", "a, b of exponent -60 ... 60, either sign",
+                  pairs(log_uniform(-60, 60, True), log_uniform(-60, 60, True)), 1)]),
+        ("mul", [("any", "a, b of exponent -4999 ... 4999, either sign",
+                  pairs(log_uniform(-4999, 4999, True), log_uniform(-4999, 4999, True)), 1)]),
+        ("div", [("any", "a, b of exponent -4999 ... 4999, either sign",
+                  pairs(log_uniform(-4999, 4999, True), log_uniform(-4999, 4999, True)), 1)]),
+        ("sqrt", [("any", "exponent -9999 ... 9999", log_uniform(-9999, 9999), 1)]),
+        ("hypot", [("any", "a, b of exponent -60 ... 60, either sign",
+                    pairs(log_uniform(-60, 60, True), log_uniform(-60, 60, True)), 1),
+                   ("far apart", "a, b of exponent -9999 ... 9999",
+                    pairs(log_uniform(-9999, 9999, True), log_uniform(-9999, 9999, True)), 1)]),
     ]),
 ]
 

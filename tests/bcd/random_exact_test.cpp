@@ -308,6 +308,45 @@ TEST(RandomExact, MultiplicationRoundsHalfAwayFromZero) {
     }
 }
 
+// Products whose digits after the 64th, where the first eight limbs of the product end, begin
+// with 15 to 17 nines or zeros: the low half of the product then lies within 10^-15 of a whole
+// number of units of the 64th digit, where the floating-point estimate of the carry out of it
+// lands on that whole number and the carry must be settled exactly; the 59th to 64th digits
+// 499999 or 500000 let one carry too many or too few change the rounded result. The
+// multiplier is solved modulo 10^58 for the last 58 digits of the product.
+TEST(RandomExact, ProductsWhoseLowHalfLiesNextToAWholeNumberRoundExactly) {
+    std::mt19937_64 rng(0x5eed0008);
+    Checker mul("mul");
+    const mpz_class modulus = pow10(DIGITS);
+    const mpz_class lowest = pow10(DIGITS - 1);
+    int rows = 0;
+    while (rows < 4000) {
+        std::string a_digits(1, static_cast<char>('1' + rng() % 9));
+        for (int i = 1; i < DIGITS - 1; ++i) a_digits += static_cast<char>('0' + rng() % 10);
+        a_digits += "1379"[rng() % 4];  // prime to 10, so it has an inverse modulo 10^58
+        const mpz_class a = mpz_class(a_digits);
+        // the product's last 58 digits: its digits 59 ... 116 of the 128-digit field
+        const bool above = rows % 2 == 0;
+        std::string tail = above ? "499999" : "500000";
+        tail.append(15 + rng() % 3, above ? '9' : '0');
+        while (tail.size() < static_cast<size_t>(DIGITS))
+            tail += static_cast<char>('0' + rng() % 10);
+        mpz_class inverse, b;
+        mpz_invert(inverse.get_mpz_t(), a.get_mpz_t(), modulus.get_mpz_t());
+        b = mpz_class(tail) * inverse % modulus;
+        if (b < lowest) continue;
+        Exact x{rng() % 2 == 0, a, static_cast<int>(rng() % 41) - 20};
+        Exact y{false, b, static_cast<int>(rng() % 41) - 20};
+        ASSERT_EQ(mpz_class(x.mant * y.mant % modulus), mpz_class(tail));
+        BcdNumber ra = record(x), rb = record(y), r;
+        bcd_mul(&ra, &rb, &r);
+        mul.check(r, model_mul(x, y), ra, &rb);
+        bcd_mul(&rb, &ra, &r);
+        mul.check(r, model_mul(x, y), rb, &ra);
+        ++rows;
+    }
+}
+
 TEST(RandomExact, DivisionRoundsOrTruncatesByTheMantissaRule) {
     Generator gen(0x5eed0003);
     Checker div("div");

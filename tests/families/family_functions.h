@@ -1,5 +1,6 @@
 // The public operations of the function families by name, for the data-driven tests and the
-// evaluator that the reference script calls: "sin", "ln", "pow" (two operands), ...
+// evaluator that the reference and accuracy scripts call: "sin", "ln", "pow" (two operands),
+// and the arithmetic that the accuracy report measures too ("add", "mul", "sqrt", ...).
 #ifndef BCD58_TESTS_FAMILY_FUNCTIONS_H
 #define BCD58_TESTS_FAMILY_FUNCTIONS_H
 
@@ -32,6 +33,9 @@ inline const FamilyFunction* family_function(const char* name) {
         {"acsch", bcd_acsch, nullptr},     {"asech", bcd_asech, nullptr},
         {"acoth", bcd_acoth, nullptr},     {"gamma", bcd_gamma, nullptr},
         {"lngamma", bcd_lngamma, nullptr}, {"fact", bcd_fact, nullptr},
+        {"add", nullptr, bcd_add},         {"sub", nullptr, bcd_sub},
+        {"mul", nullptr, bcd_mul},         {"div", nullptr, bcd_div},
+        {"sqrt", bcd_sqrt, nullptr},       {"hypot", nullptr, bcd_hypot},
     };
     for (const FamilyFunction& f : table)
         if (std::strcmp(f.name, name) == 0) return &f;
