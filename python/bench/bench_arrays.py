@@ -4,6 +4,7 @@ with all of them (and the scaling in between), single bcd58 calls from Python, m
 digits, and NumPy's float64 sine for scale. Prints a Markdown table.
 
     /usr/bin/python3 python/bench/bench_arrays.py [--n 1000000] [--repeat 3] [--sample 20000]
+                                                  [--plot docs/python_arrays.png]
 
 The array timings are the best of --repeat runs; the loops of single calls (bcd58 and mpmath)
 time --sample angles taken evenly from the array and are scaled to the whole, since a million
@@ -52,6 +53,7 @@ def main():
     parser.add_argument("--n", type=int, default=1_000_000)
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--sample", type=int, default=20_000)
+    parser.add_argument("--plot", help="also draw the two tables into this PNG (matplotlib)")
     parser.add_argument("--mpmath-only", action="store_true", help=argparse.SUPPRESS)
     args = parser.parse_args()
     n, cores = args.n, os.cpu_count()
@@ -108,6 +110,34 @@ def main():
           "before, %.1f after" % (platform.processor() or platform.machine(), cores,
                                   platform.python_version(), np.__version__, mpmath.__version__,
                                   load_before, load_after))
+    if args.plot:
+        plot(args.plot, rows, scaling, cores, n)
+
+
+def plot(path, rows, scaling, cores, n):
+    import matplotlib
+
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    fig, (left, right) = plt.subplots(1, 2, figsize=(11, 4), gridspec_kw={"width_ratios": [3, 2]})
+    labels = [label.replace(" in a loop", "\nin a loop").replace(" at 58", "\nat 58")
+              for label, _ in rows]
+    left.barh(range(len(rows)), [t * 1e9 for _, t in rows], color="#4878a8")
+    left.set_yticks(range(len(rows)), labels, fontsize=8)
+    left.invert_yaxis()
+    left.set_xscale("log")
+    left.set_xlabel("ns per sine (log scale)")
+    left.set_title("Sine of an array of %d angles" % n)
+    workers = [w for w, _, _ in scaling]
+    right.plot(workers, [s for _, _, s in scaling], "o-", label="bcd58.sin(array, workers=w)")
+    right.plot(workers, workers, ":", color="grey", label="ideal")
+    right.set_xlabel("workers (threads)")
+    right.set_ylabel("speed-up over one worker")
+    right.set_title("Scaling on %d cores" % cores)
+    right.legend(fontsize=8)
+    fig.tight_layout()
+    fig.savefig(path, dpi=100)
 
 
 if __name__ == "__main__":
