@@ -34,6 +34,11 @@ void reg_asin();
 // exponent 0 ... -3 (1E-3 <= r < 10). Uses only its own fixed-point registers; touches no
 // shared register or work area.
 void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g);
+// The two ways tan_engine takes: the steps themselves, and the exact product of the steps'
+// factors with a bound on what the steps' cuts add to it (circular/tangent_product.cpp), which
+// returns false, leaving *h and *g undefined, where that interval does not fix the digits.
+void tan_engine_steps(const BcdNumber* r, BcdNumber* h, BcdNumber* g);
+bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g);
 
 // atan_engine: turns the vector (1, u) towards the axis by the angles atan(10^-k), k = 0 ... 58,
 // and leaves the sum of the angles used, cut to 58 significant digits, in *theta: atan u less

@@ -96,7 +96,13 @@ const AtanStepWords& atan_step_words() {
     return words;
 }
 
-// tan_engine: H and G of the vector (1, 0) turned through r (see circular_internal.h).
+// tan_engine: the vector from its exact product where that fixes the digits, otherwise from
+// the steps (see circular_internal.h).
+void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
+    if (!tan_engine_product(r, h, g)) tan_engine_steps(r, h, g);
+}
+
+// tan_engine_steps: H and G of the vector (1, 0) turned through r, step by step.
 // Method: for k = 0 ... 58, while A >= E_k = atan(10^-k): A -= E_k; T = H * 10^-k cut to 62
 // fraction digits (H before the step); H += G * 10^-k exactly; G -= T. Each step turns
 // (G, H) by atan(10^-k) and lengthens it by sqrt(1 + 10^-2k); the lengths cancel in H / G.
@@ -104,7 +110,7 @@ const AtanStepWords& atan_step_words() {
 // fraction digit, and G are then cut (not rounded) to 58 significant digits; where r is so
 // near pi/2 that G has fewer than 58 digits within its 62 fraction digits, the digits beyond
 // read as zeros. Reads r only; its registers are locals.
-void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
+void tan_engine_steps(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     int e = rec_exp(r);
     assert(!rec_is_zero(r) && e <= 0 && e >= -3);
     const AtanStepWords& steps = atan_step_words();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "circular/circular_internal.h"
 #include "common/test_util.h"
@@ -46,6 +47,85 @@ TEST(TangentEngine, VectorMatchesTheExactModelOfItsRegisters) {
         tan_engine(&r, &h, &g);
         EXPECT_BCD(h, c.h) << "H of r = " << c.r;
         EXPECT_BCD(g, c.g) << "G of r = " << c.r;
+    }
+}
+
+// A reduced angle of the engine's range with all 58 digits in use: exponent 0 ... -3 by turns,
+// digits from a fixed linear congruential sequence; the angles of exponent 0 stay below
+// pi/2 - 1E-3.
+BcdNumber engine_angle(uint64_t* seed, int exponent) {
+    std::string text;
+    for (int i = 0; i < MANTISSA_DIGITS; ++i) {
+        *seed = *seed * 6364136223846793005ull + 1442695040888963407ull;
+        int digit = static_cast<int>((*seed >> 33) % 10);
+        if (i == 0 && digit == 0) digit = 1;
+        if (i == 0 && exponent == 0) digit = 1;
+        if (i == 1 && exponent == 0 && digit > 5) digit -= 5;
+        text += static_cast<char>('0' + digit);
+        if (i == 0) text += '.';
+    }
+    return num(text + "E" + std::to_string(exponent));
+}
+
+// The exact product answers only where it fixes the steps' digits, and then with exactly
+// their H and G; elsewhere tan_engine falls back on the steps. Over the range most arguments
+// take the product.
+TEST(TangentEngine, ProductGivesTheStepsDigitsOrDeclines) {
+    uint64_t seed = 58;
+    int answered = 0, total = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const int exponent = -(i % 4);
+        BcdNumber r = engine_angle(&seed, exponent), h1, g1, h2, g2;
+        tan_engine_steps(&r, &h1, &g1);
+        ++total;
+        if (tan_engine_product(&r, &h2, &g2)) {
+            ++answered;
+            ASSERT_TRUE(BcdSame(h2, h1)) << "H of r = " << text(r);
+            ASSERT_TRUE(BcdSame(g2, g1)) << "G of r = " << text(r);
+        }
+        tan_engine(&r, &h2, &g2);
+        ASSERT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << text(r);
+    }
+    EXPECT_GT(answered, total * 9 / 10);
+    EXPECT_LT(answered, total);
+}
+
+// Where the interval of the steps' G meets the edge of a unit of its 58th digit, or G is so small
+// (near pi/2) that the span of the cuts covers such a unit, the product declines and the steps
+// decide.
+TEST(TangentEngine, ProductDeclinesWhereTheIntervalStraddlesACut) {
+    const char* const cases[] = {
+        // G = 0.98011...4456310: its last four digits 6310 plus the span of ~270 units of the
+        // cuts cross into the next unit of the 58th digit
+        "8.051482509432757800707107213539076908754430230551964530513E-1",
+        "5.037873385723182724988911514242998347080698204244697770591E-3",
+        // G about 8E-3: the span of the cuts exceeds the hundred units of the 58th digit
+        "1.565",
+        "1.569796326794896619231321691639751442098584699687552910487",
+    };
+    for (const char* c : cases) {
+        BcdNumber r = num(c), h1, g1, h2, g2;
+        EXPECT_FALSE(tan_engine_product(&r, &h2, &g2)) << "r = " << c;
+        tan_engine_steps(&r, &h1, &g1);
+        tan_engine(&r, &h2, &g2);
+        EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << c;
+    }
+}
+
+// From level 21 on the table's entries are exactly 10^-k to their 63 digits, so that the product
+// may read the digit counts of those levels as the digits of the angle left.
+TEST(TangentEngine, HighLevelEntriesArePowersOfTen) {
+    const AtanStepWords& w = atan_step_words();
+    for (int k = 21; k < ATAN_STEP_LEVELS; ++k) {
+        const int place = 63 - k;  // 10^place in words of 18, the most significant first
+        for (int i = 0; i < ATAN_STEP_WORDS; ++i) {
+            uint64_t expected = 0;
+            if (i == ATAN_STEP_WORDS - 1 - place / 18) {
+                expected = 1;
+                for (int p = 0; p < place % 18; ++p) expected *= 10;
+            }
+            EXPECT_EQ(w.w[k][i], expected) << "k = " << k << ", word " << i;
+        }
     }
 }
 

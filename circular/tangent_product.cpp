@@ -1,0 +1,406 @@
+// The tangent engine's vector from one exact product instead of its steps, where that product
+// fixes the engine's digits; the caller runs the steps where it does not.
+//
+// The engine (tangent_engine.cpp) turns (G, H) = (1, 0) by q_k steps at level k, each
+// Z <- (1 + i 10^-k) Z with Z = G + iH, except that the step's T = H 10^-k is cut to 62
+// fraction digits before it leaves G. The digit counts q_k come from the angle alone, so the
+// engine's vector is
+//
+//     Z_N = P + sum_j e_j P_j,   P = prod_k (1 + i 10^-k)^(q_k),
+//
+// where e_j in [0, u), u = 10^-62, is what the cut of step j dropped (it lands on G alone, and
+// G keeps it: G ends higher, never lower) and P_j is the product of the factors of the steps
+// after step j. The bound:
+// - P_j has the argument phi_j, the exact angle of the later steps, in [0, pi/2) (the whole
+//   angle is at most r + 1E-60 < 1.5701), and the length prod sqrt(1 + 10^-2k) over the later
+//   steps. Cut steps lie at levels k >= 4 (below, see `cut_steps`), where q_k <= 9, so the
+//   length is below exp(9/2 sum_{k>=4} 10^-2k) < 1.036, and at level 1 already
+//   exp(7/2 ln 1.01 + 9/2 sum_{k>=2} 10^-2k) < 1.036.
+// - So G_N - Re P lies in [0, 1.036 n u), n the number of cut steps, and H_N - Im P in
+//   [0, 1.036 u sum_j sin phi_j). A step at level k comes after the angle of level k - 1
+//   failed its trial, so phi_j is at most E_(k-1) plus the roundings of the table entries
+//   (below 1.5E-61 over all steps), below 1.01 * 10^-(k-1).
+// - A step cuts nothing while the exact vector has no digit past its 62nd: after steps of
+//   levels k_1, k_2, ... the exact product has at most k_1 + k_2 + ... fraction digits, so a
+//   step whose running sum stays at or below 62 drops nothing. Only the steps after the sum
+//   first passes 62 count in n (about 250 of the 260 steps, but none before level 4).
+//
+// P is formed on binary limbs (fixed point, 254 fraction bits) from tables of
+// (1 + i 10^-k)^q for the levels 0 ... 20 and, for the levels 21 ... 58 where the table entries
+// are exactly 10^-k and q_k are the angle's digits, from the power sums of those digits (see
+// `high_factor`). Its error stays below 2^-226 (about 1.2E-68), far below u.
+//
+// With both intervals known, the engine's H, read down to its 61st fraction digit, is certain
+// when the interval lies inside one unit of that digit, and its G cut to 58 significant digits
+// is certain when the interval lies inside one unit of the 58th digit. Otherwise (about 3 % of
+// the arguments, chiefly those whose G is below 0.1, within about 0.1 of pi/2) the product
+// gives no answer.
+#include <cassert>
+#include <cstddef>
+
+#include "bcd/binary_limbs.h"
+#include "bcd/decimal_words.h"
+#include "circular/circular_internal.h"
+
+namespace bcd58::detail {
+
+namespace {
+
+// A value x in [0, 4) as X = x * 2^254, four limbs with the least significant first.
+constexpr int kLimbs = 4;
+constexpr int kPointBits = 254;
+constexpr uint64_t kFractionMask = (uint64_t{1} << 62) - 1;  // limb 3's bits below the point
+
+struct Fixed {
+    uint64_t w[kLimbs];
+};
+struct Complex {
+    Fixed re, im;
+};
+
+// The low and high limbs of a * b.
+inline uint64_t mul_wide(uint64_t a, uint64_t b, uint64_t* high) {
+    const binary::u128 p = static_cast<binary::u128>(a) * b;
+    *high = binary::high(p);
+    return binary::low(p);
+}
+
+// p[0 ... NA + NB - 1] = a * b, row by row.
+template <int NA, int NB>
+inline void mul_limbs(const uint64_t* a, const uint64_t* b, uint64_t* p) {
+#pragma GCC unroll 8
+    for (int i = 0; i < NA + NB; ++i) p[i] = 0;
+#pragma GCC unroll 4
+    for (int i = 0; i < NA; ++i) {
+        uint64_t carry = 0;
+#pragma GCC unroll 4
+        for (int j = 0; j < NB; ++j) {
+            // below 2^128: (2^64 - 1)^2 + 2 (2^64 - 1)
+            const binary::u128 t = static_cast<binary::u128>(a[i]) * b[j] + p[i + j] + carry;
+            p[i + j] = binary::low(t);
+            carry = binary::high(t);
+        }
+        p[i + NB] = carry;
+    }
+}
+
+// The fixed-point value of an eight-limb product of two fixed-point values: p >> 254, cut.
+inline Fixed point_down(const uint64_t* p) {
+    Fixed r;
+    for (int i = 0; i < kLimbs; ++i) r.w[i] = (p[i + 3] >> 62) | (p[i + 4] << 2);
+    return r;
+}
+
+// a * b cut to 254 fraction bits (error below one unit, 2^-254).
+inline Fixed mul(const Fixed& a, const Fixed& b) {
+    uint64_t p[2 * kLimbs];
+    mul_limbs<kLimbs, kLimbs>(a.w, b.w, p);
+    return point_down(p);
+}
+
+template <int N>
+inline void add_to(uint64_t* a, const uint64_t* b) {
+    uint64_t carry = 0;
+    for (int i = 0; i < N; ++i) a[i] = binary::add_carry(a[i], b[i], &carry);
+}
+template <int N>
+inline void sub_from(uint64_t* a, const uint64_t* b) {
+    uint64_t borrow = 0;
+    for (int i = 0; i < N; ++i) a[i] = binary::sub_borrow(a[i], b[i], &borrow);
+}
+
+// a * b for the complex a and b of arguments in [0, pi/2) whose sum stays below pi/2 (so that
+// both parts of the product are positive), with three products: Re = ac - bd and
+// Im = (a + b)(c + d) - ac - bd for a = Re a, b = Im a, c = Re b, d = Im b. Each part is cut
+// once: an error below 2^-254 each. The sums stay below 4 and their product below 16, within
+// the eight limbs.
+Complex mul(const Complex& a, const Complex& b) {
+    uint64_t ac[2 * kLimbs], bd[2 * kLimbs], cross[2 * kLimbs];
+    uint64_t sa[kLimbs], sb[kLimbs];
+    for (int i = 0; i < kLimbs; ++i) {
+        sa[i] = a.re.w[i];
+        sb[i] = b.re.w[i];
+    }
+    add_to<kLimbs>(sa, a.im.w);
+    add_to<kLimbs>(sb, b.im.w);
+    mul_limbs<kLimbs, kLimbs>(a.re.w, b.re.w, ac);
+    mul_limbs<kLimbs, kLimbs>(a.im.w, b.im.w, bd);
+    mul_limbs<kLimbs, kLimbs>(sa, sb, cross);
+    sub_from<2 * kLimbs>(cross, ac);
+    sub_from<2 * kLimbs>(cross, bd);
+    sub_from<2 * kLimbs>(ac, bd);
+    Complex r;
+    r.re = point_down(ac);
+    r.im = point_down(cross);
+    return r;
+}
+
+// floor(2^e / 10^m) in n limbs (the caller knows that it fits), by long division in 32-bit
+// pieces, which needs no wider arithmetic than 64 bits. Used to build the tables only.
+void pow2_over_pow10(int e, int m, uint64_t* out, int n) {
+    constexpr int kPieces = 16;  // 2^e for e < 512
+    uint32_t v[kPieces] = {};    // least significant first
+    assert(e < 32 * kPieces);
+    v[e / 32] = uint32_t{1} << (e % 32);
+    for (int t = 0; t < m; ++t) {
+        uint64_t rem = 0;
+        for (int i = kPieces - 1; i >= 0; --i) {
+            const uint64_t cur = rem << 32 | v[i];
+            v[i] = static_cast<uint32_t>(cur / 10);
+            rem = cur % 10;
+        }
+    }
+    for (int i = 0; i < n; ++i) out[i] = uint64_t{v[2 * i + 1]} << 32 | v[2 * i];
+    for (int i = 2 * n; i < kPieces; ++i) assert(v[i] == 0);
+}
+
+constexpr int kTableLevels = 21;  // levels 0 ... 20 from tables
+constexpr int kHighLevel = kTableLevels;
+constexpr int kSquareSumLast = 36;  // S2 takes levels 21 ... 36; the rest is below 1E-73
+constexpr int kCubeSumLast = 24;    // S3 takes levels 21 ... 24; the rest is below 1E-74
+constexpr int kMaxFirst = 1;        // q_0 <= 1 and q_1 <= 7 for every angle below 1.5701
+constexpr int kMaxSecond = 7;
+
+struct ProductTables {
+    uint64_t multiple[kTableLevels][10][ATAN_STEP_WORDS];  // q E_k * 10^63 in words of 18
+    Complex first[kMaxFirst + 1][kMaxSecond + 1];          // (1 + i)^q0 (1 + i/10)^q1
+    Complex level[kTableLevels][10];  // (1 + i 10^-k)^q for k = 2 ... 20, q >= 1
+    uint64_t square[kSquareSumLast - kHighLevel + 1][2];  // 10^-2k * 2^254
+    uint64_t cube[kCubeSumLast - kHighLevel + 1];         // 10^-3k * 2^254
+    uint64_t inverse_e63[kLimbs];                         // floor(2^464 / 10^63)
+};
+
+Complex one() {
+    Complex c{};
+    c.re.w[3] = uint64_t{1} << 62;
+    return c;
+}
+
+// (1 + i 10^-k) with 10^-k cut: an error below 2^-254. The powers by repeated products: for
+// k >= 2 each power is below 1.01 in length and its error below 40 * 2^-254; for the first
+// table (length below 1.47) below 60 * 2^-254.
+ProductTables make_tables() {
+    ProductTables t{};
+    const AtanStepWords& steps = atan_step_words();
+    for (int k = 0; k < kTableLevels; ++k) {
+        for (int q = 1; q < 10; ++q) {
+            for (int i = 0; i < ATAN_STEP_WORDS; ++i) t.multiple[k][q][i] = t.multiple[k][q - 1][i];
+            words_add<ATAN_STEP_WORDS>(t.multiple[k][q], steps.w[k]);
+        }
+    }
+    Complex step[kTableLevels];
+    for (int k = 0; k < kTableLevels; ++k) {
+        step[k] = one();
+        pow2_over_pow10(kPointBits, k, step[k].im.w, kLimbs);
+        t.level[k][0] = one();
+        const int most = k == 0 ? kMaxFirst : 9;
+        for (int q = 1; q <= most; ++q) t.level[k][q] = mul(t.level[k][q - 1], step[k]);
+    }
+    for (int q0 = 0; q0 <= kMaxFirst; ++q0) {
+        for (int q1 = 0; q1 <= kMaxSecond; ++q1) {
+            t.first[q0][q1] = q0 ? mul(t.level[1][q1], step[0]) : t.level[1][q1];
+        }
+    }
+    for (int k = kHighLevel; k <= kSquareSumLast; ++k)
+        pow2_over_pow10(kPointBits, 2 * k, t.square[k - kHighLevel], 2);
+    for (int k = kHighLevel; k <= kCubeSumLast; ++k)
+        pow2_over_pow10(kPointBits, 3 * k, &t.cube[k - kHighLevel], 1);
+    pow2_over_pow10(464, 63, t.inverse_e63, kLimbs);
+    return t;
+}
+
+const ProductTables& product_tables() {
+    static const ProductTables tables = make_tables();
+    return tables;
+}
+
+// The factor of the levels 21 ... 58, prod (1 + i 10^-k)^(q_k) with the digits q_k of the angle
+// left after level 20, A < 1E-20. Its logarithm is X + iY with
+//     X = sum q_k (10^-2k / 2 - 10^-4k / 4 + ...) = S2 / 2 (the rest below 1E-83),
+//     Y = sum q_k atan(10^-k) = S1 - S3 / 3 (the rest below 1E-104),
+// S_m = sum q_k 10^-mk; S1 is A cut after its 58th digit. With Y < 1E-20 and X < 5E-42,
+//     e^X cos Y = 1 + X - Y^2 / 2 (the rest below 1E-80),
+//     e^X sin Y = Y + X Y - Y^3 / 6 (the rest below 1E-81).
+// S2 and S3 are cut after the levels whose terms pass 1E-74, which leaves less than 1E-73.
+// A * 10^63 is in words of 18, whose first word is zero and second below 10^7; q holds the
+// digit counts of every level.
+Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables& t) {
+    assert(angle[0] == 0 && angle[1] < 10000000);
+    // S1 * 10^63 = A * 10^63 less its last five digits, a binary integer of three limbs
+    const uint64_t low = angle[3] - angle[3] % 100000;
+    uint64_t m[3], high;
+    m[0] = mul_wide(angle[1], WORD_BASE, &high);
+    uint64_t carry = 0;
+    m[0] = binary::add_carry(m[0], angle[2], &carry);
+    m[1] = high + carry;  // angle[1] * 10^18 + angle[2] < 2^84
+    uint64_t m2_high;
+    const uint64_t m1_low = mul_wide(m[1], WORD_BASE, &m2_high);
+    m[0] = mul_wide(m[0], WORD_BASE, &high);
+    carry = 0;
+    m[1] = binary::add_carry(m1_low, high, &carry);
+    m[2] = m2_high + carry;
+    carry = 0;
+    m[0] = binary::add_carry(m[0], low, &carry);
+    m[1] = binary::add_carry(m[1], 0, &carry);
+    m[2] += carry;
+    // S1 * 2^254 = M * 2^464 / 10^63 / 2^210
+    uint64_t p[3 + kLimbs];
+    mul_limbs<3, kLimbs>(m, t.inverse_e63, p);
+    Fixed s1{};
+    for (int i = 0; i < 3; ++i) s1.w[i] = (p[i + 3] >> 18) | (p[i + 4] << 46);
+
+    // S2 and S3 from the digit counts q_k of levels 21 ... 36
+    uint64_t s2[2] = {0, 0}, s3 = 0;
+    for (int k = kHighLevel; k <= kSquareSumLast; ++k) {
+        uint64_t add[2], high_word;
+        add[0] = mul_wide(q[k], t.square[k - kHighLevel][0], &high_word);
+        add[1] = q[k] * t.square[k - kHighLevel][1] + high_word;
+        add_to<2>(s2, add);
+        if (k <= kCubeSumLast) s3 += q[k] * t.cube[k - kHighLevel];
+    }
+    // Y = S1 - S3 / 3
+    Fixed y = s1;
+    const uint64_t third[kLimbs] = {s3 / 3, 0, 0, 0};
+    sub_from<kLimbs>(y.w, third);
+    const Fixed y2 = mul(y, y);   // below 2^122
+    const Fixed y3 = mul(y2, y);  // below 2^56
+    const Fixed s2f = {{s2[0], s2[1], 0, 0}};
+    const Fixed xy = mul(y, s2f);  // Y * S2, below 2^52
+    Complex f = one();
+    const uint64_t half_s2[kLimbs] = {(s2[0] >> 1) | (s2[1] << 63), s2[1] >> 1, 0, 0};
+    const uint64_t half_y2[kLimbs] = {(y2.w[0] >> 1) | (y2.w[1] << 63), y2.w[1] >> 1, 0, 0};
+    add_to<kLimbs>(f.re.w, half_s2);
+    sub_from<kLimbs>(f.re.w, half_y2);
+    f.im = y;
+    const uint64_t half_xy[kLimbs] = {xy.w[0] >> 1, 0, 0, 0};
+    const uint64_t sixth_y3[kLimbs] = {y3.w[0] / 6, 0, 0, 0};
+    add_to<kLimbs>(f.im.w, half_xy);
+    sub_from<kLimbs>(f.im.w, sixth_y3);
+    return f;
+}
+
+// The decimal words of floor(x * 10^(first + 54)) for x = X * 2^-254: the first word from
+// x * 10^first, then three words of 18 digits, each from the fraction left times 10^18.
+// Returns the top 64 bits of the fraction that remains.
+uint64_t to_words(const Fixed& x, uint64_t first_scale, uint64_t* words) {
+    uint64_t f[kLimbs];
+    for (int i = 0; i < kLimbs; ++i) f[i] = x.w[i];
+    for (int j = 0; j < 4; ++j) {
+        const uint64_t c = j == 0 ? first_scale : WORD_BASE;
+        uint64_t p[kLimbs + 1];
+        mul_limbs<kLimbs, 1>(f, &c, p);
+        words[j] = (p[3] >> 62) | (p[4] << 2);
+        for (int i = 0; i < 3; ++i) f[i] = p[i];
+        f[3] = p[3] & kFractionMask;
+    }
+    return (f[3] << 2) | (f[2] >> 62);
+}
+
+// a < b for N-word values.
+template <int N>
+inline bool words_less(const uint64_t* a, const uint64_t* b) {
+    for (int i = 0; i < N; ++i) {
+        if (a[i] != b[i]) return a[i] < b[i];
+    }
+    return false;
+}
+
+// The steps of one level, as many as its trials take: the largest q <= 9 with q E_k <= A, by a
+// binary search over the multiples, then A -= q E_k. The same count and remainder as the
+// trials one by one, since every trial that is taken leaves A - E_k >= 0.
+uint8_t level_count(uint64_t* angle, const uint64_t (*multiple)[ATAN_STEP_WORDS]) {
+    int q = 0;
+    for (int step = 8; step > 0; step /= 2) {
+        if (q + step <= 9 && !words_less<ATAN_STEP_WORDS>(angle, multiple[q + step])) q += step;
+    }
+    words_sub<ATAN_STEP_WORDS>(angle, multiple[q]);
+    return static_cast<uint8_t>(q);
+}
+
+constexpr int kExactDigits = 62;  // a step cuts nothing while the running digit sum stays here
+
+// The steps that may cut (n) and, for the bound on H, the sum over them of 10^(19 - k) (a
+// unit for the levels beyond 19): sum 10^-(k-1) <= weight * 10^-18.
+struct CutSteps {
+    int n;
+    uint64_t weight;
+};
+
+CutSteps cut_steps(const uint8_t* q) {
+    CutSteps c{0, 0};
+    int digits = 0;
+    uint64_t scale = 10000000000000000000ull;  // 10^(19 - k) for k = 0
+    for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
+        const int steps = q[k];
+        if (k > 0 && steps > 0) {
+            int exact = digits >= kExactDigits ? 0 : (kExactDigits - digits) / k;
+            if (exact > steps) exact = steps;
+            const int cut = steps - exact;
+            c.n += cut;
+            c.weight += static_cast<uint64_t>(cut) * (scale ? scale : 1);
+            digits += k * steps;
+            if (digits > 1000) digits = 1000;
+        }
+        scale /= 10;
+    }
+    return c;
+}
+
+}  // namespace
+
+// tan_engine_product: see circular_internal.h and the top of this file.
+bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
+    const int e = rec_exp(r);
+    assert(!rec_is_zero(r) && e <= 0 && e >= -3);
+    const ProductTables& t = product_tables();
+
+    uint64_t angle[ATAN_STEP_WORDS];
+    words_from_digits<ATAN_STEP_WORDS>(angle, rec_mant(r), 0, MANTISSA_DIGITS);
+    words_shift_left<ATAN_STEP_WORDS>(angle, angle, 6 + e);  // A * 10^63
+    if (angle[0] >= 1570100000) return false;                // the bound needs r below 1.5701
+
+    // the digit counts: trials on A for the levels 0 ... 20, A's digits from level 21 on
+    uint8_t q[ATAN_STEP_LEVELS];
+    for (int k = 0; k < kTableLevels; ++k) q[k] = level_count(angle, t.multiple[k]);
+    {
+        uint64_t d1 = angle[1], d2 = angle[2], d3 = angle[3] / 100000;
+        for (int k = 27; k >= 21; --k, d1 /= 10) q[k] = static_cast<uint8_t>(d1 % 10);
+        for (int k = 45; k >= 28; --k, d2 /= 10) q[k] = static_cast<uint8_t>(d2 % 10);
+        for (int k = 58; k >= 46; --k, d3 /= 10) q[k] = static_cast<uint8_t>(d3 % 10);
+    }
+    if (q[0] > kMaxFirst || q[1] > kMaxSecond) return false;
+
+    Complex z = t.first[q[0]][q[1]];
+    for (int k = 2; k < kTableLevels; ++k) {
+        if (q[k]) z = mul(z, t.level[k][q[k]]);
+    }
+    z = mul(z, high_factor(angle, q, t));
+
+    const CutSteps cut = cut_steps(q);
+    // H read down to its 61st fraction digit: certain when floor(x * 10^61) is the same for
+    // every x in [Im P - s, Im P + s + b], s = 2^-226 and b the bound above. In units of the
+    // fraction's top 64 bits, s * 10^61 is below 2^42 and b * 10^61 below 2 weight.
+    uint64_t sine[ATAN_STEP_WORDS], cosine[ATAN_STEP_WORDS];
+    const uint64_t f = to_words(z.im, 10000000, sine);  // H * 10^61
+    constexpr uint64_t kSlack = uint64_t{1} << 42;
+    if (f < kSlack || cut.weight > (uint64_t{1} << 61)) return false;
+    if (f >= ~uint64_t{0} - kSlack - 2 * cut.weight) return false;
+
+    // G cut to 58 digits: G * 10^62 lies in [I, I + 1 + n + ceil(n / 16)] for I = floor(Re P *
+    // 10^62), since 1.036 n + s * 10^62 < n + ceil(n / 16) + 1; certain when no carry from
+    // that span reaches the 58th digit.
+    to_words(z.re, 100000000, cosine);  // G * 10^62
+    const int digits = words_digit_count<ATAN_STEP_WORDS>(cosine);
+    const int dropped = digits - MANTISSA_DIGITS;
+    if (dropped < 1) return false;
+    const uint64_t span = 1 + cut.n + (cut.n + 15) / 16;
+    const Pow10Divisor& d = POW10_DIVISORS.by_places[dropped];
+    const uint64_t below = cosine[3] - word_div_by_places(cosine[3], d) * d.pow;
+    if (below + span >= d.pow) return false;
+
+    words_to_record<ATAN_STEP_WORDS>(sine, 61, h);
+    words_to_record<ATAN_STEP_WORDS>(cosine, 62, g);
+    return true;
+}
+
+}  // namespace bcd58::detail
