@@ -83,6 +83,12 @@ int rec_exp(const BcdNumber* x);
 // Sets bytes 1, 2 and FLAG_EXP_NEG from e, |e| <= 9999 (FLAG_EXP_NEG cleared for e = 0).
 void rec_set_exp(BcdNumber* x, int e);
 
+// dst = the value of the literal chars[0, length), the record that bcd_text_pack makes of its
+// bcd_text_normalize form. Returns true when the exponent of its first significant digit lay
+// outside -9999 ... +9999 and was clamped to that bound, the digits kept (1e10000 reads as
+// 1E+9999); false for every literal in range and for a zero.
+bool text_literal(const char* chars, std::size_t length, BcdNumber* dst);
+
 // True when every nibble of bytes 1 ... 31 (exponent and mantissa) is a decimal digit 0 ... 9;
 // the flag byte is not looked at.
 #if defined(__SSE2__) && !defined(BCD58_NO_SIMD)

@@ -79,6 +79,7 @@ struct Literal {
     bool significant;  // a digit 1 ... 9 was found; otherwise the literal is zero
     bool negative;
     int exponent;  // -9999 ... +9999, when significant
+    bool clamped;  // the exponent lay beyond that range and was clamped
 };
 
 // The walk of bcd_text_normalize over any length of text.
@@ -134,11 +135,13 @@ void walk(const char* chars, std::size_t length, Literal* lit) {
     lit->significant = have_first;
     lit->negative = negative;
     lit->exponent = 0;
+    lit->clamped = false;
     if (!have_first) return;
     long long value = i < length ? read_exponent_value(chars + i + 1, length - i - 1) : 0;
     if (!have_point) point = i;
     if (point > first) --point;
     long long e = value + (saturated(point) - saturated(first));
+    lit->clamped = e > EXPONENT_LIMIT || e < -EXPONENT_LIMIT;
     if (e > EXPONENT_LIMIT) e = EXPONENT_LIMIT;
     if (e < -EXPONENT_LIMIT) e = -EXPONENT_LIMIT;
     lit->exponent = static_cast<int>(e);
@@ -166,12 +169,13 @@ void normalize(const char* chars, std::size_t length, char* text) {
 // The record of text[0, length): bcd_text_pack of its normalized form, built directly. The
 // form always has a non-zero first digit when it has a significant digit at all, and its
 // exponent carries a "-" exactly when it is negative.
-void literal_record(const char* chars, std::size_t length, BcdNumber* dst) {
+// Returns whether the exponent was clamped.
+bool literal_record(const char* chars, std::size_t length, BcdNumber* dst) {
     Literal lit;
     walk(chars, length, &lit);
     if (!lit.significant) {
         *dst = K_ZERO;
-        return;
+        return false;
     }
     BcdNumber r;
     const int e = lit.exponent;
@@ -196,6 +200,7 @@ void literal_record(const char* chars, std::size_t length, BcdNumber* dst) {
     }
     std::memcpy(rec_mant(&r), packed, MANTISSA_BYTES);
     *dst = r;
+    return lit.clamped;
 }
 
 // True when text is in the 66-character form: signs at 0 and 61, "." at 2, "E" at 60, digits
@@ -247,6 +252,10 @@ bool read_token(char* text) {
 }
 
 }  // namespace
+
+bool text_literal(const char* chars, std::size_t length, BcdNumber* dst) {
+    return literal_record(chars, length, dst);
+}
 
 }  // namespace bcd58::detail
 

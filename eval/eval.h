@@ -83,14 +83,32 @@ const char* function_name_at(int i);
 
 // ---- Evaluation ----
 // Evaluates the NUL-terminated text. Returns the status; result is written in every case (the
-// value on success, zero on failure) and error_pos on failure only: one less than the index of
-// the first non-blank character after the token at which the failure was found. On success
-// the value is also stored as "ans". Nesting deeper than EVAL_MAX_DEPTH parentheses or calls
-// is a syntax error.
+// value on success, zero on failure) and error_pos on failure only: the index of the first
+// character of the token at which the failure was found, or the length of the text when it was
+// found at the end of the text. That token is the current one when the failure is found, except
+// that a zero divisor is placed at its "/" or "%", a wrong argument count at the function's
+// name and a full variable table at the assigned name ("5/0" gives 1, "Sin(1,2)" 0, "2+" 2, an
+// empty text 0). On success the value is also stored as "ans". Nesting deeper than
+// EVAL_MAX_DEPTH parentheses or calls is a syntax error.
 int eval_expression(const char* text, BcdNumber* result, int* error_pos);
 // The same over exactly length characters of text, which need not be NUL-terminated; a NUL
 // among them is a stray character (a syntax error) rather than the end of the text.
 int eval_expression_n(const char* text, int length, BcdNumber* result, int* error_pos);
+
+// What an evaluation tells besides its status and value, for a diagnostic that marks a token.
+struct EvalDetail {
+    int error_pos;     // on failure: as error_pos above
+    int error_length;  // on failure: the length of that token, 0 at the end of the text
+    // On success: the number literals whose exponent lay outside -9999 ... +9999, each read
+    // with its exponent clamped to that bound and its digits kept (1e10000 is 1E+9999), and
+    // where the first of them stands (the index of its first character and its length).
+    int clamped_count;
+    int clamped_pos;
+    int clamped_length;
+};
+// eval_expression_n that fills detail in every case (the fields that do not apply are left
+// untouched, except clamped_count, which a failure sets to 0).
+int eval_expression_detail(const char* text, int length, BcdNumber* result, EvalDetail* detail);
 constexpr int EVAL_MAX_DEPTH = 1000;
 
 #endif

@@ -11,9 +11,14 @@
 // Each level receives its caller's result record and returns a status; the first non-zero
 // status travels unchanged to eval_expression. Operators are recognised by the first character
 // of the current token. Every local record starts as zero, and nothing is allocated.
+//
+// A failure is placed at a token: by default the current one when the failure is found (the
+// end of the text counts as a token of length 0); a zero divisor at its "/" or "%", a wrong
+// argument count at the function's name, a full variable table at the assigned name.
 #include <climits>
 #include <cstring>
 
+#include "bcd/record.h"
 #include "eval/eval_internal.h"
 
 using namespace bcd58::detail;
@@ -38,6 +43,22 @@ namespace {
 thread_local int NestingDepth = 0;
 thread_local bool ConstantsFilled = false;
 
+// The token a failure is placed at, when it is not the current token: set by blame just before
+// the failure is returned; null otherwise.
+thread_local const char* BlameStart = nullptr;
+thread_local int BlameLength = 0;
+
+// Literals of the text being evaluated whose exponent was clamped, and the first of them.
+thread_local int ClampedCount = 0;
+thread_local const char* ClampedStart = nullptr;
+thread_local int ClampedLength = 0;
+
+int blame(const char* start, int length, int status) {
+    BlameStart = start;
+    BlameLength = length;
+    return status;
+}
+
 constexpr int MAX_ARGUMENTS = 4;  // a call parses at most four arguments
 
 int parse_assignment(BcdNumber* result);
@@ -49,10 +70,14 @@ char token_first() {
 // The value of the current number token: the whole literal as it stands in the text, exactly
 // what bcd_from_text gives for it, whatever its length (the token buffer holds a cut copy).
 // The literal consists of characters bcd_from_text accepts, so its prefix rule takes it all.
+// A literal whose exponent is clamped is counted, and the first one kept for the report.
 void number_value(BcdNumber* result) {
-    char form[BCD_TEXT_SIZE];
-    bcd_text_normalize(Scanner.token_start, Scanner.token_length, form);
-    bcd_text_pack(form, result);
+    const int length = Scanner.token_length;
+    if (!text_literal(Scanner.token_start, static_cast<std::size_t>(length), result)) return;
+    if (ClampedCount++ == 0) {
+        ClampedStart = Scanner.token_start;
+        ClampedLength = length;
+    }
 }
 
 // A call: the current token is a name in function_table and "(" follows it. Parses one to four
@@ -60,6 +85,8 @@ void number_value(BcdNumber* result) {
 // operation. All arguments are evaluated, assignments included, before the count is checked.
 int parse_call(const FunctionEntry* entry, BcdNumber* result) {
     BcdNumber arguments[MAX_ARGUMENTS] = {};
+    const char* name_start = Scanner.token_start;
+    const int name_length = Scanner.token_length;
     scan_token();  // the "("
     int n = 0;
     for (;;) {
@@ -74,7 +101,7 @@ int parse_call(const FunctionEntry* entry, BcdNumber* result) {
     // A "," after the fourth argument lands here too.
     if (token_first() != ')') return EVAL_UNBALANCED_PAREN;
     scan_token();
-    if (n != entry->arg_count) return EVAL_WRONG_ARG_COUNT;
+    if (n != entry->arg_count) return blame(name_start, name_length, EVAL_WRONG_ARG_COUNT);
     BcdNumber value = K_ZERO;
     if (n == 1) {
         entry->one_arg_op(&arguments[0], &value);
@@ -170,7 +197,8 @@ int parse_product(BcdNumber* result) {
     int status = parse_power(result);
     if (status != EVAL_OK) return status;
     while (token_first() == '*' || token_first() == '/' || token_first() == '%') {
-        char op = token_first();
+        const char* op_at = Scanner.token_start;
+        const char op = *op_at;
         scan_token();
         BcdNumber rhs = K_ZERO;
         status = parse_power(&rhs);
@@ -181,7 +209,7 @@ int parse_product(BcdNumber* result) {
         } else {
             if (bcd_cmp(&rhs, &K_ZERO) == 0) {
                 bcd_zero(result);
-                return EVAL_DIVIDE_BY_ZERO;
+                return blame(op_at, 1, EVAL_DIVIDE_BY_ZERO);
             }
             if (op == '/') {
                 bcd_div(result, &rhs, &value);
@@ -221,7 +249,9 @@ int parse_assignment(BcdNumber* result) {
     if (Scanner.token_kind != TOKEN_NAME || scan_peek() != '=') return parse_sum(result);
     char name[NAME_SIGNIFICANT + 1];
     std::memcpy(name, Scanner.token_text, sizeof name);  // token_text holds at most 20 here
-    scan_token();                                        // the "="
+    const char* name_start = Scanner.token_start;
+    const int name_length = Scanner.token_length;
+    scan_token();  // the "="
     scan_token();
     if (Scanner.token_at_end) {
         var_delete(name);
@@ -229,18 +259,22 @@ int parse_assignment(BcdNumber* result) {
     }
     int status = parse_sum(result);
     if (status != EVAL_OK) return status;
-    return var_assign(name, result) ? EVAL_OK : EVAL_TOO_MANY_VARIABLES;
+    if (var_assign(name, result)) return EVAL_OK;
+    return blame(name_start, name_length, EVAL_TOO_MANY_VARIABLES);
 }
 
-int fail(int status, BcdNumber* result, int* error_pos) {
-    *error_pos = scan_index() - 1;
+int fail(int status, BcdNumber* result, EvalDetail* detail) {
+    const char* start = BlameStart != nullptr ? BlameStart : Scanner.token_start;
+    detail->error_pos = static_cast<int>(start - Scanner.scan_start);
+    detail->error_length = BlameStart != nullptr ? BlameLength : Scanner.token_length;
+    detail->clamped_count = 0;
     bcd_zero(result);
     return status;
 }
 
 }  // namespace
 
-int eval_expression_n(const char* text, int length, BcdNumber* result, int* error_pos) {
+int eval_expression_detail(const char* text, int length, BcdNumber* result, EvalDetail* detail) {
     if (text == nullptr) length = 0;  // a missing text is an empty one
     if (!ConstantsFilled) {
         bcd_copy(&K_PI, &builtin_constants[1].value);
@@ -249,18 +283,32 @@ int eval_expression_n(const char* text, int length, BcdNumber* result, int* erro
     }
     bcd_zero(result);
     NestingDepth = 0;
+    BlameStart = nullptr;
+    ClampedCount = 0;
     scan_reset(text, length);
     scan_token();
-    if (Scanner.token_at_end) return fail(EVAL_EMPTY_EXPRESSION, result, error_pos);
+    if (Scanner.token_at_end) return fail(EVAL_EMPTY_EXPRESSION, result, detail);
     int status = parse_assignment(result);
-    if (status != EVAL_OK) return fail(status, result, error_pos);
+    if (status != EVAL_OK) return fail(status, result, detail);
     if (!Scanner.token_at_end) {
         char c = token_first();
         return fail(c == ')' || c == '(' ? EVAL_UNBALANCED_PAREN : EVAL_SYNTAX_ERROR, result,
-                    error_pos);
+                    detail);
+    }
+    detail->clamped_count = ClampedCount;
+    if (ClampedCount > 0) {
+        detail->clamped_pos = static_cast<int>(ClampedStart - Scanner.scan_start);
+        detail->clamped_length = ClampedLength;
     }
     bcd_copy(result, &builtin_constants[0].value);
     return EVAL_OK;
+}
+
+int eval_expression_n(const char* text, int length, BcdNumber* result, int* error_pos) {
+    EvalDetail detail;
+    const int status = eval_expression_detail(text, length, result, &detail);
+    if (status != EVAL_OK) *error_pos = detail.error_pos;
+    return status;
 }
 
 int eval_expression(const char* text, BcdNumber* result, int* error_pos) {
@@ -268,7 +316,7 @@ int eval_expression(const char* text, BcdNumber* result, int* error_pos) {
     // Positions are ints; a text too long to index is refused before anything is read.
     if (length > static_cast<size_t>(INT_MAX)) {
         bcd_zero(result);
-        *error_pos = INT_MAX;
+        *error_pos = 0;
         return EVAL_SYNTAX_ERROR;
     }
     return eval_expression_n(text, static_cast<int>(length), result, error_pos);

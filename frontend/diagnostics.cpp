@@ -3,50 +3,123 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <ostream>
 
-#include "eval/eval.h"
+#include "frontend/help.h"
 
 namespace {
 
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
+// ASCII letters compared without their case, independent of the locale.
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_but_case(const char* a, const std::string& b) {
+    if (std::strlen(a) != b.size()) return false;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
 }
 
 }  // namespace
 
-int error_column(const char* text, int length, int error_pos) {
-    if (length <= 0 || error_pos < 0) return 1;
-    int p = error_pos < length ? error_pos : length - 1;
-    while (p > 0 && is_blank(text[p])) --p;
-    return p + 1;
+int mark_column(int length, int pos) {
+    if (pos < 0) return 1;
+    return (pos < length ? pos : length) + 1;
 }
 
-bool stderr_is_terminal() {
-    return isatty(STDERR_FILENO) == 1;
+std::string caret_line(const char* text, int length, int pos, int mark_length) {
+    std::string line;
+    const int start = mark_column(length, pos) - 1;
+    for (int i = 0; i < start; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\t')
+            line += '\t';
+        else if ((c & 0xC0) != 0x80)  // a UTF-8 continuation byte shares its character's column
+            line += ' ';
+    }
+    line += '^';
+    for (int i = start + 1; i < start + mark_length && i < length; ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) line += '~';
+    }
+    return line;
 }
 
-void write_eval_failure(std::ostream& err, const char* prefix, const char* text, int length,
-                        int status, int error_pos, bool show_line) {
-    const char* message =
-        status > 0 && status < EVAL_STATUS_COUNT ? eval_messages[status] : "Evaluation failed";
-    err << prefix << message;
-    if (status == EVAL_EMPTY_EXPRESSION) {
-        err << '\n';
+void write_marked(std::ostream& err, const std::string& prefix, const std::string& message,
+                  const std::string& hint, const char* text, int length, int pos, int mark_length,
+                  Placement how) {
+    if (how == Placement::UnderInput) {
+        err << std::string(SESSION_PROMPT_WIDTH, ' ') << caret_line(text, length, pos, mark_length)
+            << '\n'
+            << prefix << message << hint << '\n';
         return;
     }
-    const int column = error_column(text, length, error_pos);
-    err << " at column " << column << '\n';
-    if (!show_line) return;
+    err << prefix << message << " at column " << mark_column(length, pos) << hint << '\n';
+    if (how == Placement::Column) return;
     // The line as typed, each character in its own column: a tab stays a tab in both lines, so
     // the caret lines up under it; other control characters show as "?".
     for (int i = 0; i < length; ++i) {
         unsigned char c = static_cast<unsigned char>(text[i]);
         err << (c == '\t' || c >= 0x20 ? static_cast<char>(c) : '?');
     }
-    err << '\n';
-    for (int i = 0; i + 1 < column; ++i) err << (i < length && text[i] == '\t' ? '\t' : ' ');
-    err << "^\n";
+    err << '\n' << caret_line(text, length, pos, mark_length) << '\n';
+}
+
+void write_eval_failure(std::ostream& err, const std::string& prefix, const char* text, int length,
+                        int status, const EvalDetail& detail, Placement how) {
+    const char* message =
+        status > 0 && status < EVAL_STATUS_COUNT ? eval_messages[status] : "Evaluation failed";
+    if (status == EVAL_EMPTY_EXPRESSION) {
+        err << prefix << message << '\n';
+        return;
+    }
+    write_marked(err, prefix, message, "", text, length, detail.error_pos, detail.error_length,
+                 how);
+}
+
+bool name_hint(const char* text, int status, const EvalDetail& detail, std::string* message,
+               std::string* hint) {
+    if (status != EVAL_NO_SUCH_FUNCTION && status != EVAL_NO_SUCH_VARIABLE) return false;
+    const std::string name(text + detail.error_pos, static_cast<std::size_t>(detail.error_length));
+    const char* found = nullptr;
+    const char* call = nullptr;  // a function where a variable was looked for
+    if (status == EVAL_NO_SUCH_VARIABLE) {
+        for (const NamedValue& v : user_variables)
+            if (v.name[0] != '\0' && found == nullptr && same_but_case(v.name, name))
+                found = v.name;
+        for (const NamedValue* c = builtin_constants; c->name[0] != '\0' && found == nullptr; ++c)
+            if (same_but_case(c->name, name)) found = c->name;
+    }
+    for (int i = 0; i < function_help_count && found == nullptr; ++i) {
+        if (!same_but_case(function_help[i].name, name)) continue;
+        found = function_help[i].name;
+        if (status == EVAL_NO_SUCH_VARIABLE) call = function_help[i].call;
+    }
+    if (found == nullptr) return false;
+    *message = "Unknown name " + name;
+    *hint = std::string("; did you mean ") + (call != nullptr ? call : found) + "?";
+    return true;
+}
+
+void write_clamped_note(std::ostream& err, const std::string& prefix, const char* text, int length,
+                        const EvalDetail& detail, Placement how) {
+    // The literal itself tells the bound: its value has the clamped exponent.
+    const std::string literal(text + detail.clamped_pos,
+                              static_cast<std::size_t>(detail.clamped_length));
+    BcdNumber value;
+    bcd_from_text(literal.c_str(), &value);
+    std::string message = "Exponent out of range";
+    std::string rest =
+        std::string(", clamped to ") + ((value.bytes[0] & FLAG_EXP_NEG) != 0 ? "-9999" : "+9999");
+    if (detail.clamped_count > 1)
+        rest += " (" + std::to_string(detail.clamped_count) + " numbers clamped)";
+    write_marked(err, prefix, message, rest, text, length, detail.clamped_pos,
+                 detail.clamped_length, how);
+}
+
+bool stderr_is_terminal() {
+    return isatty(STDERR_FILENO) == 1;
 }
 
 const char* flag_message(const BcdNumber& value) {

@@ -7,7 +7,8 @@
 // standard error for each failure or flagged value. Ends early at a line beginning with "0" or
 // at the end of input. Returns the exit status: 0, or 1 when writing standard output failed
 // (closed, full, an I/O error), which it reports as "bcd58: write error: " and the cause in one
-// line on standard error, stopping at once.
+// line on standard error, stopping at once, or when reading standard input failed, reported
+// as "bcd58: read error: " and the cause.
 int run_dialogue();
 
 #endif

@@ -1,13 +1,22 @@
-// bcd58-eval: expressions from the command line or from standard input, one result per line.
+// bcd58-eval: expressions from the command line or from standard input, one result per line;
+// at a terminal without arguments, an interactive session.
 //
 // No prompts and no limit on the number of expressions. A line of standard input may hold up
 // to kMaxLine characters (a longer one is refused as a failure); blank lines and lines whose first
-// non-blank character is "#" are skipped. A result is printed in the 66-character form, or with
-// --digits N significant digits (bcd_format_sci) or --fixed N decimals (bcd_format_fixed). A failed
-// evaluation, and a value carrying FLAG_ERROR (an argument outside a function's domain: its value
-// is no answer), print no result but one diagnostic on standard error and make the exit status 1; a
-// saturated value (FLAG_OVERFLOW alone) is printed and noted on standard error as "Overflow"
-// without failing.
+// non-blank character is "#" are skipped. A result is printed in the 66-character form, or plain
+// (format_plain), with --digits N significant digits (bcd_format_sci) or --fixed N decimals
+// (format_fixed). A failed evaluation, and a value carrying FLAG_ERROR (an argument outside a
+// function's domain: its value is no answer), print no result (an empty line with --align) but
+// one diagnostic on standard error and make the exit status 1; a saturated value (FLAG_OVERFLOW
+// alone) is printed and noted on standard error as "Overflow" without failing, and so is a
+// number literal beyond the exponent range, read with its exponent clamped. A failed read of
+// standard input is reported as "bcd58-eval: read error: <cause>" with exit status 1.
+//
+// The session (standard input and output both terminals, no expression arguments): a prompt,
+// line editing, history and completion (frontend/line_input.h), results in the plain form
+// unless a form is chosen, the commands help, help NAME, quit and exit, and diagnostics as a
+// caret under the typed line and the message. It ends at Ctrl-D or quit, with status 0 unless
+// reading or writing failed.
 #include "frontend/script.h"
 
 #include <unistd.h>
@@ -19,10 +28,12 @@
 #include <cstring>
 #include <iostream>
 #include <string>
-#include <vector>
 
 #include "eval/eval.h"
 #include "frontend/diagnostics.h"
+#include "frontend/format.h"
+#include "frontend/help.h"
+#include "frontend/line_input.h"
 #include "frontend/output_check.h"
 
 namespace {
@@ -31,38 +42,47 @@ const char kProgram[] = "bcd58-eval";
 constexpr std::size_t kMaxLine = 65535;
 constexpr int kMaxFixedDecimals = 100000;
 
-const char kUsage[] =
+const char kUsageHead[] =
     "Usage: bcd58-eval [OPTION]... [EXPRESSION]...\n"
     "Evaluate each EXPRESSION, or else each line of standard input, with 58 significant\n"
-    "digits, and print one result per line.\n"
+    "digits, and print one result per line. At a terminal without an EXPRESSION, start an\n"
+    "interactive session (type help there).\n"
     "\n"
+    "  --plain      print an ordinary decimal, 0.25 or 1152921504606846976, when\n"
+    "               1E-10 <= |x| < 1E+20, else a short scientific form: 1E-20\n"
+    "  --full       print the 66-character form +1.414...176E+0000 (the default,\n"
+    "               except in a session, where --plain is)\n"
     "  --digits N   print N significant digits (1 ... 58): +1.4142E+0000\n"
-    "  --fixed N    print N decimals: +1.41 (the full form where that cannot show the value)\n"
+    "  --fixed N    print N decimals, for every value: +1.41, +0.00, +1000000.00\n"
+    "  --align      print an empty line for a failed expression or a skipped input line,\n"
+    "               so that output line k belongs to input line k\n"
     "  --help       show this help and exit\n"
     "  --version    show the version and exit\n"
     "  --           end of options; every later argument is an expression\n"
     "\n"
-    "Without --digits or --fixed a result is the 66-character form\n"
-    "+1.414213562373095048801688724209698078569671875376948073176E+0000.\n"
+    "Operators: + - * / % ^ ! ( ) and name = value; constants Pi, Log2, ans. Functions:\n";
+const char kUsageTail[] =
     "Variables and ans carry from one expression to the next (x = 2, then x^10).\n"
     "Blank input lines and lines beginning with # are skipped. Diagnostics go to standard\n"
-    "error. Exit status: 0 if every expression succeeded, 1 if any failed, 2 for a usage error.\n";
+    "error. Exit status: 0 if every expression succeeded, 1 if any failed, 2 for a usage error.\n"
+    "Full documentation: man bcd58-eval\n";
 
-enum class Format { Text, Digits, Fixed };
+enum class Format { Full, Plain, Digits, Fixed };
 
 struct Options {
-    Format format = Format::Text;
+    Format format = Format::Full;
+    bool format_chosen = false;
     int count = 0;
+    bool align = false;
     int first_expression = 0;  // index in argv; argc when none is given
 };
 
 struct Session {
     Options options;
-    std::vector<char> buffer;  // the formatted result
     bool failed = false;
     bool output_lost = false;
     int write_error = 0;  // errno of the first failed write
-    bool show_lines = false;
+    Placement placement = Placement::Column;
 };
 
 bool parse_count(const char* text, int low, int high, int* out) {
@@ -80,6 +100,12 @@ int usage_error(const char* what, const char* arg) {
     return 2;
 }
 
+void write_usage() {
+    std::cout << kUsageHead;
+    write_function_names(std::cout, 2, 78);
+    std::cout << kUsageTail;
+}
+
 // Reads the options; returns -1 to go on, or the exit status to end with.
 int parse_options(int argc, char** argv, Options* options) {
     int i = 1;
@@ -92,12 +118,21 @@ int parse_options(int argc, char** argv, Options* options) {
         // Only "--" and a long option name are options; "-2+3" is an expression.
         if (std::strncmp(arg, "--", 2) != 0 || arg[2] < 'a' || arg[2] > 'z') break;
         if (std::strcmp(arg, "--help") == 0) {
-            std::cout << kUsage;
+            write_usage();
             return output_ok(kProgram) ? 0 : 1;
         }
         if (std::strcmp(arg, "--version") == 0) {
             std::cout << kProgram << ' ' << bcd_version() << '\n';
             return output_ok(kProgram) ? 0 : 1;
+        }
+        if (std::strcmp(arg, "--plain") == 0 || std::strcmp(arg, "--full") == 0) {
+            options->format = arg[2] == 'p' ? Format::Plain : Format::Full;
+            options->format_chosen = true;
+            continue;
+        }
+        if (std::strcmp(arg, "--align") == 0) {
+            options->align = true;
+            continue;
         }
         const bool digits = std::strncmp(arg, "--digits", 8) == 0;
         const bool fixed = std::strncmp(arg, "--fixed", 7) == 0;
@@ -116,6 +151,7 @@ int parse_options(int argc, char** argv, Options* options) {
         if (!parse_count(value, digits ? 1 : 0, digits ? 58 : kMaxFixedDecimals, &count))
             return usage_error("invalid count", value);
         options->format = digits ? Format::Digits : Format::Fixed;
+        options->format_chosen = true;
         options->count = count;
     }
     options->first_expression = i;
@@ -127,42 +163,71 @@ void lose_output(Session* s) {
     s->output_lost = true;
 }
 
-const char* format(Session* s, const BcdNumber& value) {
-    char* out = s->buffer.data();
-    switch (s->options.format) {
-        case Format::Text:
-            bcd_to_text(out, &value);
-            break;
+std::string format(const Session& s, const BcdNumber& value) {
+    char text[BCD_TEXT_SIZE];
+    switch (s.options.format) {
+        case Format::Plain:
+            return format_plain(value);
         case Format::Digits:
-            bcd_format_sci(out, &value, s->options.count);
-            break;
+            bcd_format_sci(text, &value, s.options.count);
+            return text;
         case Format::Fixed:
-            bcd_format_fixed(out, &value, s->options.count);
+            return format_fixed(value, s.options.count);
+        case Format::Full:
             break;
     }
-    return out;
+    bcd_to_text(text, &value);
+    return text;
 }
 
-// Evaluates one expression; where names the argument or line in a diagnostic.
-void evaluate(Session* s, const char* text, int length, const std::string& where) {
+void write_line(Session* s, const std::string& text) {
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
+        std::fputc('\n', stdout) == EOF)
+        lose_output(s);
+}
+
+// Results are flushed before a diagnostic is written, so that both keep their order on a
+// terminal; a failed flush loses the output, errno then its cause.
+void flush_output(Session* s) {
+    if (std::fflush(stdout) != 0) lose_output(s);
+}
+
+// An input unit that yields no result: with --align its empty line.
+void no_result(Session* s) {
+    if (s->options.align) write_line(s, "");
+}
+
+// Evaluates one expression; prefix names the argument or line in a diagnostic.
+void evaluate(Session* s, const char* text, int length, const std::string& prefix) {
     BcdNumber result;
-    int error_pos = 0;
-    const int status = eval_expression_n(text, length, &result, &error_pos);
-    const std::string prefix = std::string(kProgram) + ": " + where + ": ";
+    EvalDetail detail;
+    const int status = eval_expression_detail(text, length, &result, &detail);
     if (status != EVAL_OK) {
-        write_eval_failure(std::cerr, prefix.c_str(), text, length, status, error_pos,
-                           s->show_lines);
+        no_result(s);
+        flush_output(s);
+        std::string message, hint;
+        if (name_hint(text, status, detail, &message, &hint))
+            write_marked(std::cerr, prefix, message, hint, text, length, detail.error_pos,
+                         detail.error_length, s->placement);
+        else
+            write_eval_failure(std::cerr, prefix, text, length, status, detail, s->placement);
         s->failed = true;
         return;
     }
     const char* flag = flag_message(result);
     if (result.bytes[0] & FLAG_ERROR) {
+        no_result(s);
+        flush_output(s);
+        if (detail.clamped_count > 0)
+            write_clamped_note(std::cerr, prefix, text, length, detail, s->placement);
         std::cerr << prefix << flag << '\n';
         s->failed = true;
         return;
     }
-    if (std::fputs(format(s, result), stdout) == EOF || std::fputc('\n', stdout) == EOF)
-        lose_output(s);
+    write_line(s, format(*s, result));
+    flush_output(s);
+    if (detail.clamped_count > 0)
+        write_clamped_note(std::cerr, prefix, text, length, detail, s->placement);
     if (flag != nullptr) std::cerr << prefix << flag << '\n';
 }
 
@@ -178,20 +243,28 @@ void evaluate_arguments(Session* s, int argc, char** argv) {
     for (int i = s->options.first_expression; i < argc && !s->output_lost; ++i) {
         const std::size_t length = std::strlen(argv[i]);
         const std::size_t int_max = static_cast<std::size_t>(INT_MAX);
-        evaluate(s, argv[i], static_cast<int>(length < int_max ? length : int_max),
-                 "argument " + std::to_string(i - s->options.first_expression + 1));
+        const std::string prefix = std::string(kProgram) + ": argument " +
+                                   std::to_string(i - s->options.first_expression + 1) + ": ";
+        evaluate(s, argv[i], static_cast<int>(length < int_max ? length : int_max), prefix);
     }
+}
+
+int read_error(int error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: read error: %s\n", kProgram, std::strerror(error != 0 ? error : EIO));
+    return 1;
 }
 
 // Each line of standard input, without its line end and a carriage return before it. The
 // result of each line is flushed at once, so that a program on the other end of a pipe can
-// read the answer before it writes the next line.
-void evaluate_lines(Session* s) {
+// read the answer before it writes the next line. Returns the errno of a failed read, else 0.
+int evaluate_lines(Session* s) {
     std::string line;
     for (long number = 1; !s->output_lost; ++number) {
         line.clear();
         bool too_long = false, any = false;
         int c;
+        errno = 0;
         while ((c = std::getchar()) != EOF) {
             any = true;
             if (c == '\n') break;
@@ -200,18 +273,85 @@ void evaluate_lines(Session* s) {
             else
                 too_long = true;
         }
+        if (c == EOF && std::ferror(stdin)) return errno != 0 ? errno : EIO;
         if (!any) break;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        const std::string where = "line " + std::to_string(number);
+        const std::string prefix =
+            std::string(kProgram) + ": line " + std::to_string(number) + ": ";
         if (too_long || line.size() > kMaxLine) {
-            std::cerr << kProgram << ": " << where << ": Line too long\n";
+            no_result(s);
+            flush_output(s);
+            std::cerr << prefix << "Line too long\n";
             s->failed = true;
             continue;
         }
-        if (is_blank_or_comment(line)) continue;
-        evaluate(s, line.data(), static_cast<int>(line.size()), where);
-        if (std::fflush(stdout) != 0) lose_output(s);
+        if (is_blank_or_comment(line)) {
+            no_result(s);
+        } else {
+            evaluate(s, line.data(), static_cast<int>(line.size()), prefix);
+        }
+        flush_output(s);
     }
+    return 0;
+}
+
+std::string trimmed(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos) return "";
+    return line.substr(first, line.find_last_not_of(" \t") - first + 1);
+}
+
+// A command of the session: help, help NAME, quit and exit. Returns true when the line was
+// one; *quit is set for quit and exit.
+bool session_command(const std::string& line, bool* quit) {
+    const std::string word = trimmed(line);
+    if (word == "quit" || word == "exit") {
+        *quit = true;
+        return true;
+    }
+    if (word == "help") {
+        write_overview(std::cout);
+        return true;
+    }
+    if (word.compare(0, 5, "help ") != 0 && word.compare(0, 5, "help\t") != 0) return false;
+    const std::string topic = trimmed(word.substr(5));
+    if (!write_topic(std::cout, topic.c_str())) {
+        std::cout.flush();
+        std::cerr << "No help for " << topic << "; help lists the functions and operators\n";
+    }
+    return true;
+}
+
+int run_session(Session* s) {
+    s->placement = Placement::UnderInput;
+    if (!s->options.format_chosen) s->options.format = Format::Plain;
+    std::cout << kProgram << ' ' << bcd_version()
+              << ": 58 significant digits. Type help for the functions, Ctrl-D to end.\n";
+    std::cout.flush();
+    line_input_open(SESSION_PROMPT);
+    std::string line;
+    int error = 0;
+    bool quit = false;
+    while (!quit && !s->output_lost) {
+        if (!line_input_read(&line, &error)) break;
+        if (trimmed(line).empty()) continue;
+        line_input_remember(line);
+        if (session_command(line, &quit)) {
+            std::cout.flush();
+            continue;
+        }
+        if (is_blank_or_comment(line)) continue;
+        evaluate(s, line.data(), static_cast<int>(line.size() < kMaxLine ? line.size() : kMaxLine),
+                 "");
+        std::cerr.flush();
+    }
+    line_input_close();
+    if (error != 0) return read_error(error);
+    // Ctrl-D leaves the cursor after the prompt: the shell's prompt starts on a line of its own.
+    if (!quit) std::cout << '\n';
+    std::cout.flush();
+    if (!output_ok(kProgram)) return 1;
+    return 0;
 }
 
 }  // namespace
@@ -220,16 +360,20 @@ int run_script(int argc, char** argv) {
     Session s;
     int done = parse_options(argc, argv, &s.options);
     if (done >= 0) return done;
-    s.buffer.resize(static_cast<std::size_t>(bcd_format_fixed_size(s.options.count)));
-    s.show_lines = stderr_is_terminal();
-    if (s.options.first_expression < argc)
+    s.placement = stderr_is_terminal() ? Placement::ColumnAndLine : Placement::Column;
+    const bool arguments = s.options.first_expression < argc;
+    if (!arguments && isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1)
+        return run_session(&s);
+    int error = 0;
+    if (arguments)
         evaluate_arguments(&s, argc, argv);
     else
-        evaluate_lines(&s);
+        error = evaluate_lines(&s);
     if (s.output_lost) {
         report_write_error(kProgram, s.write_error);
         return 1;
     }
     if (!output_ok(kProgram)) return 1;
+    if (error != 0) return read_error(error);
     return s.failed ? 1 : 0;
 }

@@ -15,7 +15,9 @@ constexpr int kUntouchedPos = -12345;
 struct Outcome {
     int status;
     BcdNumber value;
-    int error_pos;
+    int error_pos;     // on failure; kUntouchedPos on success
+    int error_length;  // on failure; kUntouchedPos on success
+    EvalDetail detail;
 };
 
 // The result record starts as garbage, so that a test can see it was written in every case.
@@ -23,8 +25,14 @@ inline Outcome eval(const std::string& text) {
     Outcome o;
     std::memset(o.value.bytes, 0x5A, sizeof o.value.bytes);
     o.error_pos = kUntouchedPos;
+    o.error_length = kUntouchedPos;
+    std::memset(&o.detail, 0x5A, sizeof o.detail);
     o.status =
-        eval_expression_n(text.data(), static_cast<int>(text.size()), &o.value, &o.error_pos);
+        eval_expression_detail(text.data(), static_cast<int>(text.size()), &o.value, &o.detail);
+    if (o.status != EVAL_OK) {
+        o.error_pos = o.detail.error_pos;
+        o.error_length = o.detail.error_length;
+    }
     return o;
 }
 

@@ -24,14 +24,23 @@ struct StatusCase {
     const char* text;
     int status;
     int error_pos;
+    int error_length;
 };
 
 void expect_failures(const StatusCase* cases, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        Outcome o = eval(cases[i].text);
-        EXPECT_EQ(o.status, cases[i].status) << '"' << cases[i].text << '"';
-        EXPECT_EQ(o.error_pos, cases[i].error_pos) << '"' << cases[i].text << '"';
-        EXPECT_BCD_SAME(o.value, K_ZERO) << '"' << cases[i].text << '"';
+        const std::string text = cases[i].text;
+        Outcome o = eval(text);
+        EXPECT_EQ(o.status, cases[i].status) << '"' << text << '"';
+        EXPECT_EQ(o.error_pos, cases[i].error_pos) << '"' << text << '"';
+        EXPECT_EQ(o.error_length, cases[i].error_length) << '"' << text << '"';
+        EXPECT_BCD_SAME(o.value, K_ZERO) << '"' << text << '"';
+        // The entry without the detail reports the same position.
+        int pos = kUntouchedPos;
+        BcdNumber value;
+        EXPECT_EQ(eval_expression_n(text.data(), static_cast<int>(text.size()), &value, &pos),
+                  cases[i].status);
+        EXPECT_EQ(pos, cases[i].error_pos) << '"' << text << '"';
     }
 }
 
@@ -141,64 +150,70 @@ TEST_F(EvalTest, EveryStatusCodeHasItsMessage) {
     for (int i = 0; i < EVAL_STATUS_COUNT; ++i) EXPECT_STREQ(eval_messages[i], expected[i]) << i;
 }
 
-// error_pos is one less than the index of the first non-blank character after the token at
-// which the failure was found.
+// A failure is placed at the first character of a token, with the token's length: the current
+// token when the failure is found (the end of the text is a token of length 0), or the operator
+// of a zero divisor, or the name of a call with a wrong argument count.
 TEST_F(EvalTest, FailuresGiveTheirStatusAndPosition) {
     const StatusCase cases[] = {
-        // Empty expression: nothing but blanks and tabs.
-        {"", EVAL_EMPTY_EXPRESSION, -1},
-        {"   ", EVAL_EMPTY_EXPRESSION, 2},
-        {"\t \t", EVAL_EMPTY_EXPRESSION, 2},
+        // Empty expression: nothing but blanks and tabs; placed at the end of the text.
+        {"", EVAL_EMPTY_EXPRESSION, 0, 0},
+        {"   ", EVAL_EMPTY_EXPRESSION, 3, 0},
+        {"\t \t", EVAL_EMPTY_EXPRESSION, 3, 0},
         // Syntax errors: a missing operand, or a token left over.
-        {"2+", EVAL_SYNTAX_ERROR, 1},
-        {"*2", EVAL_SYNTAX_ERROR, 0},
-        {"2 3", EVAL_SYNTAX_ERROR, 2},
-        {"2 = 3", EVAL_SYNTAX_ERROR, 3},
-        {"x == 5", EVAL_SYNTAX_ERROR, 4},
-        {"(,)", EVAL_SYNTAX_ERROR, 1},
-        {"--3", EVAL_SYNTAX_ERROR, 1},  // one prefix sign only
-        {"+-3", EVAL_SYNTAX_ERROR, 1},
-        {"3!!", EVAL_SYNTAX_ERROR, 2},  // one "!" only
-        {"3!^2", EVAL_SYNTAX_ERROR, 2},
-        {"2ex", EVAL_SYNTAX_ERROR, 2},  // "2e" is a number, "x" is left over
-        {"_x", EVAL_SYNTAX_ERROR, 0},   // a name cannot begin with "_"
-        {"2 $ 3", EVAL_SYNTAX_ERROR, 3},
-        {"  (", EVAL_SYNTAX_ERROR, 2},
-        {"2\r", EVAL_SYNTAX_ERROR, 1},  // only blanks and tabs are white space
-        {"Sin(x=)", EVAL_SYNTAX_ERROR, 6},
-        {"\xC3\xA9", EVAL_SYNTAX_ERROR, 0},  // bytes outside ASCII are stray characters
+        {"2+", EVAL_SYNTAX_ERROR, 2, 0},  // the end of the text
+        {"2+   ", EVAL_SYNTAX_ERROR, 5, 0},
+        {"*2", EVAL_SYNTAX_ERROR, 0, 1},
+        {"2 3", EVAL_SYNTAX_ERROR, 2, 1},
+        {"2 34", EVAL_SYNTAX_ERROR, 2, 2},
+        {"2 = 3", EVAL_SYNTAX_ERROR, 2, 1},
+        {"x == 5", EVAL_SYNTAX_ERROR, 3, 1},
+        {"(,)", EVAL_SYNTAX_ERROR, 1, 1},
+        {"--3", EVAL_SYNTAX_ERROR, 1, 1},  // one prefix sign only
+        {"+-3", EVAL_SYNTAX_ERROR, 1, 1},
+        {"3!!", EVAL_SYNTAX_ERROR, 2, 1},  // one "!" only
+        {"3!^2", EVAL_SYNTAX_ERROR, 2, 1},
+        {"2ex", EVAL_SYNTAX_ERROR, 2, 1},  // "2e" is a number, "x" is left over
+        {"1 2.5e+7", EVAL_SYNTAX_ERROR, 2, 6},
+        {"_x", EVAL_SYNTAX_ERROR, 0, 1},  // a name cannot begin with "_"
+        {"2 $ 3", EVAL_SYNTAX_ERROR, 2, 1},
+        {"  (", EVAL_SYNTAX_ERROR, 3, 0},
+        {"2\r", EVAL_SYNTAX_ERROR, 1, 1},  // only blanks and tabs are white space
+        {"Sin(x=)", EVAL_SYNTAX_ERROR, 6, 1},
+        {"\xC3\xA9", EVAL_SYNTAX_ERROR, 0, 1},  // bytes outside ASCII are stray characters
         // Unbalanced parentheses.
-        {"(2", EVAL_UNBALANCED_PAREN, 1},
-        {"2)", EVAL_UNBALANCED_PAREN, 1},
-        {"2(3)", EVAL_UNBALANCED_PAREN, 1},
-        {"(1+2))", EVAL_UNBALANCED_PAREN, 5},
-        {"Abs(1", EVAL_UNBALANCED_PAREN, 4},
-        {"Sin(1,2,3,4,5)", EVAL_UNBALANCED_PAREN, 11},  // the fifth argument is never parsed
-        // Division and remainder by zero.
-        {"5/0", EVAL_DIVIDE_BY_ZERO, 2},
-        {"5/(2-2)", EVAL_DIVIDE_BY_ZERO, 6},
-        {"5 / -0 + 1", EVAL_DIVIDE_BY_ZERO, 8},
-        {"7%0", EVAL_DIVIDE_BY_ZERO, 2},
-        {"7 % (3-3)", EVAL_DIVIDE_BY_ZERO, 8},
-        // Unknown names.
-        {"y", EVAL_NO_SUCH_VARIABLE, 0},
-        {"pi", EVAL_NO_SUCH_VARIABLE, 1},  // letter case matters
-        {"PI", EVAL_NO_SUCH_VARIABLE, 1},
-        {"Sin 2", EVAL_NO_SUCH_VARIABLE, 3},
-        {"1 + Sqrt", EVAL_NO_SUCH_VARIABLE, 7},
-        {"sin(1)", EVAL_NO_SUCH_FUNCTION, 2},  // no token consumed
-        {"Sine (1)", EVAL_NO_SUCH_FUNCTION, 4},
-        {"Sqr(4)", EVAL_NO_SUCH_FUNCTION, 2},  // no abbreviation matches
-        // Argument counts.
-        {"Sin(1,2)", EVAL_WRONG_ARG_COUNT, 7},
-        {"Hypot(3)", EVAL_WRONG_ARG_COUNT, 7},
-        {"ATan2(1)", EVAL_WRONG_ARG_COUNT, 7},
-        {"Sqrt(1,2)", EVAL_WRONG_ARG_COUNT, 8},
+        {"(2", EVAL_UNBALANCED_PAREN, 2, 0},
+        {"2)", EVAL_UNBALANCED_PAREN, 1, 1},
+        {"2(3)", EVAL_UNBALANCED_PAREN, 1, 1},
+        {"(1+2))", EVAL_UNBALANCED_PAREN, 5, 1},
+        {"Abs(1", EVAL_UNBALANCED_PAREN, 5, 0},
+        {"Sin(1,2,3,4,5)", EVAL_UNBALANCED_PAREN, 11, 1},  // the fifth argument is never parsed
+        // Division and remainder by zero: at the operator.
+        {"5/0", EVAL_DIVIDE_BY_ZERO, 1, 1},
+        {"5/(2-2)", EVAL_DIVIDE_BY_ZERO, 1, 1},
+        {"5 / -0 + 1", EVAL_DIVIDE_BY_ZERO, 2, 1},
+        {"7%0", EVAL_DIVIDE_BY_ZERO, 1, 1},
+        {"1/2 % (3-3)", EVAL_DIVIDE_BY_ZERO, 4, 1},
+        {"8/(1/2 - 0.5)", EVAL_DIVIDE_BY_ZERO, 1, 1},  // not the inner "/"
+        // Unknown names: the whole name, however long.
+        {"y", EVAL_NO_SUCH_VARIABLE, 0, 1},
+        {"pi", EVAL_NO_SUCH_VARIABLE, 0, 2},  // letter case matters
+        {"PI", EVAL_NO_SUCH_VARIABLE, 0, 2},
+        {"Sin 2", EVAL_NO_SUCH_VARIABLE, 0, 3},
+        {"1 + Sqrt", EVAL_NO_SUCH_VARIABLE, 4, 4},
+        {"abcdefghijklmnopqrstuvwxyz", EVAL_NO_SUCH_VARIABLE, 0, 26},
+        {"sin(1)", EVAL_NO_SUCH_FUNCTION, 0, 3},  // no token consumed
+        {"Sine (1)", EVAL_NO_SUCH_FUNCTION, 0, 4},
+        {"Sqr(4)", EVAL_NO_SUCH_FUNCTION, 0, 3},  // no abbreviation matches
+        // Argument counts: at the function's name.
+        {"Sin(1,2)", EVAL_WRONG_ARG_COUNT, 0, 3},
+        {"Hypot(3)", EVAL_WRONG_ARG_COUNT, 0, 5},
+        {"1 + ATan2(1)", EVAL_WRONG_ARG_COUNT, 4, 5},
+        {"Sqrt(Sqrt(1,2))", EVAL_WRONG_ARG_COUNT, 5, 4},
         // Missing arguments.
-        {"()", EVAL_MISSING_ARGUMENT, 1},
-        {"Sin()", EVAL_MISSING_ARGUMENT, 4},
-        {"ATan2(1,)", EVAL_MISSING_ARGUMENT, 8},
-        {"ATan2(,1)", EVAL_MISSING_ARGUMENT, 6},
+        {"()", EVAL_MISSING_ARGUMENT, 1, 1},
+        {"Sin()", EVAL_MISSING_ARGUMENT, 4, 1},
+        {"ATan2(1,)", EVAL_MISSING_ARGUMENT, 8, 1},
+        {"ATan2(,1)", EVAL_MISSING_ARGUMENT, 6, 1},
     };
     expect_failures(cases, sizeof cases / sizeof cases[0]);
 }
@@ -260,7 +275,7 @@ TEST_F(EvalTest, DeletionInsideParenthesesThenFailsOnTheMissingParenthesis) {
     ASSERT_EQ(eval("x = 5").status, EVAL_OK);
     Outcome o = eval("(x=");
     EXPECT_EQ(o.status, EVAL_UNBALANCED_PAREN);
-    EXPECT_EQ(o.error_pos, 2);
+    EXPECT_EQ(o.error_pos, 3);  // the end of the text
     EXPECT_EQ(eval("x").status, EVAL_NO_SUCH_VARIABLE);
 }
 
@@ -274,6 +289,38 @@ TEST_F(EvalTest, NumberTokensIncludeTheirExponent) {
             {"1e-5+1", "1.00001"},
         };
     expect_values(cases, sizeof cases / sizeof cases[0]);
+}
+
+// A literal beyond the exponent range keeps its digits with the exponent clamped, and the
+// evaluation says which literals were clamped.
+TEST_F(EvalTest, ClampedLiteralsAreCountedAndTheFirstIsPlaced) {
+    const struct {
+        const char* text;
+        const char* value;
+        int count, pos, length;
+    } cases[] = {
+        {"1e10000", "1e9999", 1, 0, 7},
+        {"-1.5E+12345", "-1.5e9999", 1, 1, 10},
+        {"12345e9996", "1.2345e9999", 1, 0, 10},  // the first digit's exponent is 10000
+        {"2 * 1e-10000 * 1e-10000", "0", 2, 4, 8},
+        {"1e-10000 * 1e10000", "1", 2, 0, 8},
+        {"Abs(x = 3e99999)", "3e9999", 1, 8, 7},
+        {"9.99e9999 + 1e-9999", "9.99e9999", 0, 0, 0},  // in range
+        {"0.01e-9997", "1e-9999", 0, 0, 0},
+        {"0e99999", "0", 0, 0, 0},  // zero has no exponent to clamp
+    };
+    for (const auto& c : cases) {
+        Outcome o = eval(c.text);
+        ASSERT_EQ(o.status, EVAL_OK) << c.text;
+        EXPECT_BCD(o.value, c.value) << c.text;
+        EXPECT_EQ(o.detail.clamped_count, c.count) << c.text;
+        if (c.count == 0) continue;
+        EXPECT_EQ(o.detail.clamped_pos, c.pos) << c.text;
+        EXPECT_EQ(o.detail.clamped_length, c.length) << c.text;
+    }
+    // A failure reports no literal, and the next text starts the count afresh.
+    EXPECT_EQ(eval("1e10000 +").detail.clamped_count, 0);
+    EXPECT_EQ(eval("1").detail.clamped_count, 0);
 }
 
 // Nesting is bounded, so that no text can exhaust the stack.
@@ -325,6 +372,6 @@ TEST_F(EvalTest, AMissingTextIsAnEmptyExpression) {
     BcdNumber result = num("1");
     int pos = kUntouchedPos;
     EXPECT_EQ(eval_expression(nullptr, &result, &pos), EVAL_EMPTY_EXPRESSION);
-    EXPECT_EQ(pos, -1);
+    EXPECT_EQ(pos, 0);
     EXPECT_BCD_SAME(result, K_ZERO);
 }

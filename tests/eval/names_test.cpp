@@ -93,7 +93,8 @@ TEST_F(EvalTest, FiftyVariablesFitAndAFiftyFirstNameIsRefused) {
 
     Outcome o = eval("v50 = 1");
     EXPECT_EQ(o.status, EVAL_TOO_MANY_VARIABLES);
-    EXPECT_EQ(o.error_pos, 6);
+    EXPECT_EQ(o.error_pos, 0);  // at the name
+    EXPECT_EQ(o.error_length, 3);
     EXPECT_BCD_SAME(o.value, K_ZERO);
     EXPECT_BCD(builtin_ans(), "49");
     EXPECT_EQ(eval("v50").status, EVAL_NO_SUCH_VARIABLE);

@@ -47,8 +47,18 @@ TEST_F(EvalTest, AnyTextGivesAStatusAndAConsistentResult) {
             EXPECT_BCD_SAME(builtin_ans(), o.value) << '"' << text << '"';
         } else {
             EXPECT_BCD_SAME(o.value, K_ZERO) << '"' << text << '"';
-            EXPECT_GE(o.error_pos, -1) << '"' << text << '"';
-            EXPECT_LT(o.error_pos, static_cast<int>(text.size())) << '"' << text << '"';
+            // The token lies within the text and begins on a character that is no blank; one
+            // of length 0 is the end of the text.
+            const int size = static_cast<int>(text.size());
+            EXPECT_GE(o.error_pos, 0) << '"' << text << '"';
+            EXPECT_GE(o.error_length, 0) << '"' << text << '"';
+            EXPECT_LE(o.error_pos + o.error_length, size) << '"' << text << '"';
+            if (o.error_length == 0) {
+                EXPECT_EQ(o.error_pos, size) << '"' << text << '"';
+            } else {
+                EXPECT_NE(text[o.error_pos], ' ') << '"' << text << '"';
+                EXPECT_NE(text[o.error_pos], '\t') << '"' << text << '"';
+            }
         }
         // Without a NUL, "=" or "ans", the text neither changes nor reads any state that it
         // changes, so both entries must agree.

@@ -166,6 +166,23 @@ TEST(Dialogue, AWriteFailureIsReportedWithStatusOne) {
     }
 }
 
+// A literal beyond the exponent range is read with its exponent clamped and its digits kept:
+// standard output shows that value as ever, standard error notes the literal and the bound.
+TEST(Dialogue, NotesClampedLiteralsOnStandardErrorOnly) {
+    expect_fixture("clamped_literals");
+}
+
+// Standard input that cannot be read (here a directory) is no end of input: the dialogue says
+// so and exits with status 1.
+TEST(Dialogue, AFailedReadIsReportedWithStatusOne) {
+    ProgramRun run = run_shell("'" BCD58_BINARY "' < /");
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "List available functions (y,n) ? ");
+    EXPECT_EQ(run.err, "bcd58: read error: Is a directory\n");
+}
+
+// Columns and carets mark the first character of the token; the end of the line is the column
+// after its last character.
 TEST(Dialogue, ReportsOneBasedColumnsOnStandardErrorOnly) {
     expect_fixture("columns");
 }

@@ -1,8 +1,11 @@
 // bcd58-eval run as the real program: results on standard output, one per successful
 // expression; diagnostics on standard error; the exit status; options; write failures.
 #include <cstring>
+#include <set>
+#include <sstream>
 #include <string>
 
+#include "eval/eval.h"
 #include "frontend/diagnostics.h"
 #include "frontend/program_run.h"
 
@@ -31,7 +34,7 @@ const std::string kSqrt2 = "+1.4142135623730950488016887242096980785696718753769
 TEST(ScriptProgram, EvaluatesEachArgumentAndReportsEachFailure) {
     ProgramRun r = run("'Sqrt(2)' '1/0'");
     EXPECT_EQ(r.out, kSqrt2 + "\n");
-    EXPECT_EQ(r.err, "bcd58-eval: argument 2: Divide by zero at column 3\n");
+    EXPECT_EQ(r.err, "bcd58-eval: argument 2: Divide by zero at column 2\n");  // the "/"
     EXPECT_EQ(r.exit_status, 1);
 }
 
@@ -75,7 +78,7 @@ TEST(ScriptProgram, DomainErrorsFailAndOverflowIsNoted) {
               "bcd58-eval: argument 4: Syntax error at column 5\n");
     r = run("", "1\n2+\n3\n");
     EXPECT_EQ(r.out.size(), 2 * (kSqrt2.size() + 1));
-    EXPECT_EQ(r.err, "bcd58-eval: line 2: Syntax error at column 2\n");
+    EXPECT_EQ(r.err, "bcd58-eval: line 2: Syntax error at column 3\n");  // the end of the line
 }
 
 TEST(ScriptProgram, OptionsAndUsageErrors) {
@@ -110,6 +113,87 @@ TEST(ScriptProgram, OptionsAndUsageErrors) {
     }
 }
 
+TEST(ScriptProgram, PlainPrintsOrdinaryDecimalsWithinItsBounds) {
+    ProgramRun r = run("--plain '1/4' '2^60' '1E-20' '-Sqrt(2)' '0'");
+    EXPECT_EQ(r.exit_status, 0);
+    EXPECT_EQ(r.out, "0.25\n1152921504606846976\n1E-20\n-" + kSqrt2.substr(1, 59) + "\n0\n");
+    // The last form chosen counts.
+    EXPECT_EQ(run("--plain --full '1/4'").out,
+              "+2.500000000000000000000000000000000000000000000000000000000E-0001\n");
+}
+
+// --fixed keeps its form for every value of a column, where the library's formatter would
+// switch to the 66-character form.
+TEST(ScriptProgram, FixedKeepsItsFormDownTheColumn) {
+    EXPECT_EQ(run("--fixed 0 7 0.5 1e25").out, "+7\n+1\n+10000000000000000000000000\n");
+    EXPECT_EQ(run("--fixed 1 0.5 0.04").out, "+0.5\n+0.0\n");
+    EXPECT_EQ(run("--fixed 2", "-0.004\n1.005\n").out, "-0.00\n+1.01\n");
+}
+
+// With --align every input line or argument gives one output line, an empty one where no
+// result is printed.
+TEST(ScriptProgram, AlignGivesOneOutputLinePerInputLine) {
+    ProgramRun r =
+        run("--align --fixed 1", "1\n\n2+\n# note\nSqrt(-1)\n" + std::string(70000, '1') + "\n3");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.out, "+1.0\n\n\n\n\n\n+3.0\n");
+    EXPECT_EQ(run("--align '1/0' 2").out,
+              "\n+2.000000000000000000000000000000000000000000000000000000000E+0000\n");
+    // Without it, failures and skipped lines print nothing.
+    EXPECT_EQ(run("--fixed 1", "1\n\n2+\n3\n").out, "+1.0\n+3.0\n");
+}
+
+// A literal beyond the exponent range keeps its digits with the exponent clamped; the note
+// says so, and the exit status is that of an overflow.
+TEST(ScriptProgram, AClampedLiteralIsPrintedNotedAndTreatedAsAnOverflow) {
+    const ProgramRun overflow = run("'Csc(0)'");
+    ProgramRun r = run("1e10000");
+    EXPECT_EQ(r.out, "+1.000000000000000000000000000000000000000000000000000000000E+9999\n");
+    EXPECT_EQ(r.err,
+              "bcd58-eval: argument 1: Exponent out of range at column 1, clamped to +9999\n");
+    EXPECT_EQ(r.exit_status, overflow.exit_status);
+    EXPECT_EQ(overflow.exit_status, 0);
+    r = run("--plain", "2 * 1.5e-10000 + 1e99999\n");
+    EXPECT_EQ(r.out, "1E+9999\n");
+    EXPECT_EQ(r.err,
+              "bcd58-eval: line 1: Exponent out of range at column 5, clamped to -9999 (2 "
+              "numbers clamped)\n");
+    EXPECT_EQ(r.exit_status, 0);
+    // Both notes where the clamped value overflows further.
+    r = run("'1e10000 * 10'");
+    EXPECT_EQ(r.err,
+              "bcd58-eval: argument 1: Exponent out of range at column 1, clamped to +9999\n"
+              "bcd58-eval: argument 1: Overflow\n");
+}
+
+TEST(ScriptProgram, AFailedReadIsReportedAndExitsOne) {
+    ProgramRun r = run_shell("'" BCD58_EVAL_BINARY "' < /");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "bcd58-eval: read error: Is a directory\n");
+}
+
+TEST(ScriptProgram, NamesThatDifferOnlyInCaseGetAHint) {
+    ProgramRun r = run("'sqrt(2)' 'Pi' 'pi * 2'");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.err,
+              "bcd58-eval: argument 1: Unknown name sqrt at column 1; did you mean Sqrt?\n"
+              "bcd58-eval: argument 3: Unknown name pi at column 1; did you mean Pi?\n");
+}
+
+TEST(ScriptProgram, HelpNamesTheFunctionsAndTheManualPage) {
+    ProgramRun r = run("--help");
+    EXPECT_EQ(r.exit_status, 0);
+    std::istringstream words(r.out);
+    std::set<std::string> seen;
+    for (std::string w; words >> w;) seen.insert(w);
+    for (int i = 0; i < FUNCTION_COUNT; ++i)
+        EXPECT_EQ(seen.count(function_table[i].name), 1u) << function_table[i].name;
+    EXPECT_NE(r.out.find("man bcd58-eval"), std::string::npos);
+    for (const char* option : {"--plain", "--full", "--align", "--fixed", "--digits"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
 TEST(ScriptProgram, AFailedWriteIsReportedAndExitsOne) {
     ProgramRun r = run("'1' '2'", "", "/dev/full");
     EXPECT_EQ(r.exit_status, 1);
@@ -119,31 +203,84 @@ TEST(ScriptProgram, AFailedWriteIsReportedAndExitsOne) {
     EXPECT_EQ(r.err, "bcd58-eval: write error: No space left on device\n");
 }
 
-TEST(Diagnostics, ColumnsAreOneBasedAndNeverOnABlank) {
+// The mark of a diagnostic: "^" under the first character of the token, "~" under the rest;
+// the end of the text is marked one column past its last character.
+TEST(Diagnostics, TheCaretMarksTheWholeTokenFromItsFirstCharacter) {
     struct Case {
         const char* text;
-        int error_pos;
-        int column;
+        int pos, length;
+        const char* caret;
     } cases[] = {
-        {"2 +* 3", 4, 4},  // the blank after "*" steps back to it
-        {"2+", 1, 2},      // at the end of the text: its last character
-        {"5/0", 2, 3},    {"x\t\t", 2, 1}, {"", -1, 1},
+        {"2 +* 3", 3, 1, "   ^"},
+        {"1 + Sqrt", 4, 4, "    ^~~~"},
+        {"2+", 2, 0, "  ^"},                // the end of the text
+        {"\t1 x", 3, 1, "\t  ^"},           // a tab stays a tab
+        {"\xC3\xA9 + pi", 5, 2, "    ^~"},  // a two-byte character takes one column
+        {"abc", 1, 99, " ^~"},              // never beyond the text
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(error_column(c.text, static_cast<int>(std::strlen(c.text)), c.error_pos),
-                  c.column)
-            << c.text;
+    for (const Case& c : cases) {
+        const int length = static_cast<int>(std::strlen(c.text));
+        EXPECT_EQ(caret_line(c.text, length, c.pos, c.length), c.caret) << c.text;
+        EXPECT_EQ(mark_column(length, c.pos), c.pos + 1) << c.text;
+    }
+    EXPECT_EQ(mark_column(3, 7), 4);  // at most one past the end
 }
 
 TEST(Diagnostics, OnATerminalTheLineAndACaretFollow) {
     std::ostringstream err;
-    write_eval_failure(err, "", "2 +* 3", 6, 1, 4, true);
+    EvalDetail at{};
+    at.error_pos = 3;
+    at.error_length = 1;
+    write_eval_failure(err, "", "2 +* 3", 6, EVAL_SYNTAX_ERROR, at, Placement::ColumnAndLine);
     EXPECT_EQ(err.str(), "Syntax error at column 4\n2 +* 3\n   ^\n");
     err.str("");
-    // A tab keeps its place in the caret line; other control characters show as "?".
-    write_eval_failure(err, "p: ", "\t1\x01", 3, 1, 2, true);
+    // Control characters other than the tab show as "?".
+    at.error_pos = 2;
+    write_eval_failure(err, "p: ", "\t1\x01", 3, EVAL_SYNTAX_ERROR, at, Placement::ColumnAndLine);
     EXPECT_EQ(err.str(), "p: Syntax error at column 3\n\t1?\n\t ^\n");
     err.str("");
-    write_eval_failure(err, "", "   ", 3, 9, 2, true);
+    write_eval_failure(err, "", "   ", 3, EVAL_EMPTY_EXPRESSION, at, Placement::ColumnAndLine);
     EXPECT_EQ(err.str(), "Empty expression\n");
+    err.str("");
+    // In a session the caret stands under the echoed line, after the prompt, and the message
+    // follows without a column.
+    at.error_pos = 4;
+    at.error_length = 4;
+    write_eval_failure(err, "", "1 + Sqrt", 8, EVAL_NO_SUCH_VARIABLE, at, Placement::UnderInput);
+    EXPECT_EQ(err.str(), "      ^~~~\nUnknown variable\n");
+}
+
+TEST(Diagnostics, ANameThatDiffersOnlyInCaseGetsAHint) {
+    std::memset(user_variables, 0, sizeof user_variables);
+    BcdNumber v = K_ONE;
+    ASSERT_TRUE(var_assign("Rate", &v));
+    struct Case {
+        const char* text;
+        const char* message;  // null: no hint
+        const char* hint;
+    } cases[] = {
+        {"sqrt(2)", "Unknown name sqrt", "; did you mean Sqrt?"},
+        {"1 + ATAN2(1, 2)", "Unknown name ATAN2", "; did you mean ATan2?"},
+        {"pi", "Unknown name pi", "; did you mean Pi?"},
+        {"2 * rate", "Unknown name rate", "; did you mean Rate?"},
+        {"sin", "Unknown name sin", "; did you mean Sin(x)?"},  // a function, called
+        {"Sin", "Unknown name Sin", "; did you mean Sin(x)?"},
+        {"Sqr(2)", nullptr, nullptr},  // no abbreviation
+        {"pie", nullptr, nullptr},
+        {"rate(2)", nullptr, nullptr},  // a variable is not called
+    };
+    for (const Case& c : cases) {
+        const int length = static_cast<int>(std::strlen(c.text));
+        BcdNumber result;
+        EvalDetail detail;
+        const int status = eval_expression_detail(c.text, length, &result, &detail);
+        ASSERT_NE(status, EVAL_OK) << c.text;
+        std::string message = "-", hint = "-";
+        const bool hinted = name_hint(c.text, status, detail, &message, &hint);
+        EXPECT_EQ(hinted, c.message != nullptr) << c.text;
+        if (!hinted) continue;
+        EXPECT_EQ(message, c.message) << c.text;
+        EXPECT_EQ(hint, c.hint) << c.text;
+    }
+    std::memset(user_variables, 0, sizeof user_variables);
 }
