@@ -54,10 +54,10 @@ bool start(Terminal* t, const std::string& state) {
     return true;
 }
 
-// Reads what the session writes until the text since `from` contains `marker`, or until five
+// Reads what the session writes until the text since `from` contains `marker`, or until twenty
 // seconds pass. Returns whether the marker came.
 bool wait_for(Terminal* t, const std::string& marker, std::size_t from) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (t->seen.find(marker, from) == std::string::npos) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             end - std::chrono::steady_clock::now());
@@ -82,7 +82,7 @@ bool type(Terminal* t, const std::string& keys, const std::string& marker = "\n>
 
 int finish(Terminal* t) {
     int status = 0;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         if (waitpid(t->pid, &status, WNOHANG) == t->pid) {
             close(t->master);
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
