@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean format bench instructions tls-cost accuracy fuzz stress \
+.PHONY: all build run test cross clean format bench instructions tls-cost accuracy fuzz stress \
   golden-long golden-update golden-update-long js js-test
 
 all: build
@@ -20,6 +20,12 @@ run:
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The other targets, each against the net's committed digests: x86-64 without SIMD and i386
+# with all the tests, aarch64 and s390x under qemu-user and wasm32 under node with the net
+# (.ci/cross.sh; it installs what is missing through apt, build trees in build-cross/).
+cross:
+	JOBS=$(JOBS) .ci/cross.sh
 
 # The digit-identity net in its long mode (about a million cases), and the rewriting of its
 # digests, for a commit that changes digits on purpose.
