@@ -113,9 +113,9 @@ export class ParseError extends SyntaxError {
 }
 
 // A failed evaluation: code is the evaluator's status (1 ... 9), message its text ("Syntax
-// error", ...), column the 1-based column of the last character of the token at which it
+// error", ...), column the 1-based column of the first character of the token at which it
 // failed, as the calculator programs show it (index the same, 0-based), and [start, end) that
-// token in the expression (empty at the end of the text).
+// token in the expression (empty at the end of the text, whose column is one past its end).
 export class EvalError extends globalThis.EvalError {
     constructor(code, index, start, end, expression) {
         super(cString(wasm.js_eval_message(code)));
@@ -658,12 +658,11 @@ export const VERSION = cString(wasm.bcd_version());
 // ---- The evaluator ----
 
 // The column the calculator shows for a failure at the evaluator's error position: that of the
-// last character of the failing token, never a blank (1-based, in bytes of the UTF-8 text).
+// first character of the failing token, one past the end for the end of the text (1-based, in
+// bytes of the UTF-8 text).
 function errorColumn(length, pos) {
-    if (length <= 0 || pos < 0) return 1;
-    let p = pos < length ? pos : length - 1;
-    while (p > 0 && (u8[TEXT + p] === 32 || u8[TEXT + p] === 9)) p--;
-    return p + 1;
+    if (pos < 0) return 1;
+    return (pos < length ? pos : length) + 1;
 }
 // The index in s of the character that holds byte b of its UTF-8 form; with up, of the
 // character after it unless b begins its character (so that a range of bytes becomes the

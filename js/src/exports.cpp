@@ -7,7 +7,6 @@
 
 #include "bcd/bcd.h"
 #include "eval/eval.h"
-#include "eval/eval_internal.h"
 
 // The first byte above the module's data and stack; defined by the linker.
 extern "C" unsigned char __heap_base;
@@ -23,6 +22,8 @@ const BcdNumber* const kConstants[] = {
 };
 constexpr int kConstantCount = sizeof kConstants / sizeof kConstants[0];
 
+EvalDetail LastEval{};  // what the last js_eval told of a failure
+
 }  // namespace
 
 extern "C" {
@@ -37,15 +38,17 @@ const BcdNumber* js_constant(int i) {
 }
 
 int js_eval(const char* text, int length, BcdNumber* result, int* error_pos) {
-    return eval_expression_n(text, length, result, error_pos);
+    const int status = eval_expression_detail(text, length, result, &LastEval);
+    if (status != EVAL_OK) *error_pos = LastEval.error_pos;
+    return status;
 }
 
-// After a failed js_eval: where the token at which it failed begins and its length (0 for the
-// end of the text), in bytes of the text, into where[0] and where[1].
+// After a failed js_eval: where the token at which it failed begins (the evaluator's error
+// position) and its length (0 for the end of the text), in bytes of the text, into where[0]
+// and where[1].
 void js_eval_token(int* where) {
-    using bcd58::detail::Scanner;
-    where[0] = static_cast<int>(Scanner.token_start - Scanner.scan_start);
-    where[1] = Scanner.token_length;
+    where[0] = LastEval.error_pos;
+    where[1] = LastEval.error_length;
 }
 
 const char* js_eval_message(int status) {

@@ -38,14 +38,14 @@ describe('evaluate', () => {
         // expression, code, message, column, the failing token
         const cases = [
             ['', 9, 'Empty expression', 1, ''],
-            ['   ', 9, 'Empty expression', 1, ''],
+            ['   ', 9, 'Empty expression', 4, ''],
             ['2 +* 3', 1, 'Syntax error', 4, '*'],
-            ['(2', 2, 'Unbalanced parenthesis', 2, ''],
+            ['(2', 2, 'Unbalanced parenthesis', 3, ''],
             ['2)', 2, 'Unbalanced parenthesis', 2, ')'],
-            ['5/(2-2)', 3, 'Divide by zero', 7, ''],
-            ['1 + foo', 4, 'Unknown variable', 7, 'foo'],
-            ['sin (1)', 6, 'Unrecognized function', 3, 'sin'],
-            ['Sin(1,2)', 7, 'Wrong number of arguments', 8, ''],
+            ['5/(2-2)', 3, 'Divide by zero', 2, '/'],
+            ['1 + foo', 4, 'Unknown variable', 5, 'foo'],
+            ['sin (1)', 6, 'Unrecognized function', 1, 'sin'],
+            ['Sin(1,2)', 7, 'Wrong number of arguments', 1, 'Sin'],
             ['Sin()', 8, 'Missing argument', 5, ')'],
             ['2ex', 1, 'Syntax error', 3, 'x'],
             ['1 + \u03c0', 1, 'Syntax error', 5, '\u03c0'],
@@ -59,7 +59,8 @@ describe('evaluate', () => {
                 (e) => e instanceof bcd.EvalError && e instanceof EvalError && e.code === code &&
                     e.message === message && e.column === column && e.index === column - 1 &&
                     e.expression === expression && expression.slice(e.start, e.end) === token &&
-                    (token !== '' || e.start === expression.length || code === 3 || code === 7),
+                    (token !== '' || e.start === expression.length) &&
+                    e.start === e.index,
                 JSON.stringify(expression),
             );
         }

@@ -24,11 +24,11 @@ extern "C" int bcd58_eval_run(const char* text, int length, const char* const* n
             clear_variables();
             return -1;
         }
-    int error_pos = 0;
-    const int status = eval_expression_n(text, length, result, &error_pos);
+    EvalDetail detail;
+    const int status = eval_expression_detail(text, length, result, &detail);
     clear_variables();
     if (status != EVAL_OK) {
-        *column = error_column(text, length, error_pos);
+        *column = mark_column(length, detail.error_pos);
         *message =
             status > 0 && status < EVAL_STATUS_COUNT ? eval_messages[status] : "Evaluation failed";
     }
