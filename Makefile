@@ -5,7 +5,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test cross clean format bench instructions tls-cost accuracy fuzz stress \
-  golden-long golden-update golden-update-long js js-test
+  golden-long golden-update golden-update-long js js-test js-bench
 
 all: build
 
@@ -65,6 +65,11 @@ js:
 
 js-test: js
 	cd js && node --test test/
+
+# bcd58 in node beside decimal.js on one core: rewrites the speed table of docs/web.md and
+# docs/web.png.
+js-bench: js
+	js/bench/run.sh $(BENCH_FLAGS)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -24,6 +24,8 @@ echo "bcd58.wasm: $wasm_size bytes, $(gzip -9 -c js/dist/bcd58.wasm | wc -c) gzi
 echo "== JavaScript package: dependencies (npm ci) and tests (node --test)"
 (cd js && timeout 300 npm ci --no-audit --no-fund)
 (cd js && timeout 600 node --test test/)
+echo "== JavaScript benchmark, brief: bcd58 and decimal.js agree on every row"
+(cd js && timeout 300 node bench/bench.js --quick)
 
 echo "== JavaScript package: npm pack, installed offline into an empty folder"
 scratch=$(mktemp -d)

@@ -31,18 +31,16 @@ const B = A + 32;
 const R = B + 32;
 const INT = R + 32;
 const TEXT = INT + 32;
-const A16 = A >> 1;
-const B16 = B >> 1;
-const R16 = R >> 1;
+const A32 = A >> 2;
+const B32 = B >> 2;
+const R32 = R >> 2;
 // The longest text (in UTF-16 code units) that a conversion or an evaluation takes.
 const MAX_TEXT = 1 << 25;
 
 let u8;
-let u16;
 let i32;
 function views() {
     u8 = new Uint8Array(memory.buffer);
-    u16 = new Uint16Array(memory.buffer);
     i32 = new Int32Array(memory.buffer);
 }
 views();
@@ -161,7 +159,7 @@ function raise(name) {
 
 // The private mark that makes the constructor take its record from the result slot.
 const TAKE = Symbol('take');
-let put; // put(x, slot16): writes the record of x into the slot at 16-bit index slot16
+let put; // put(x, at): writes the record of x at 32-bit index at
 
 // Strict text to record: the status of the library's parser, the record in R on success.
 function parseText(s) {
@@ -258,7 +256,7 @@ function load(value) {
         case 'bigint':
             return fromBigInt(value);
         case 'object':
-            if (value instanceof Decimal) return put(value, R16);
+            if (value instanceof Decimal) return put(value, R32);
             if (value instanceof Uint8Array) return fromBytes(value);
     }
     throw new TypeError(
@@ -268,8 +266,8 @@ function load(value) {
 }
 
 export class Decimal {
-    // The record as sixteen little-endian 16-bit words: small integers, so the fields stay
-    // unboxed and a copy in or out is sixteen loads and stores.
+    // The record as eight little-endian 32-bit words: a copy in or out is eight loads and
+    // stores.
     #w0;
     #w1;
     #w2;
@@ -278,14 +276,6 @@ export class Decimal {
     #w5;
     #w6;
     #w7;
-    #w8;
-    #w9;
-    #w10;
-    #w11;
-    #w12;
-    #w13;
-    #w14;
-    #w15;
 
     // From a string (strictly: one number, blanks around it allowed, at most 58 significant
     // digits; otherwise a ParseError), a number (its shortest round-trip digits; NaN and
@@ -293,28 +283,20 @@ export class Decimal {
     // 32-byte record as a Uint8Array (bytes that are not a number give the error zero).
     constructor(value) {
         if (value !== TAKE) load(value);
-        const h = u16;
-        this.#w0 = h[R16];
-        this.#w1 = h[R16 + 1];
-        this.#w2 = h[R16 + 2];
-        this.#w3 = h[R16 + 3];
-        this.#w4 = h[R16 + 4];
-        this.#w5 = h[R16 + 5];
-        this.#w6 = h[R16 + 6];
-        this.#w7 = h[R16 + 7];
-        this.#w8 = h[R16 + 8];
-        this.#w9 = h[R16 + 9];
-        this.#w10 = h[R16 + 10];
-        this.#w11 = h[R16 + 11];
-        this.#w12 = h[R16 + 12];
-        this.#w13 = h[R16 + 13];
-        this.#w14 = h[R16 + 14];
-        this.#w15 = h[R16 + 15];
+        const h = i32;
+        this.#w0 = h[R32];
+        this.#w1 = h[R32 + 1];
+        this.#w2 = h[R32 + 2];
+        this.#w3 = h[R32 + 3];
+        this.#w4 = h[R32 + 4];
+        this.#w5 = h[R32 + 5];
+        this.#w6 = h[R32 + 6];
+        this.#w7 = h[R32 + 7];
     }
 
     static {
         put = (x, at) => {
-            const h = u16;
+            const h = i32;
             h[at] = x.#w0;
             h[at + 1] = x.#w1;
             h[at + 2] = x.#w2;
@@ -323,14 +305,6 @@ export class Decimal {
             h[at + 5] = x.#w5;
             h[at + 6] = x.#w6;
             h[at + 7] = x.#w7;
-            h[at + 8] = x.#w8;
-            h[at + 9] = x.#w9;
-            h[at + 10] = x.#w10;
-            h[at + 11] = x.#w11;
-            h[at + 12] = x.#w12;
-            h[at + 13] = x.#w13;
-            h[at + 14] = x.#w14;
-            h[at + 15] = x.#w15;
         };
     }
 
@@ -347,25 +321,25 @@ export class Decimal {
         return (this.#w0 & FLAG_OVERFLOW) !== 0;
     }
     get isZero() {
-        return this.#w1 >> 8 === 0;
+        return (this.#w0 & 0xff000000) === 0;
     }
     get isNegative() {
-        return (this.#w0 & FLAG_NEG) !== 0 && this.#w1 >> 8 !== 0;
+        return (this.#w0 & FLAG_NEG) !== 0 && (this.#w0 & 0xff000000) !== 0;
     }
     // -1, 0 or 1.
     get sign() {
-        if (this.#w1 >> 8 === 0) return 0;
+        if ((this.#w0 & 0xff000000) === 0) return 0;
         return this.#w0 & FLAG_NEG ? -1 : 1;
     }
 
     // The 32 bytes of the record.
     toBytes() {
-        put(this, A16);
+        put(this, A32);
         return u8.slice(A, A + 32);
     }
     // The 66-character form: sign, digit, point, 57 digits, "E", exponent sign, four digits.
     toString() {
-        put(this, A16);
+        put(this, A32);
         wasm.bcd_to_text(TEXT, A);
         return cString(TEXT);
     }
@@ -407,7 +381,7 @@ export class Decimal {
     // exponent ("+1.23E+0025"); n is clamped to 1 ... 58.
     formatSci(n) {
         checkCount(n, -0x80000000, 0x7fffffff, 'formatSci');
-        put(this, A16);
+        put(this, A32);
         wasm.bcd_format_sci(TEXT, A, n);
         return cString(TEXT);
     }
@@ -416,21 +390,21 @@ export class Decimal {
     formatFixed(n) {
         checkCount(n, -0x80000000, 0x7fffffff, 'formatFixed');
         room(n < 63 || n > 10056 ? 67 : n + 4);
-        put(this, A16);
+        put(this, A32);
         wasm.bcd_format_fixed(TEXT, A, n);
         return cString(TEXT);
     }
     // The nearest double.
     toNumber() {
-        put(this, A16);
+        put(this, A32);
         return wasm.bcd_to_double(A);
     }
 
     // -1, 0 or 1 as this is below, equal to or above y, by value (every zero is equal; the
     // flags play no part).
     cmp(y) {
-        put(this, A16);
-        put(decimal(y), B16);
+        put(this, A32);
+        put(decimal(y), B32);
         return wasm.bcd_cmp(A, B);
     }
     equals(y) {
@@ -452,7 +426,7 @@ export class Decimal {
     // This rounded half away from zero to n significant digits (n < 1 acts as 1).
     round(n) {
         checkCount(n, -0x80000000, 0x7fffffff, 'round');
-        put(this, A16);
+        put(this, A32);
         wasm.bcd_round(A, R, n);
         return result('round');
     }
@@ -518,7 +492,7 @@ function result(name) {
 // The operations of one and of two operands: the method name and the library function.
 function unary(name, f) {
     Decimal.prototype[name] = function () {
-        put(this, A16);
+        put(this, A32);
         f(A, R);
         return result(name);
     };
@@ -526,8 +500,8 @@ function unary(name, f) {
 }
 function binary(name, f) {
     Decimal.prototype[name] = function (y) {
-        put(this, A16);
-        put(decimal(y), B16);
+        put(this, A32);
+        put(decimal(y), B32);
         f(A, B, R);
         return result(name);
     };
@@ -599,8 +573,8 @@ export function poly(table, x) {
     const needed = 32 * (n + 1);
     room(needed);
     // The coefficients go to the text area, x after them.
-    for (let i = 0; i < n; i++) put(coefficients[i], (TEXT >> 1) + 16 * i);
-    put(xd, (TEXT >> 1) + 16 * n);
+    for (let i = 0; i < n; i++) put(coefficients[i], (TEXT >> 2) + 8 * i);
+    put(xd, (TEXT >> 2) + 8 * n);
     wasm.bcd_poly(TEXT, TEXT + 32 * n, R, n - 1);
     return result('poly');
 }
@@ -737,7 +711,7 @@ export function variables() {
 export function setVariable(name, value) {
     const d = decimal(value);
     checkName(name);
-    put(d, A16);
+    put(d, A32);
     if (!wasm.js_variable_assign(TEXT, A)) {
         throw new RangeError('bcd58: all 50 variables are in use');
     }
@@ -758,7 +732,7 @@ export function ans() {
     return new Decimal(TAKE);
 }
 export function setAns(value) {
-    put(decimal(value), A16);
+    put(decimal(value), A32);
     const p = wasm.js_ans();
     u8.copyWithin(p, A, A + 32);
 }
