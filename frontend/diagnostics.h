@@ -43,12 +43,6 @@ void write_marked(std::ostream& err, const std::string& prefix, const std::strin
 void write_eval_failure(std::ostream& err, const std::string& prefix, const char* text, int length,
                         int status, const EvalDetail& detail, Placement how);
 
-// For a failure on an unknown name (a variable or a function) that differs only in letter
-// case from a known one: message "Unknown name sqrt" and hint "; did you mean Sqrt?" (for a
-// variable name that matches a function, "Sin(x)"). False, both untouched, otherwise.
-bool name_hint(const char* text, int status, const EvalDetail& detail, std::string* message,
-               std::string* hint);
-
 // The note of a successful evaluation that clamped number literals (detail.clamped_count > 0):
 // "Exponent out of range at column N, clamped to +9999", with the count when more than one
 // literal was clamped, placed at the first of them.

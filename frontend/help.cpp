@@ -59,6 +59,18 @@ const char* const session_commands[] = {"help", "quit", "exit", nullptr};
 
 namespace {
 
+// ASCII letters compared without their case, independent of the locale.
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool same_but_case(const char* a, const std::string& b) {
+    if (std::strlen(a) != b.size()) return false;
+    for (std::size_t i = 0; i < b.size(); ++i)
+        if (lower(a[i]) != lower(b[i])) return false;
+    return true;
+}
+
 struct Topic {
     const char* name;
     const char* text;
@@ -134,4 +146,28 @@ bool write_topic(std::ostream& out, const char* name) {
         }
     }
     return false;
+}
+
+bool name_hint(const char* text, int status, const EvalDetail& detail, std::string* message,
+               std::string* hint) {
+    if (status != EVAL_NO_SUCH_FUNCTION && status != EVAL_NO_SUCH_VARIABLE) return false;
+    const std::string name(text + detail.error_pos, static_cast<std::size_t>(detail.error_length));
+    const char* found = nullptr;
+    const char* call = nullptr;  // a function where a variable was looked for
+    if (status == EVAL_NO_SUCH_VARIABLE) {
+        for (const NamedValue& v : user_variables)
+            if (v.name[0] != '\0' && found == nullptr && same_but_case(v.name, name))
+                found = v.name;
+        for (const NamedValue* c = builtin_constants; c->name[0] != '\0' && found == nullptr; ++c)
+            if (same_but_case(c->name, name)) found = c->name;
+    }
+    for (int i = 0; i < function_help_count && found == nullptr; ++i) {
+        if (!same_but_case(function_help[i].name, name)) continue;
+        found = function_help[i].name;
+        if (status == EVAL_NO_SUCH_VARIABLE) call = function_help[i].call;
+    }
+    if (found == nullptr) return false;
+    *message = "Unknown name " + name;
+    *hint = std::string("; did you mean ") + (call != nullptr ? call : found) + "?";
+    return true;
 }

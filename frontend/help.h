@@ -4,6 +4,9 @@
 #define BCD58_FRONTEND_HELP_H
 
 #include <iosfwd>
+#include <string>
+
+#include "eval/eval.h"
 
 // The contract of one callable function in one line: how it is called ("ATan2(a, b)") and
 // what it gives, its domain and its special values, as bcd/bcd.h states them.
@@ -34,5 +37,11 @@ bool write_topic(std::ostream& out, const char* name);
 // The functions in rows of names separated by blanks, each row at most width characters,
 // every row indented by indent blanks.
 void write_function_names(std::ostream& out, int indent, int width);
+
+// For a failure on an unknown name (a variable or a function) that differs only in letter
+// case from a known one: message "Unknown name sqrt" and hint "; did you mean Sqrt?" (for a
+// variable name that matches a function, "Sin(x)"). False, both untouched, otherwise.
+bool name_hint(const char* text, int status, const EvalDetail& detail, std::string* message,
+               std::string* hint);
 
 #endif

@@ -7,6 +7,7 @@
 
 #include "eval/eval.h"
 #include "frontend/diagnostics.h"
+#include "frontend/help.h"
 #include "frontend/program_run.h"
 
 namespace {
