@@ -192,6 +192,11 @@ def test_the_workers_give_the_records_of_one_thread():
     for workers in (2, 3, 15, None, 1000):
         assert bcd58.sin(x, workers=workers).tobytes() == one, workers
     assert bcd58.atan2(x, "0.5", workers=7).tobytes() == bcd58.atan2(x, "0.5", workers=1).tobytes()
+    # a scalar repeated over several blocks of the loop, with a short last one
+    head = x[:200]
+    half = record("0.5")
+    assert records_of(bcd58.atan2(head, half)) == [single("atan2", r, half) for r in records_of(head)]
+    assert records_of(bcd58.atan2(half, head)) == [single("atan2", half, r) for r in records_of(head)]
 
 
 def test_eight_python_threads_at_once_get_the_single_thread_results():
