@@ -346,6 +346,15 @@ export class Decimal {
     toJSON() {
         return this.toString();
     }
+    // In a string context the 66-character form. Arithmetic and relational operators would
+    // compare or combine those texts, or doubles, silently: they are refused (use lt, add and
+    // the like, or toNumber()).
+    [Symbol.toPrimitive](hint) {
+        if (hint === 'number') {
+            throw new TypeError('bcd58: a Decimal is no number for operators; use its methods or toNumber()');
+        }
+        return this.toString();
+    }
     // The shortest positional decimal: no exponent, no trailing zeros ("0.5", "-120", "0").
     toPlain() {
         const { sign, digits, e } = parts(this);

@@ -190,6 +190,12 @@ describe('text forms', () => {
         assert.equal(bcd.PI.toString().length, 66);
         assert.equal(bcd.POS_MAX.toString(), `+9.${'9'.repeat(57)}E+9999`);
         assert.equal(JSON.stringify({ x: bcd.HALF }), `{"x":"${bcd.HALF.toString()}"}`);
+        assert.equal(`${bcd.HALF}`, bcd.HALF.toString());
+        assert.equal(String(bcd.TWO), bcd.TWO.toString());
+        // Operators would compare the texts ("+5...E+0000" > "+1...E+0001"): refused.
+        for (const f of [() => new Decimal(5) < new Decimal(10), () => +bcd.TWO, () => bcd.TWO * 2, () => Math.max(bcd.TWO, 1)]) {
+            assert.throws(f, TypeError);
+        }
         const plain = [
             ['0.5', '0.5'],
             ['-120', '-120'],
