@@ -81,7 +81,6 @@ function cString(p) {
 }
 
 const FLAG_NEG = 0x80;
-const FLAG_EXP_NEG = 0x40;
 const FLAG_OVERFLOW = 0x20;
 const FLAG_ERROR = 0x02;
 
