@@ -109,6 +109,14 @@ struct EvalDetail {
 // eval_expression_n that fills detail in every case (the fields that do not apply are left
 // untouched, except clamped_count, which a failure sets to 0).
 int eval_expression_detail(const char* text, int length, BcdNumber* result, EvalDetail* detail);
+
+// The stack an evaluation needs grows with the nesting. Measured on x86-64 (g++ 12 and clang 14,
+// -O2): a level of parentheses, a one-argument call, a sign, a "!" or an assignment takes at
+// most about 100 bytes, so EVAL_MAX_DEPTH levels of them fit a 128 KB thread stack (musl's
+// default); a level that also waits for the right operand of "+", "*", "^" or a call's second
+// argument takes about 125 to 140, and the deepest text, each level waiting at every operator
+// ("x=0+1*1^Hypot(0,x=0+1*1^Hypot(0,..."), about 420 bytes a level, 420 KB in all. Builds with
+// AddressSanitizer or without optimization take about four times as much.
 constexpr int EVAL_MAX_DEPTH = 1000;
 
 #endif

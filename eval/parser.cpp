@@ -12,6 +12,14 @@
 // status travels unchanged to eval_expression. Operators are recognised by the first character
 // of the current token. Every local record starts as zero, and nothing is allocated.
 //
+// Each "(" and each call goes once more through the six levels, so the stack grows with the
+// nesting. To keep that growth small the records an operator needs (its right operand, an
+// assigned name, a call's second argument) live in the frame of a step function of their own,
+// kept out of line, which is entered only when the operator is met: the chain of levels that
+// leads down to a first operand holds no record. Operations write their result over their
+// first operand. One level of plain parentheses or calls takes at most about 100 bytes (x86-64,
+// g++ 12 -O2), so EVAL_MAX_DEPTH levels fit a 128 KB thread stack.
+//
 // A failure is placed at a token: by default the current one when the failure is found (the
 // end of the text counts as a token of length 0); a zero divisor at its "/" or "%", a wrong
 // argument count at the function's name, a full variable table at the assigned name.
@@ -61,6 +69,12 @@ int blame(const char* start, int length, int status) {
 
 constexpr int MAX_ARGUMENTS = 4;  // a call parses at most four arguments
 
+#if defined(__GNUC__)
+#define BCD58_OUT_OF_LINE __attribute__((noinline))
+#else
+#define BCD58_OUT_OF_LINE
+#endif
+
 int parse_assignment(BcdNumber* result);
 
 char token_first() {
@@ -71,7 +85,7 @@ char token_first() {
 // what bcd_from_text gives for it, whatever its length (the token buffer holds a cut copy).
 // The literal consists of characters bcd_from_text accepts, so its prefix rule takes it all.
 // A literal whose exponent is clamped is counted, and the first one kept for the report.
-void number_value(BcdNumber* result) {
+BCD58_OUT_OF_LINE void number_value(BcdNumber* result) {
     const int length = Scanner.token_length;
     if (!text_literal(Scanner.token_start, static_cast<std::size_t>(length), result)) return;
     if (ClampedCount++ == 0) {
@@ -80,35 +94,58 @@ void number_value(BcdNumber* result) {
     }
 }
 
-// A call: the current token is a name in function_table and "(" follows it. Parses one to four
-// arguments, each a full assignment, then checks the count against the entry and applies the
-// operation. All arguments are evaluated, assignments included, before the count is checked.
-int parse_call(const FunctionEntry* entry, BcdNumber* result) {
-    BcdNumber arguments[MAX_ARGUMENTS] = {};
-    const char* name_start = Scanner.token_start;
-    const int name_length = Scanner.token_length;
-    scan_token();  // the "("
-    int n = 0;
-    for (;;) {
-        scan_token();  // the first token of an argument
-        if (token_first() == ')' || token_first() == ',') return EVAL_MISSING_ARGUMENT;
-        bcd_zero(&arguments[n]);
-        int status = parse_assignment(&arguments[n]);
+// One argument of a call, parsed into argument: the current token is the "(" or "," before it.
+BCD58_OUT_OF_LINE int parse_argument(BcdNumber* argument) {
+    scan_token();  // the first token of the argument
+    if (token_first() == ')' || token_first() == ',') return EVAL_MISSING_ARGUMENT;
+    bcd_zero(argument);
+    return parse_assignment(argument);
+}
+
+// A wrong argument count is placed at the function's name. The name matched the entry's in
+// full (a name token keeps 20 characters, more than any function name), so it is as long.
+int wrong_count(const FunctionEntry* entry, const char* name_start) {
+    return blame(name_start, static_cast<int>(std::strlen(entry->name)), EVAL_WRONG_ARG_COUNT);
+}
+
+// The second to fourth arguments of a call, from the "," after the first, which is in result;
+// then the count check and the operation. The second argument has a record of this frame; a
+// third and a fourth, whose values are never used (no function takes more than two),
+// overwrite it.
+BCD58_OUT_OF_LINE int call_with_more(const FunctionEntry* entry, const char* name_start,
+                                     BcdNumber* result) {
+    BcdNumber second = K_ZERO;
+    int n = 1;
+    do {
+        int status = parse_argument(&second);
         if (status != EVAL_OK) return status;
         ++n;
-        if (n == MAX_ARGUMENTS || token_first() != ',') break;
-    }
+    } while (n < MAX_ARGUMENTS && token_first() == ',');
+    --NestingDepth;  // the call's, counted up by parse_call
     // A "," after the fourth argument lands here too.
     if (token_first() != ')') return EVAL_UNBALANCED_PAREN;
     scan_token();
-    if (n != entry->arg_count) return blame(name_start, name_length, EVAL_WRONG_ARG_COUNT);
-    BcdNumber value = K_ZERO;
-    if (n == 1) {
-        entry->one_arg_op(&arguments[0], &value);
-    } else {
-        entry->two_arg_op(&arguments[0], &arguments[1], &value);
-    }
-    bcd_copy(&value, result);
+    if (n != entry->arg_count) return wrong_count(entry, name_start);
+    entry->two_arg_op(result, &second, result);
+    return EVAL_OK;
+}
+
+// A call: the current token is a name in function_table and "(" follows it. Parses one to four
+// arguments, each a full assignment, then checks the count against the entry and applies the
+// operation. All arguments are evaluated, assignments included, before the count is checked.
+// The first argument is parsed into result.
+BCD58_OUT_OF_LINE int parse_call(const FunctionEntry* entry, BcdNumber* result) {
+    const char* name_start = Scanner.token_start;
+    ++NestingDepth;
+    scan_token();  // the "("
+    int status = parse_argument(result);
+    if (status != EVAL_OK) return status;
+    if (token_first() == ',') return call_with_more(entry, name_start, result);
+    --NestingDepth;
+    if (token_first() != ')') return EVAL_UNBALANCED_PAREN;
+    scan_token();
+    if (entry->arg_count != 1) return wrong_count(entry, name_start);
+    entry->one_arg_op(result, result);
     return EVAL_OK;
 }
 
@@ -119,20 +156,27 @@ const FunctionEntry* find_function(const char* name) {
     return nullptr;
 }
 
+// "( assignment )": the current token is the "(".
+BCD58_OUT_OF_LINE int parenthesis(BcdNumber* result) {
+    scan_token();
+    if (token_first() == ')') return EVAL_MISSING_ARGUMENT;
+    ++NestingDepth;
+    int status = parse_assignment(result);
+    if (status != EVAL_OK) return status;
+    --NestingDepth;
+    if (token_first() != ')') return EVAL_UNBALANCED_PAREN;
+    scan_token();
+    return EVAL_OK;
+}
+
 // Parenthesis, number, call or name. A name directly before "(" (blanks allowed between) is
-// looked up only among the functions; any other name among the variables and constants.
+// looked up only among the functions; any other name among the variables and constants. The
+// depth is counted down only on success: a failure ends the evaluation, and the next one
+// starts from zero.
 int parse_primary(BcdNumber* result) {
     if (token_first() == '(') {
         if (NestingDepth >= EVAL_MAX_DEPTH) return EVAL_SYNTAX_ERROR;
-        scan_token();
-        if (token_first() == ')') return EVAL_MISSING_ARGUMENT;
-        ++NestingDepth;
-        int status = parse_assignment(result);
-        --NestingDepth;
-        if (status != EVAL_OK) return status;
-        if (token_first() != ')') return EVAL_UNBALANCED_PAREN;
-        scan_token();
-        return EVAL_OK;
+        return parenthesis(result);
     }
     if (Scanner.token_kind == TOKEN_NUMBER) {
         number_value(result);
@@ -144,10 +188,7 @@ int parse_primary(BcdNumber* result) {
         const FunctionEntry* entry = find_function(Scanner.token_text);
         if (entry == nullptr) return EVAL_NO_SUCH_FUNCTION;
         if (NestingDepth >= EVAL_MAX_DEPTH) return EVAL_SYNTAX_ERROR;
-        ++NestingDepth;
-        int status = parse_call(entry, result);
-        --NestingDepth;
-        return status;
+        return parse_call(entry, result);
     }
     if (Scanner.token_kind == TOKEN_NAME) {
         if (!var_lookup(Scanner.token_text, result)) return EVAL_NO_SUCH_VARIABLE;
@@ -158,15 +199,37 @@ int parse_primary(BcdNumber* result) {
     return EVAL_SYNTAX_ERROR;
 }
 
-// One optional prefix sign. A "-" toggles the sign of a non-zero value (bcd_chs), so -(-3)
-// is 3 and -0 stays the all-zero record; a second sign is a syntax error from parse_primary.
-int parse_signed(BcdNumber* result) {
-    char sign = token_first();
-    bool minus = sign == '-';
-    if (sign == '+' || sign == '-') scan_token();
+// A primary after a prefix sign, which is the current token.
+BCD58_OUT_OF_LINE int signed_primary(BcdNumber* result) {
+    const bool minus = token_first() == '-';
+    scan_token();
     int status = parse_primary(result);
     if (status != EVAL_OK) return status;
     if (minus) bcd_chs(result, result);
+    return EVAL_OK;
+}
+
+// One optional prefix sign. A "-" toggles the sign of a non-zero value (bcd_chs), so -(-3)
+// is 3 and -0 stays the all-zero record; a second sign is a syntax error from parse_primary.
+int parse_signed(BcdNumber* result) {
+    if (token_first() == '+' || token_first() == '-') return signed_primary(result);
+    return parse_primary(result);
+}
+
+// The "^" chain after the first operand, each "^" with its exponent (result = result ^
+// exponent), and the "!" after it.
+BCD58_OUT_OF_LINE int power_rest(BcdNumber* result) {
+    while (token_first() == '^') {
+        scan_token();
+        BcdNumber exponent = K_ZERO;
+        int status = parse_signed(&exponent);
+        if (status != EVAL_OK) return status;
+        bcd_pow(result, &exponent, result);
+    }
+    if (token_first() == '!') {
+        bcd_fact(result, result);
+        scan_token();
+    }
     return EVAL_OK;
 }
 
@@ -174,50 +237,55 @@ int parse_signed(BcdNumber* result) {
 int parse_power(BcdNumber* result) {
     int status = parse_signed(result);
     if (status != EVAL_OK) return status;
-    while (token_first() == '^') {
-        scan_token();
-        BcdNumber exponent = K_ZERO;
-        status = parse_signed(&exponent);
-        if (status != EVAL_OK) return status;
-        BcdNumber value = K_ZERO;
-        bcd_pow(result, &exponent, &value);
-        bcd_copy(&value, result);
-    }
-    if (token_first() == '!') {
-        BcdNumber value = K_ZERO;
-        bcd_fact(result, &value);
-        bcd_copy(&value, result);
-        scan_token();
-    }
-    return EVAL_OK;
+    return power_rest(result);
 }
 
-// "/" and "%" refuse a right operand that compares equal to zero, before the library sees it.
-int parse_product(BcdNumber* result) {
-    int status = parse_power(result);
-    if (status != EVAL_OK) return status;
+// The "*", "/" and "%" after the first operand, each with its right operand. "/" and "%"
+// refuse a right operand that compares equal to zero, before the library sees it.
+BCD58_OUT_OF_LINE int product_rest(BcdNumber* result) {
     while (token_first() == '*' || token_first() == '/' || token_first() == '%') {
         const char* op_at = Scanner.token_start;
         const char op = *op_at;
         scan_token();
         BcdNumber rhs = K_ZERO;
-        status = parse_power(&rhs);
+        int status = parse_power(&rhs);
         if (status != EVAL_OK) return status;
-        BcdNumber value = K_ZERO;
         if (op == '*') {
-            bcd_mul(result, &rhs, &value);
-        } else {
-            if (bcd_cmp(&rhs, &K_ZERO) == 0) {
-                bcd_zero(result);
-                return blame(op_at, 1, EVAL_DIVIDE_BY_ZERO);
-            }
-            if (op == '/') {
-                bcd_div(result, &rhs, &value);
-            } else {
-                bcd_mod(result, &rhs, &value);  // exact remainder, with the sign of result
-            }
+            bcd_mul(result, &rhs, result);
+            continue;
         }
-        bcd_copy(&value, result);
+        if (bcd_cmp(&rhs, &K_ZERO) == 0) {
+            bcd_zero(result);
+            return blame(op_at, 1, EVAL_DIVIDE_BY_ZERO);
+        }
+        if (op == '/') {
+            bcd_div(result, &rhs, result);
+        } else {
+            bcd_mod(result, &rhs, result);  // exact remainder, with the sign of result
+        }
+    }
+    return EVAL_OK;
+}
+
+int parse_product(BcdNumber* result) {
+    int status = parse_power(result);
+    if (status != EVAL_OK) return status;
+    return product_rest(result);
+}
+
+// The "+" and "-" after the first operand, each with its right operand.
+BCD58_OUT_OF_LINE int sum_rest(BcdNumber* result) {
+    while (token_first() == '+' || token_first() == '-') {
+        char op = token_first();
+        scan_token();
+        BcdNumber rhs = K_ZERO;
+        int status = parse_product(&rhs);
+        if (status != EVAL_OK) return status;
+        if (op == '+') {
+            bcd_add(result, &rhs, result);
+        } else {
+            bcd_sub(result, &rhs, result);
+        }
     }
     return EVAL_OK;
 }
@@ -225,42 +293,47 @@ int parse_product(BcdNumber* result) {
 int parse_sum(BcdNumber* result) {
     int status = parse_product(result);
     if (status != EVAL_OK) return status;
-    while (token_first() == '+' || token_first() == '-') {
-        char op = token_first();
-        scan_token();
-        BcdNumber rhs = K_ZERO;
-        status = parse_product(&rhs);
-        if (status != EVAL_OK) return status;
-        BcdNumber value = K_ZERO;
-        if (op == '+') {
-            bcd_add(result, &rhs, &value);
-        } else {
-            bcd_sub(result, &rhs, &value);
-        }
-        bcd_copy(&value, result);
-    }
-    return EVAL_OK;
+    return sum_rest(result);
 }
 
-// "name = sum" assigns and leaves the value in result; "name =" at the end of the text deletes
-// the variable (whether or not it exists) and leaves result untouched. The test for "=" looks
-// at the character after the name, so "x == 5" reaches parse_sum at the second "=".
-int parse_assignment(BcdNumber* result) {
-    if (Scanner.token_kind != TOKEN_NAME || scan_peek() != '=') return parse_sum(result);
+// Assigns value to the variable named by the length characters at start (a name token of the
+// text), or deletes it when value is null. The name is significant to NAME_SIGNIFICANT
+// characters, as the token buffer holds it; it is copied here, out of the frame that stays on
+// the stack while the assigned sum is parsed.
+BCD58_OUT_OF_LINE bool store_named(const char* start, int length, const BcdNumber* value) {
     char name[NAME_SIGNIFICANT + 1];
-    std::memcpy(name, Scanner.token_text, sizeof name);  // token_text holds at most 20 here
+    const int kept = length < NAME_SIGNIFICANT ? length : NAME_SIGNIFICANT;
+    std::memcpy(name, start, static_cast<size_t>(kept));
+    name[kept] = '\0';
+    if (value == nullptr) {
+        var_delete(name);
+        return true;
+    }
+    return var_assign(name, value);
+}
+
+// "name = sum": assigns and leaves the value in result; "name =" at the end of the text deletes
+// the variable (whether or not it exists) and leaves result untouched.
+BCD58_OUT_OF_LINE int assignment(BcdNumber* result) {
     const char* name_start = Scanner.token_start;
     const int name_length = Scanner.token_length;
     scan_token();  // the "="
     scan_token();
     if (Scanner.token_at_end) {
-        var_delete(name);
+        store_named(name_start, name_length, nullptr);
         return EVAL_OK;
     }
     int status = parse_sum(result);
     if (status != EVAL_OK) return status;
-    if (var_assign(name, result)) return EVAL_OK;
+    if (store_named(name_start, name_length, result)) return EVAL_OK;
     return blame(name_start, name_length, EVAL_TOO_MANY_VARIABLES);
+}
+
+// An assignment, a deletion or a sum. The test for "=" looks at the character after the name,
+// so "x == 5" reaches parse_sum at the second "=".
+int parse_assignment(BcdNumber* result) {
+    if (Scanner.token_kind == TOKEN_NAME && scan_peek() == '=') return assignment(result);
+    return parse_sum(result);
 }
 
 int fail(int status, BcdNumber* result, EvalDetail* detail) {
