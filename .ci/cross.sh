@@ -90,9 +90,10 @@ step "i386 build" 600 foreign build i386 "" -DCMAKE_TOOLCHAIN_FILE=cmake/toolcha
   -DBCD58_GTEST_SOURCE="$gtest_source"
 step "i386 tests and net" 300 ctest --test-dir "$out/i386" --output-on-failure -j "$jobs"
 
-# aarch64 and s390x under qemu-user, wasm32 under node: the net alone.
+# aarch64 and s390x: everything built, the net run under qemu-user. wasm32: the library and
+# the net, run under node (the programs and their tests need a POSIX terminal and processes).
 for target in aarch64 s390x; do
-  step "$target build" 600 foreign build "$target" test_golden \
+  step "$target build" 600 foreign build "$target" "" \
     -DCMAKE_TOOLCHAIN_FILE="cmake/toolchains/$target.cmake" -DBCD58_GTEST_SOURCE="$gtest_source"
   step "$target net (qemu-$target)" 300 \
     net "qemu-$target" -L "/usr/$target-linux-gnu" "$out/$target/tests/test_golden"

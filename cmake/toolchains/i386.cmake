@@ -26,3 +26,6 @@ endif()
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 list(APPEND CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu /lib/x86_64-linux-gnu
   /usr/lib/x86_64-linux-gnu/cmake /usr/include/x86_64-linux-gnu)
+# pkg-config likewise: only the 32-bit tree, which Debian's lib32 packages leave empty.
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/i386-linux-gnu/pkgconfig:/usr/lib32/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")

@@ -8,5 +8,8 @@ else()
   set(_bcd58_emscripten /usr/share/emscripten)
 endif()
 include("${_bcd58_emscripten}/cmake/Modules/Platform/Emscripten.cmake")
+# No library of the host is one of the target's: pkg-config looks only in the sysroot.
+set(ENV{PKG_CONFIG_LIBDIR} "${EMSCRIPTEN_SYSROOT}/local/lib/pkgconfig:${EMSCRIPTEN_SYSROOT}/lib/pkgconfig")
+set(ENV{PKG_CONFIG_PATH} "")
 set(CMAKE_EXE_LINKER_FLAGS_INIT
   "-sNODERAWFS=1 -sSINGLE_FILE=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1")
