@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The JavaScript package: built with emscripten, its tests under node (the net's digests through
-# the WebAssembly build among them), then packed and installed offline into an empty folder,
-# where one line of node prints Sin(0.5) as a user of the package would.
+# the WebAssembly build among them, and the module in headless Chromium), then packed and
+# installed offline into an empty folder, where one line of node prints Sin(0.5) as a user of
+# the package would.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,6 +10,7 @@ need=()
 command -v emcc >/dev/null || need+=(emscripten)
 command -v node >/dev/null || need+=(nodejs)
 command -v npm >/dev/null || need+=(npm)
+command -v chromium >/dev/null || need+=(chromium)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO=sudo; fi
@@ -23,7 +25,8 @@ echo "bcd58.wasm: $wasm_size bytes, $(gzip -9 -c js/dist/bcd58.wasm | wc -c) gzi
 
 echo "== JavaScript package: dependencies (npm ci) and tests (node --test)"
 (cd js && timeout 300 npm ci --no-audit --no-fund)
-(cd js && timeout 600 node --test test/)
+# The browser test is required here: it fails rather than skip without Chromium.
+(cd js && BCD58_REQUIRE_BROWSER=1 timeout 600 node --test test/)
 echo "== JavaScript benchmark, brief: bcd58 and decimal.js agree on every row"
 (cd js && timeout 300 node bench/bench.js --quick)
 
