@@ -341,8 +341,11 @@ int run_session(Session* s) {
             continue;
         }
         if (is_blank_or_comment(line)) continue;
-        evaluate(s, line.data(), static_cast<int>(line.size() < kMaxLine ? line.size() : kMaxLine),
-                 "");
+        if (line.size() > kMaxLine) {
+            std::cerr << "Line too long\n";
+            continue;
+        }
+        evaluate(s, line.data(), static_cast<int>(line.size()), "");
         std::cerr.flush();
     }
     line_input_close();

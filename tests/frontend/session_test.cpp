@@ -48,6 +48,8 @@ bool start(Terminal* t, const std::string& state) {
         setenv("TERM", "xterm", 1);
         setenv("XDG_STATE_HOME", state.c_str(), 1);
         setenv("HOME", state.c_str(), 1);
+        // In a build with the sanitizers: the blocks that libedit itself never frees.
+        setenv("LSAN_OPTIONS", "suppressions=" BCD58_FIXTURES "/libedit_leaks.supp", 1);
         execl(BCD58_EVAL_BINARY, "bcd58-eval", static_cast<char*>(nullptr));
         _exit(127);
     }
