@@ -54,6 +54,7 @@ export class Decimal {
     /** The 66-character form, e.g. "+4.794255386042030002732879352155713880818033679406006751889E-0001". */
     toString(): string;
     toJSON(): string;
+    readonly [Symbol.toStringTag]: 'Decimal';
     /** The 66-character form for a string hint; a TypeError for a number hint (x < y, +x). */
     [Symbol.toPrimitive](hint: string): string;
     /** Positional, shortest: "0.5", "-120", "0". */

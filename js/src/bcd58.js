@@ -345,6 +345,14 @@ export class Decimal {
     toJSON() {
         return this.toString();
     }
+    get [Symbol.toStringTag]() {
+        return 'Decimal';
+    }
+    // How node's console and util.inspect show it: the 66-character form and the flags.
+    [Symbol.for('nodejs.util.inspect.custom')]() {
+        const flags = `${this.isError ? ' error' : ''}${this.isOverflow ? ' overflow' : ''}`;
+        return `Decimal(${this.toString()}${flags})`;
+    }
     // In a string context the 66-character form. Arithmetic and relational operators would
     // compare or combine those texts, or doubles, silently: they are refused (use lt, add and
     // the like, or toNumber()).
@@ -498,21 +506,25 @@ function result(name) {
 }
 
 // The operations of one and of two operands: the method name and the library function.
+// Each becomes a method as a class would define it (not enumerable) and a module function.
+function method(name, body) {
+    Object.defineProperty(Decimal.prototype, name, { value: body, writable: true, configurable: true });
+}
 function unary(name, f) {
-    Decimal.prototype[name] = function () {
+    method(name, function () {
         put(this, A32);
         f(A, R);
         return result(name);
-    };
+    });
     return (x) => decimal(x)[name]();
 }
 function binary(name, f) {
-    Decimal.prototype[name] = function (y) {
+    method(name, function (y) {
         put(this, A32);
         put(decimal(y), B32);
         f(A, B, R);
         return result(name);
-    };
+    });
     return (x, y) => decimal(x)[name](y);
 }
 

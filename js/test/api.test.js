@@ -2,6 +2,7 @@
 // the text forms and comparisons.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { inspect } from 'node:util';
 
 import * as bcd from '../dist/bcd58.js';
 
@@ -138,6 +139,9 @@ describe('operations', () => {
         x.sqrt();
         assert.ok(x.equals(2));
         assert.deepEqual(Object.keys(x), []);
+        const enumerable = [];
+        for (const key in x) enumerable.push(key);
+        assert.deepEqual(enumerable, [], 'methods are not enumerable');
         assert.throws(() => {
             x.flags = 0x80;
         }, TypeError);
@@ -192,6 +196,9 @@ describe('text forms', () => {
         assert.equal(JSON.stringify({ x: bcd.HALF }), `{"x":"${bcd.HALF.toString()}"}`);
         assert.equal(`${bcd.HALF}`, bcd.HALF.toString());
         assert.equal(String(bcd.TWO), bcd.TWO.toString());
+        assert.equal(inspect(bcd.sqrt(-1)), `Decimal(${bcd.ZERO} error)`);
+        assert.equal(inspect(bcd.div(1, 0)), `Decimal(${bcd.POS_MAX} error overflow)`);
+        assert.equal(Object.prototype.toString.call(bcd.PI), '[object Decimal]');
         // Operators would compare the texts ("+5...E+0000" > "+1...E+0001"): refused.
         for (const f of [() => new Decimal(5) < new Decimal(10), () => +bcd.TWO, () => bcd.TWO * 2, () => Math.max(bcd.TWO, 1)]) {
             assert.throws(f, TypeError);
