@@ -49,6 +49,8 @@ emcc -O3 -std=c++17 -fno-exceptions -fno-rtti -Wall -Wextra -I"$top" -I"$top/inc
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=4MB -sTOTAL_STACK=2MB -sERROR_ON_UNDEFINED_SYMBOLS=1
 
 cp "$here/src/bcd58.js" "$here/src/bcd58.d.ts" "$here/dist/"
+# npm packs the LICENSE of the package folder; it is the project's.
+cp "$top/LICENSE" "$here/LICENSE"
 echo "built $here/dist/bcd58.wasm ($(stat -c %s "$here/dist/bcd58.wasm") bytes)"
 
 # The digit-identity net compiled with the same library, for the tests: a node program with
