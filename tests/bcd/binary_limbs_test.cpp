@@ -21,9 +21,11 @@ constexpr int ROUNDS = 200000;
 
 mpz_class value(const uint64_t* limb, int n) {
     mpz_class v = 0;
-    for (int i = n - 1; i >= 0; --i) {
-        v <<= 64;
-        v += mpz_class(static_cast<unsigned long>(limb[i]));
+    for (int i = n - 1; i >= 0; --i) {  // in 32-bit halves: unsigned long may have 32 bits
+        v <<= 32;
+        v += static_cast<unsigned long>(limb[i] >> 32);
+        v <<= 32;
+        v += static_cast<unsigned long>(limb[i] & 0xFFFFFFFFu);
     }
     return v;
 }
