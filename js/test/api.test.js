@@ -265,6 +265,30 @@ describe('text forms', () => {
         }
         assert.equal(bcd.PI.toNumber(), Math.PI);
     });
+    test('toPrecision and toFixed lay out digits as the Number methods do (seeded random values)', () => {
+        // A double's methods round its binary value, a Decimal its shortest digits; the two agree
+        // wherever the cut falls inside those digits and is no tie, which the filter keeps.
+        let seed = 12345;
+        const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+        let compared = 0;
+        for (let k = 0; k < 20000; k++) {
+            const v = (random() < 0.5 ? -1 : 1) * random() ** 3 * 10 ** Math.floor(random() * 40 - 20);
+            const digits = String(Math.abs(v)).replace(/e.*/, '').replace('.', '').replace(/^0+/, '').replace(/0+$/, '');
+            const e = Math.floor(Math.log10(Math.abs(v)));
+            const p = 1 + Math.floor(random() * 21);
+            const f = Math.floor(random() * 21);
+            const d = new Decimal(v);
+            if (p < digits.length - 1) {
+                assert.equal(d.toPrecision(p), v.toPrecision(p), `${v} toPrecision(${p})`);
+                compared++;
+            }
+            if (Math.abs(v) < 1e21 && e + 1 + f < digits.length - 1) {
+                assert.equal(d.toFixed(f), v.toFixed(f), `${v} toFixed(${f})`);
+                compared++;
+            }
+        }
+        assert.ok(compared > 20000);
+    });
 });
 
 describe('comparisons', () => {
