@@ -97,7 +97,8 @@ const char kConstants[] =
     "Constants: Pi, Log2 (ln 2) and ans (the last result). Variables: name = value; up to 50,\n"
     "names of letters, digits and _, case-sensitive, significant to 20 characters.\n";
 const char kCommands[] =
-    "Commands: help, help NAME (help Sin, help ^), quit or Ctrl-D. Tab completes names.\n";
+    "Commands: help, help NAME (help Sin, help ^), quit or Ctrl-D. Tab completes names;\n"
+    "Ctrl-C drops the line being typed.\n";
 
 }  // namespace
 

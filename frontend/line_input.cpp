@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,6 +60,27 @@ std::vector<Candidate> candidates(bool at_line_start) {
 }
 
 std::string HistoryFile;  // empty for none
+
+// Ctrl-C at the prompt drops the line being typed, as in a shell, instead of ending the session
+// and its variables: SIGINT interrupts the read (no SA_RESTART), and the flag tells the
+// interruption from a failure.
+volatile std::sig_atomic_t Interrupted = 0;
+
+void on_interrupt(int) {
+    Interrupted = 1;
+}
+
+void catch_interrupts() {
+    struct sigaction action {};
+    action.sa_handler = on_interrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void release_interrupts() {
+    std::signal(SIGINT, SIG_DFL);
+}
 
 }  // namespace
 
@@ -151,6 +173,7 @@ void line_input_open(const char* prompt) {
     history(Lines, &event, H_SETSIZE, 1000);
     history(Lines, &event, H_SETUNIQUE, 1);
     if (!HistoryFile.empty()) history(Lines, &event, H_LOAD, HistoryFile.c_str());
+    catch_interrupts();
     Editor = el_init("bcd58-eval", stdin, stdout, stderr);
     el_set(Editor, EL_EDITOR, "emacs");
     el_set(Editor, EL_SIGNAL, 1);
@@ -163,8 +186,16 @@ void line_input_open(const char* prompt) {
 
 bool line_input_read(std::string* line, int* error) {
     int count = 0;
-    errno = 0;
-    const char* got = el_gets(Editor, &count);
+    const char* got = nullptr;
+    for (;;) {
+        Interrupted = 0;
+        errno = 0;
+        got = el_gets(Editor, &count);
+        if (!Interrupted) break;
+        // Ctrl-C: the line is dropped and a fresh prompt follows on the next line.
+        std::fputs("\n", stdout);
+        std::fflush(stdout);
+    }
     if (got == nullptr || count <= 0) {
         *error = count < 0 ? (errno != 0 ? errno : EIO) : 0;
         return false;
@@ -184,6 +215,7 @@ void line_input_remember(const std::string& line) {
 }
 
 void line_input_close() {
+    release_interrupts();
     if (Editor != nullptr) el_end(Editor);
     if (Lines != nullptr) history_end(Lines);
     Editor = nullptr;
@@ -203,15 +235,22 @@ const char* line_input_kind() {
 void line_input_open(const char* prompt) {
     Prompt = prompt;
     HistoryFile.clear();
+    catch_interrupts();
 }
 
 bool line_input_read(std::string* line, int* error) {
-    std::fputs(Prompt, stdout);
-    std::fflush(stdout);
-    line->clear();
     int c;
-    errno = 0;
-    while ((c = std::getchar()) != EOF && c != '\n') line->push_back(static_cast<char>(c));
+    for (;;) {
+        std::fputs(Prompt, stdout);
+        std::fflush(stdout);
+        line->clear();
+        Interrupted = 0;
+        errno = 0;
+        while ((c = std::getchar()) != EOF && c != '\n') line->push_back(static_cast<char>(c));
+        if (!Interrupted) break;
+        std::clearerr(stdin);  // Ctrl-C: the line is dropped, a fresh prompt follows
+        std::fputs("\n", stdout);
+    }
     if (c == EOF && std::ferror(stdin)) {
         *error = errno != 0 ? errno : EIO;
         return false;
@@ -224,6 +263,8 @@ bool line_input_read(std::string* line, int* error) {
 
 void line_input_remember(const std::string&) {}
 
-void line_input_close() {}
+void line_input_close() {
+    release_interrupts();
+}
 
 #endif

@@ -143,6 +143,12 @@ TEST(Session, EvaluatesHelpsAndHintsAtATerminal) {
     EXPECT_NE(t.seen.find("Exponent out of range, clamped to +9999", from), std::string::npos)
         << t.seen.substr(from);
 
+    // Ctrl-C drops the line being typed and keeps the session with its variables.
+    ASSERT_TRUE(type(&t, "12\x03")) << t.seen;
+    from = t.seen.size();
+    ASSERT_TRUE(type(&t, "3 + Abs(x)*0\r")) << t.seen;
+    EXPECT_NE(t.seen.find("\r\n3\r\n", from), std::string::npos) << t.seen.substr(from);
+
     // Ctrl-D at an empty line ends the session.
     ASSERT_EQ(write(t.master, "\x04", 1), 1);
     EXPECT_EQ(finish(&t), 0) << t.seen;
