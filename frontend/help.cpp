@@ -30,7 +30,7 @@ const FunctionHelp function_help[] = {
     {"Cosh", "Cosh(x)", "hyperbolic cosine, >= 1, for every x; +MAX beyond |x| of about 23026"},
     {"Tanh", "Tanh(x)", "hyperbolic tangent in [-1, 1], for every x"},
     {"Csch", "Csch(x)", "hyperbolic cosecant 1/Sinh(x); Csch(0) is a pole (+MAX)"},
-    {"Sech", "Sech(x)", "hyperbolic secant 1/Cosh(x), in (0, 1], for every x"},
+    {"Sech", "Sech(x)", "hyperbolic secant 1/Cosh(x), in (0, 1]; 0 once Cosh overflows"},
     {"Coth", "Coth(x)", "hyperbolic cotangent 1/Tanh(x); Coth(0) is a pole (+MAX)"},
     {"ASinh", "ASinh(x)", "inverse hyperbolic sine Log(x + Sqrt(x^2 + 1)), for every x"},
     {"ACosh", "ACosh(x)", "inverse hyperbolic cosine, >= 0; x >= 1"},
@@ -49,7 +49,7 @@ const FunctionHelp function_help[] = {
     {"Frac", "Frac(x)", "fraction part x - Int(x), with the sign of x: Frac(-2.5) = -0.5"},
     {"Gamma", "Gamma(x)",
      "Gamma function; 1 ... 54 exact; 0 and the negative integers are poles; +MAX above 3249.77"},
-    {"Fact", "Fact(x)", "factorial Gamma(Int(x) + 1), as the postfix x!; exact for 0 ... 53"},
+    {"Fact", "Fact(x)", "factorial Gamma(Int(x + 1)), as the postfix x!; exact for 0 ... 53"},
 };
 const int function_help_count = sizeof function_help / sizeof function_help[0];
 static_assert(sizeof function_help / sizeof function_help[0] == FUNCTION_COUNT,
