@@ -38,6 +38,7 @@
 #include <cassert>
 #include <cstddef>
 
+#include "bcd/binary_fixed.h"
 #include "bcd/binary_limbs.h"
 #include "bcd/decimal_words.h"
 #include "circular/circular_internal.h"
@@ -46,68 +47,19 @@ namespace bcd58::detail {
 
 namespace {
 
-// A value x in [0, 4) as X = x * 2^254, four limbs with the least significant first.
-constexpr int kLimbs = 4;
-constexpr int kPointBits = 254;
-constexpr uint64_t kFractionMask = (uint64_t{1} << 62) - 1;  // limb 3's bits below the point
+using fixed::add_to;
+using fixed::Fixed;
+using fixed::mul;
+using fixed::mul_limbs;
+using fixed::mul_wide;
+using fixed::point_down;
+using fixed::sub_from;
+constexpr int kLimbs = fixed::LIMBS;
+constexpr int kPointBits = fixed::POINT;
 
-struct Fixed {
-    uint64_t w[kLimbs];
-};
 struct Complex {
     Fixed re, im;
 };
-
-// The low and high limbs of a * b.
-inline uint64_t mul_wide(uint64_t a, uint64_t b, uint64_t* high) {
-    const binary::u128 p = static_cast<binary::u128>(a) * b;
-    *high = binary::high(p);
-    return binary::low(p);
-}
-
-// p[0 ... NA + NB - 1] = a * b, row by row.
-template <int NA, int NB>
-inline void mul_limbs(const uint64_t* a, const uint64_t* b, uint64_t* p) {
-#pragma GCC unroll 8
-    for (int i = 0; i < NA + NB; ++i) p[i] = 0;
-#pragma GCC unroll 4
-    for (int i = 0; i < NA; ++i) {
-        uint64_t carry = 0;
-#pragma GCC unroll 4
-        for (int j = 0; j < NB; ++j) {
-            // below 2^128: (2^64 - 1)^2 + 2 (2^64 - 1)
-            const binary::u128 t = static_cast<binary::u128>(a[i]) * b[j] + p[i + j] + carry;
-            p[i + j] = binary::low(t);
-            carry = binary::high(t);
-        }
-        p[i + NB] = carry;
-    }
-}
-
-// The fixed-point value of an eight-limb product of two fixed-point values: p >> 254, cut.
-inline Fixed point_down(const uint64_t* p) {
-    Fixed r;
-    for (int i = 0; i < kLimbs; ++i) r.w[i] = (p[i + 3] >> 62) | (p[i + 4] << 2);
-    return r;
-}
-
-// a * b cut to 254 fraction bits (error below one unit, 2^-254).
-inline Fixed mul(const Fixed& a, const Fixed& b) {
-    uint64_t p[2 * kLimbs];
-    mul_limbs<kLimbs, kLimbs>(a.w, b.w, p);
-    return point_down(p);
-}
-
-template <int N>
-inline void add_to(uint64_t* a, const uint64_t* b) {
-    uint64_t carry = 0;
-    for (int i = 0; i < N; ++i) a[i] = binary::add_carry(a[i], b[i], &carry);
-}
-template <int N>
-inline void sub_from(uint64_t* a, const uint64_t* b) {
-    uint64_t borrow = 0;
-    for (int i = 0; i < N; ++i) a[i] = binary::sub_borrow(a[i], b[i], &borrow);
-}
 
 // a * b for the complex a and b of arguments in [0, pi/2) whose sum stays below pi/2 (so that
 // both parts of the product are positive), with three products: Re = ac - bd and
@@ -135,25 +87,6 @@ Complex mul(const Complex& a, const Complex& b) {
     return r;
 }
 
-// floor(2^e / 10^m) in n limbs (the caller knows that it fits), by long division in 32-bit
-// pieces, which needs no wider arithmetic than 64 bits. Used to build the tables only.
-void pow2_over_pow10(int e, int m, uint64_t* out, int n) {
-    constexpr int kPieces = 16;  // 2^e for e < 512
-    uint32_t v[kPieces] = {};    // least significant first
-    assert(e < 32 * kPieces);
-    v[e / 32] = uint32_t{1} << (e % 32);
-    for (int t = 0; t < m; ++t) {
-        uint64_t rem = 0;
-        for (int i = kPieces - 1; i >= 0; --i) {
-            const uint64_t cur = rem << 32 | v[i];
-            v[i] = static_cast<uint32_t>(cur / 10);
-            rem = cur % 10;
-        }
-    }
-    for (int i = 0; i < n; ++i) out[i] = uint64_t{v[2 * i + 1]} << 32 | v[2 * i];
-    for (int i = 2 * n; i < kPieces; ++i) assert(v[i] == 0);
-}
-
 constexpr int kTableLevels = 21;  // levels 0 ... 20 from tables
 constexpr int kHighLevel = kTableLevels;
 constexpr int kSquareSumLast = 36;  // S2 takes levels 21 ... 36; the rest is below 1E-73
@@ -171,9 +104,7 @@ struct ProductTables {
 };
 
 Complex one() {
-    Complex c{};
-    c.re.w[3] = uint64_t{1} << 62;
-    return c;
+    return Complex{fixed::one(), {}};
 }
 
 // (1 + i 10^-k) with 10^-k cut: an error below 2^-254. The powers by repeated products: for
@@ -182,16 +113,11 @@ Complex one() {
 ProductTables make_tables() {
     ProductTables t{};
     const AtanStepWords& steps = atan_step_words();
-    for (int k = 0; k < kTableLevels; ++k) {
-        for (int q = 1; q < 10; ++q) {
-            for (int i = 0; i < ATAN_STEP_WORDS; ++i) t.multiple[k][q][i] = t.multiple[k][q - 1][i];
-            words_add<ATAN_STEP_WORDS>(t.multiple[k][q], steps.w[k]);
-        }
-    }
+    for (int k = 0; k < kTableLevels; ++k) fixed::make_multiples(steps.w[k], t.multiple[k]);
     Complex step[kTableLevels];
     for (int k = 0; k < kTableLevels; ++k) {
         step[k] = one();
-        pow2_over_pow10(kPointBits, k, step[k].im.w, kLimbs);
+        fixed::pow2_over_pow10(kPointBits, k, step[k].im.w, kLimbs);
         t.level[k][0] = one();
         const int most = k == 0 ? kMaxFirst : 9;
         for (int q = 1; q <= most; ++q) t.level[k][q] = mul(t.level[k][q - 1], step[k]);
@@ -202,10 +128,10 @@ ProductTables make_tables() {
         }
     }
     for (int k = kHighLevel; k <= kSquareSumLast; ++k)
-        pow2_over_pow10(kPointBits, 2 * k, t.square[k - kHighLevel], 2);
+        fixed::pow2_over_pow10(kPointBits, 2 * k, t.square[k - kHighLevel], 2);
     for (int k = kHighLevel; k <= kCubeSumLast; ++k)
-        pow2_over_pow10(kPointBits, 3 * k, &t.cube[k - kHighLevel], 1);
-    pow2_over_pow10(464, 63, t.inverse_e63, kLimbs);
+        fixed::pow2_over_pow10(kPointBits, 3 * k, &t.cube[k - kHighLevel], 1);
+    fixed::pow2_over_pow10(464, 63, t.inverse_e63, kLimbs);
     return t;
 }
 
@@ -279,44 +205,6 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
     return f;
 }
 
-// The decimal words of floor(x * 10^(first + 54)) for x = X * 2^-254: the first word from
-// x * 10^first, then three words of 18 digits, each from the fraction left times 10^18.
-// Returns the top 64 bits of the fraction that remains.
-uint64_t to_words(const Fixed& x, uint64_t first_scale, uint64_t* words) {
-    uint64_t f[kLimbs];
-    for (int i = 0; i < kLimbs; ++i) f[i] = x.w[i];
-    for (int j = 0; j < 4; ++j) {
-        const uint64_t c = j == 0 ? first_scale : WORD_BASE;
-        uint64_t p[kLimbs + 1];
-        mul_limbs<kLimbs, 1>(f, &c, p);
-        words[j] = (p[3] >> 62) | (p[4] << 2);
-        for (int i = 0; i < 3; ++i) f[i] = p[i];
-        f[3] = p[3] & kFractionMask;
-    }
-    return (f[3] << 2) | (f[2] >> 62);
-}
-
-// a < b for N-word values.
-template <int N>
-inline bool words_less(const uint64_t* a, const uint64_t* b) {
-    for (int i = 0; i < N; ++i) {
-        if (a[i] != b[i]) return a[i] < b[i];
-    }
-    return false;
-}
-
-// The steps of one level, as many as its trials take: the largest q <= 9 with q E_k <= A, by a
-// binary search over the multiples, then A -= q E_k. The same count and remainder as the
-// trials one by one, since every trial that is taken leaves A - E_k >= 0.
-uint8_t level_count(uint64_t* angle, const uint64_t (*multiple)[ATAN_STEP_WORDS]) {
-    int q = 0;
-    for (int step = 8; step > 0; step /= 2) {
-        if (q + step <= 9 && !words_less<ATAN_STEP_WORDS>(angle, multiple[q + step])) q += step;
-    }
-    words_sub<ATAN_STEP_WORDS>(angle, multiple[q]);
-    return static_cast<uint8_t>(q);
-}
-
 constexpr int kExactDigits = 62;  // a step cuts nothing while the running digit sum stays here
 
 // The steps that may cut (n) and, for the bound on H, the sum over them of 10^(19 - k) (a
@@ -361,7 +249,7 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
 
     // the digit counts: trials on A for the levels 0 ... 20, A's digits from level 21 on
     uint8_t q[ATAN_STEP_LEVELS];
-    for (int k = 0; k < kTableLevels; ++k) q[k] = level_count(angle, t.multiple[k]);
+    for (int k = 0; k < kTableLevels; ++k) q[k] = fixed::level_count(angle, t.multiple[k]);
     {
         uint64_t d1 = angle[1], d2 = angle[2], d3 = angle[3] / 100000;
         for (int k = 27; k >= 21; --k, d1 /= 10) q[k] = static_cast<uint8_t>(d1 % 10);
@@ -381,7 +269,7 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     // every x in [Im P - s, Im P + s + b], s = 2^-226 and b the bound above. In units of the
     // fraction's top 64 bits, s * 10^61 is below 2^42 and b * 10^61 below 2 weight.
     uint64_t sine[ATAN_STEP_WORDS], cosine[ATAN_STEP_WORDS];
-    const uint64_t f = to_words(z.im, 10000000, sine);  // H * 10^61
+    const uint64_t f = fixed::to_words(z.im, kPointBits, 10000000, sine);  // H * 10^61
     constexpr uint64_t kSlack = uint64_t{1} << 42;
     if (f < kSlack || cut.weight > (uint64_t{1} << 61)) return false;
     if (f >= ~uint64_t{0} - kSlack - 2 * cut.weight) return false;
@@ -389,7 +277,7 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     // G cut to 58 digits: G * 10^62 lies in [I, I + 1 + n + ceil(n / 16)] for I = floor(Re P *
     // 10^62), since 1.036 n + s * 10^62 < n + ceil(n / 16) + 1; certain when no carry from
     // that span reaches the 58th digit.
-    to_words(z.re, 100000000, cosine);  // G * 10^62
+    fixed::to_words(z.re, kPointBits, 100000000, cosine);  // G * 10^62
     const int digits = words_digit_count<ATAN_STEP_WORDS>(cosine);
     const int dropped = digits - MANTISSA_DIGITS;
     if (dropped < 1) return false;

@@ -116,17 +116,8 @@ TEST(TangentEngine, ProductDeclinesWhereTheIntervalStraddlesACut) {
 // may read the digit counts of those levels as the digits of the angle left.
 TEST(TangentEngine, HighLevelEntriesArePowersOfTen) {
     const AtanStepWords& w = atan_step_words();
-    for (int k = 21; k < ATAN_STEP_LEVELS; ++k) {
-        const int place = 63 - k;  // 10^place in words of 18, the most significant first
-        for (int i = 0; i < ATAN_STEP_WORDS; ++i) {
-            uint64_t expected = 0;
-            if (i == ATAN_STEP_WORDS - 1 - place / 18) {
-                expected = 1;
-                for (int p = 0; p < place % 18; ++p) expected *= 10;
-            }
-            EXPECT_EQ(w.w[k][i], expected) << "k = " << k << ", word " << i;
-        }
-    }
+    for (int k = 21; k < ATAN_STEP_LEVELS; ++k)
+        EXPECT_TRUE(words_hold_power_of_ten(w.w[k], ATAN_STEP_WORDS, 63 - k)) << "k = " << k;
 }
 
 TEST(ArctangentEngine, AngleSumMatchesTheExactModelOfItsRegisters) {

@@ -161,3 +161,15 @@ void expect_near_all(UnaryOp f, const char* name, const AccuracyCase* cases, siz
         EXPECT_BCD_NEAR(apply(f, cases[i].x), cases[i].reference, cases[i].ulps)
             << name << "(" << cases[i].x << ")";
 }
+
+bool words_hold_power_of_ten(const uint64_t* words, int n, int place) {
+    for (int i = 0; i < n; ++i) {
+        uint64_t expected = 0;
+        if (i == n - 1 - place / 18) {
+            expected = 1;
+            for (int p = 0; p < place % 18; ++p) expected *= 10;
+        }
+        if (words[i] != expected) return false;
+    }
+    return true;
+}

@@ -29,6 +29,9 @@ std::string describe(const BcdNumber& x);
 #define EXPECT_BCD(got, literal, ...) EXPECT_TRUE(BcdIs((got), (literal), ##__VA_ARGS__))
 #define EXPECT_BCD_SAME(got, expected) EXPECT_TRUE(BcdSame((got), (expected)))
 
+// True when the n decimal words of 18 digits (the most significant first) hold 10^place.
+bool words_hold_power_of_ten(const uint64_t* words, int n, int place);
+
 // A one-argument library operation applied to a record or to the record of a literal.
 using UnaryOp = void (*)(const BcdNumber*, BcdNumber*);
 BcdNumber apply(UnaryOp f, const BcdNumber& x);

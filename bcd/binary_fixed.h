@@ -1,0 +1,189 @@
+// Binary fixed-point values for the engines' exact products: the limbs of bcd/binary_limbs.h
+// with a binary point.
+//
+// Invariant: a Fixed holds x in [0, 4) as the integer X = x * 2^254 in four 64-bit limbs, the
+// least significant first. Every product is cut (floor) once, so each operation below adds an
+// error under one unit, 2^-254 (about 3.5E-77), to what its inputs carry. The decimal words
+// of bcd/decimal_words.h are read in and written out at the ends only.
+#ifndef BCD58_BCD_BINARY_FIXED_H
+#define BCD58_BCD_BINARY_FIXED_H
+
+#include <cassert>
+#include <cstdint>
+
+#include "bcd/decimal_words.h"
+#include "bcd/u128.h"
+
+namespace bcd58::detail::fixed {
+
+constexpr int LIMBS = 4;
+constexpr int POINT = 254;
+
+struct Fixed {
+    uint64_t w[LIMBS];
+};
+
+inline Fixed one() {
+    return Fixed{{0, 0, 0, uint64_t{1} << 62}};
+}
+
+// The low and high limbs of a * b.
+inline uint64_t mul_wide(uint64_t a, uint64_t b, uint64_t* high) {
+    const u128 p = detail::mul_wide(a, b);
+    *high = detail::high(p);
+    return detail::low(p);
+}
+
+// p[0 ... NA + NB - 1] = a * b, row by row.
+template <int NA, int NB>
+inline void mul_limbs(const uint64_t* a, const uint64_t* b, uint64_t* p) {
+#pragma GCC unroll 8
+    for (int i = 0; i < NA + NB; ++i) p[i] = 0;
+#pragma GCC unroll 4
+    for (int i = 0; i < NA; ++i) {
+        uint64_t carry = 0;
+#pragma GCC unroll 4
+        for (int j = 0; j < NB; ++j) {
+            // below 2^128: (2^64 - 1)^2 + 2 (2^64 - 1)
+            const u128 t = detail::mul_wide(a[i], b[j]) + p[i + j] + carry;
+            p[i + j] = detail::low(t);
+            carry = detail::high(t);
+        }
+        p[i + NB] = carry;
+    }
+}
+
+// The value of an eight-limb product of two values below 4: p * 2^-254, cut.
+inline Fixed point_down(const uint64_t* p) {
+    Fixed r;
+    for (int i = 0; i < LIMBS; ++i) r.w[i] = (p[i + 3] >> 62) | (p[i + 4] << 2);
+    return r;
+}
+
+// a * b for a product below 4.
+inline Fixed mul(const Fixed& a, const Fixed& b) {
+    uint64_t p[2 * LIMBS];
+    mul_limbs<LIMBS, LIMBS>(a.w, b.w, p);
+    return point_down(p);
+}
+
+// a += b and a -= b over N limbs, the carry or borrow out of the top limb dropped (the callers
+// know that the result fits).
+template <int N>
+inline void add_to(uint64_t* a, const uint64_t* b) {
+    uint64_t carry = 0;
+    for (int i = 0; i < N; ++i) {
+        const uint64_t s = a[i] + b[i];
+        const uint64_t c = s < b[i];
+        a[i] = s + carry;
+        carry = c | (a[i] < carry);
+    }
+}
+template <int N>
+inline void sub_from(uint64_t* a, const uint64_t* b) {
+    uint64_t borrow = 0;
+    for (int i = 0; i < N; ++i) {
+        const uint64_t d = a[i] - b[i];
+        const uint64_t c = a[i] < b[i];
+        a[i] = d - borrow;
+        borrow = c | (d < borrow);
+    }
+}
+
+// a += c * b for the N-limb b and a small c (the sum stays within N limbs).
+template <int N>
+inline void add_multiple(uint64_t* a, const uint64_t* b, uint64_t c) {
+    uint64_t p[N + 1];
+    mul_limbs<N, 1>(b, &c, p);
+    add_to<N>(a, p);
+}
+
+// floor(x / D) for a small constant D, in 32-bit pieces: no wider division than 64 bits.
+template <uint32_t D>
+inline Fixed div_small(const Fixed& x) {
+    Fixed r;
+    uint64_t rem = 0;
+    for (int i = LIMBS - 1; i >= 0; --i) {
+        const uint64_t hi = rem << 32 | x.w[i] >> 32;
+        const uint64_t qh = hi / D;
+        const uint64_t lo = (hi - qh * D) << 32 | (x.w[i] & 0xffffffffu);
+        const uint64_t ql = lo / D;
+        rem = lo - ql * D;
+        r.w[i] = qh << 32 | ql;
+    }
+    return r;
+}
+
+// floor(2^e / 10^m) in n limbs (the caller knows that it fits), by long division in 32-bit
+// pieces. For building tables.
+inline void pow2_over_pow10(int e, int m, uint64_t* out, int n) {
+    constexpr int kPieces = 16;  // 2^e for e < 512
+    uint32_t v[kPieces] = {};    // least significant first
+    assert(e < 32 * kPieces);
+    v[e / 32] = uint32_t{1} << (e % 32);
+    for (int t = 0; t < m; ++t) {
+        uint64_t rem = 0;
+        for (int i = kPieces - 1; i >= 0; --i) {
+            const uint64_t cur = rem << 32 | v[i];
+            v[i] = static_cast<uint32_t>(cur / 10);
+            rem = cur % 10;
+        }
+    }
+    for (int i = 0; i < n; ++i) out[i] = uint64_t{v[2 * i + 1]} << 32 | v[2 * i];
+    for (int i = 2 * n; i < kPieces; ++i) assert(v[i] == 0);
+}
+
+// Four decimal words (bcd/decimal_words.h) of floor(y * 10^(first + 54)) for y = X * 2^-point
+// (point 251 ... 254, y below 2^(256 - point)): the first word from y * 10^first, then three
+// of 18 digits, each from the fraction left times 10^18. Returns the top 64 bits of the
+// fraction that remains.
+inline uint64_t to_words(const Fixed& x, int point, uint64_t first_scale, uint64_t* words) {
+    assert(point >= 251 && point <= POINT);
+    const int up = point - 192;  // the point within limb 3
+    const uint64_t mask = (uint64_t{1} << up) - 1;
+    uint64_t f[LIMBS];
+    for (int i = 0; i < LIMBS; ++i) f[i] = x.w[i];
+    for (int j = 0; j < 4; ++j) {
+        const uint64_t c = j == 0 ? first_scale : WORD_BASE;
+        uint64_t p[LIMBS + 1];
+        mul_limbs<LIMBS, 1>(f, &c, p);
+        words[j] = (p[3] >> up) | (p[4] << (64 - up));
+        for (int i = 0; i < 3; ++i) f[i] = p[i];
+        f[3] = p[3] & mask;
+    }
+    return (f[3] << (64 - up)) | (f[2] >> up);
+}
+
+// a < b for N-word decimal values.
+template <int N>
+inline bool words_less(const uint64_t* a, const uint64_t* b) {
+    for (int i = 0; i < N; ++i) {
+        if (a[i] != b[i]) return a[i] < b[i];
+    }
+    return false;
+}
+
+// The steps of one level of an engine's trials, as many as the trials take: the largest
+// q <= 9 with q E <= A, by a binary search over the table of multiples q E (four words of
+// 18 digits each), then A -= q E. The same count and remainder as the trials one by one.
+inline uint8_t level_count(uint64_t* a, const uint64_t (*multiple)[4]) {
+    int q = 0;
+    for (int step = 8; step > 0; step /= 2) {
+        if (q + step <= 9 && !words_less<4>(a, multiple[q + step])) q += step;
+    }
+    words_sub<4>(a, multiple[q]);
+    return static_cast<uint8_t>(q);
+}
+
+// The table of multiples 0 ... 9 of the four-word e.
+inline void make_multiples(const uint64_t* e, uint64_t (*multiple)[4]) {
+    for (int i = 0; i < 4; ++i) multiple[0][i] = 0;
+    for (int q = 1; q < 10; ++q) {
+        for (int i = 0; i < 4; ++i) multiple[q][i] = multiple[q - 1][i];
+        words_add<4>(multiple[q], e);
+    }
+}
+
+}  // namespace bcd58::detail::fixed
+
+#endif
