@@ -94,8 +94,11 @@ constexpr ExpLevels make_exp_levels(std::index_sequence<K...>) {
 
 constexpr ExpLevels kExpLevels = make_exp_levels(std::make_index_sequence<kExpSteps>());
 
-// P = e^R * 10^65 by pseudo-multiplication; the remainder left after k = 58 is below 10^-58.
-void pseudo_multiply(uint64_t* rem, uint64_t* prod) {
+}  // namespace
+
+// exp_steps: P = e^R * 10^65 by pseudo-multiplication; the remainder left after k = 58 is
+// below 10^-58.
+void exp_steps(uint64_t* rem, uint64_t* prod) {
     const LnStepWords& steps = ln_step_words();
     for (int i = 0; i < kWords; ++i) prod[i] = 0;
     prod[0] = 100000000000;  // 1 * 10^65: 10^(65 - 54) in the top word
@@ -104,6 +107,8 @@ void pseudo_multiply(uint64_t* rem, uint64_t* prod) {
         level.run(rem, prod, steps.w[k], *level.divisor, *level.cut);
     }
 }
+
+namespace {
 
 // RegZ = e^a for a = |RegX| (RegX nonzero): q = a / ln 10, N = Int(q), r = Frac(q) * ln 10,
 // e^r by pseudo-multiplication rounded half up at its 59th digit, exponent N. Returns the
@@ -139,7 +144,7 @@ int exp_of_magnitude() {
 
     uint64_t rem[kWords], prod[kWords];
     load_remainder(&RegZ, rem);
-    pseudo_multiply(rem, prod);
+    if (!exp_product(rem, prod)) exp_steps(rem, prod);
 
     // round at the 59th significant digit (fraction digit 58 of P is 10^7 in P * 10^65); a
     // carry out of the units digit means P reached 10

@@ -41,6 +41,15 @@ struct LnStepWords {
 };
 const LnStepWords& ln_step_words();
 
+// exp_product: the exponential's product register P * 10^65 (four words of 18) for the
+// remainder R * 10^64 in rem, formed from the exact product of the steps' factors with a bound
+// on what the steps' cuts take from it (explog/exp_product.cpp). True when every value of that
+// interval rounds to the same 58 digits; *prod is then one of them, and the rounding of the
+// steps' register gives the same record. False (and *prod undefined) otherwise.
+bool exp_product(const uint64_t* rem, uint64_t* prod);
+// exp_steps: the same register by the steps themselves (explog/exp.cpp); rem is used up.
+void exp_steps(uint64_t* rem, uint64_t* prod);
+
 // Term counts of a short odd series by the decimal exponent e of its argument. A row holds
 // the lowest exponent it covers and the count; rows run from e = -4 downwards and the last
 // row (count 1) covers everything below: there the series is the argument itself.
