@@ -27,8 +27,12 @@
 // Conventions of the contracts below. "+MAX" and "-MAX" are +-9.99...9E+9999 with
 // FLAG_OVERFLOW (flag bytes 0x20 and 0xA0). "Error zero" is the zero record with FLAG_ERROR
 // (flag byte 0x02). Accuracy is in units of the 58th significant digit ("ulp") of the result;
-// "exact" means the stated cut or rounding of the true value, digit for digit. The measured
-// errors of every function by argument range are in docs/accuracy.md.
+// "exact" means the stated cut or rounding of the true value, digit for digit. Every accuracy
+// figure comes from docs/accuracy.md (make accuracy: seeded random arguments per range against
+// mpmath), and the braces after it name the rows that measure it, "function range" as the
+// report labels them ("*" for every range): "N digits" is at most the fewest correct
+// significant digits found there, "N ulp" at least the largest error. tools/check_claims.py
+// holds every figure to the report and every range below 56 digits is named.
 //
 // The header compiles as C11 and as C++11 or later; every function has C linkage, so C and
 // foreign-function interfaces (Python ctypes, Rust) can call the library. The C++ value type
@@ -249,7 +253,7 @@ void bcd_text_pack(const char* text, BcdNumber* dst);
 // the all-zero record.
 
 // result = a + b: the exact sum in a 62-digit field (58 digits and four guard digits), cut
-// (truncated toward zero) to 58 digits. +MAX + +MAX is +MAX.
+// (truncated toward zero) to 58 digits: within 1 ulp {add *; sub *}. +MAX + +MAX is +MAX.
 void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 // result = a - b, as bcd_add with the sign of b toggled (unless b is zero); 0 - 0 is the
 // all-zero record.
@@ -261,13 +265,13 @@ int bcd_cmp(const BcdNumber* a, const BcdNumber* b);
 void bcd_max(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 // result = the smaller of a and b as passed; b on equality.
 void bcd_min(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
-// result = a * b, rounded half away from zero to 58 digits (within 0.5 ulp). A zero operand
-// gives the all-zero record whatever its flags.
+// result = a * b, rounded half away from zero to 58 digits (within 0.5 ulp {mul any}). A zero
+// operand gives the all-zero record whatever its flags.
 void bcd_mul(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 // result = a / b. Rounded half away from zero when the mantissa of a is at least that of b,
-// truncated otherwise (within 1 ulp). A zero divisor gives +MAX with FLAG_OVERFLOW | FLAG_ERROR
-// (flag byte 0x22), never -MAX; a zero dividend gives zero. Divisors at the edges of the
-// exponent range take the ordinary path (1 / 1E-9999 is 1E+9999).
+// truncated otherwise (within 1 ulp {div any}). A zero divisor gives +MAX with FLAG_OVERFLOW |
+// FLAG_ERROR (flag byte 0x22), never -MAX; a zero dividend gives zero. Divisors at the edges of
+// the exponent range take the ordinary path (1 / 1E-9999 is 1E+9999).
 void bcd_div(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 // result = a - trunc(a / b) * b, exact, with the sign of a (the "%" of the calculator). A zero
 // divisor gives the error zero; |a| < |b| gives a itself.
@@ -288,50 +292,72 @@ void bcd_frac(const BcdNumber* x, BcdNumber* result);
 
 // ---- Roots ----
 
-// result = the square root of x, cut after its 58th digit (exact truncation). Domain x >= 0:
-// a negative x gives the error zero; a zero of either sign gives zero.
+// result = the square root of x, cut after its 58th digit (exact truncation, within 1 ulp
+// {sqrt any}). Domain x >= 0: a negative x gives the error zero; a zero of either sign gives
+// zero.
 void bcd_sqrt(const BcdNumber* x, BcdNumber* result);
-// result = sqrt(a^2 + b^2): each square rounded, the sum and the root cut (within 2 ulp).
-// Operands near the ends of the exponent range are scaled first, so no square overflows on the
-// way; only a result beyond the range saturates. Sets no flag itself.
+// result = sqrt(a^2 + b^2): each square rounded, the sum and the root cut (within 3 ulp
+// {hypot *}). Operands near the ends of the exponent range are scaled first, so no square
+// overflows on the way; only a result beyond the range saturates. Sets no flag itself.
 void bcd_hypot(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 
 // ---- Circular functions (radians) ----
 // Defined for every x; none sets FLAG_ERROR for its own domain, and the flags of x are not
 // examined. The argument is reduced exactly, |x| = n pi/2 + y with y right to at least 60
-// significant digits for every x up to 9.99E+9999. Accurate to a few ulp for every argument,
-// except where y lies within 1E-4 ... 1E-3 (arguments there, or within 1E-3 of a multiple of
-// pi/2): the short series of that band keep about 45 digits (Sin, Cos) to 49 (Tan, Cot), and up
-// to a hundred ulp just above 1E-3. An argument below 1E+5 within a unit of its 58th digit of a
-// multiple of pi/2 counts as that multiple: the sine of every 58-digit product n * pi, Sin(pi),
-// Tan(pi) and Cos(+-pi/2) are exactly zero, Sin(pi/2) is exactly one.
+// significant digits for every x up to 9.99E+9999. Next to a multiple of pi/2 (1E-50 ... 1E-12
+// away) every one of them is within 14 ulp {sin k pi/2 + d; cos k pi/2 + d; tan k pi/2 + d;
+// csc k pi/2 + d; sec k pi/2 + d; cot k pi/2 + d; abssin k pi/2 + d}. Two bands of y lose
+// digits, so every range whose arguments (or their distance to a multiple of pi/2) reach
+// them: y in 1E-4 ... 1E-3, where the short series leave out terms of up to 2E-45 of the
+// result (sine r^13, cosine w^12, tangent y^15), and y just above 1E-3, where the tangent
+// engine leaves out an angle below 1E-58, up to 340 ulp {sin first octant; cos first octant;
+// tan first octant; csc first octant; sec first octant; cot first octant; abssin first octant}.
+// An argument below 1E+5 within a unit of its 58th digit of a multiple of pi/2 counts as that
+// multiple: the sine of every 58-digit product n * pi, Sin(pi), Tan(pi) and Cos(+-pi/2) are
+// exactly zero, Sin(pi/2) is exactly one.
 
-// result = sin x. Sin(0) = 0; a tiny x is its own sine.
+// result = sin x. Sin(0) = 0; a tiny x is its own sine. Measured: 55.5 digits {sin first
+// octant}, 47.2 digits {sin tiny}, 46.5 digits {sin ordinary}, 55.2 digits {sin 1E+3 ... 1E+10},
+// 48.9 digits {sin 1E+20 ... 1E+60}, 55.7 digits {sin 1E+100 ... 1E+1000}.
 void bcd_sin(const BcdNumber* x, BcdNumber* result);
-// result = cos x, even. Cos(0) = 1; Cos(+-pi/2) = 0 exactly.
+// result = cos x, even. Cos(0) = 1; Cos(+-pi/2) = 0 exactly. Measured: 45.1 digits {cos tiny},
+// 44.8 digits {cos ordinary}, 45.7 digits {cos 1E+3 ... 1E+10}, 49.1 digits {cos 1E+20 ...
+// 1E+60}, 51 digits {cos 1E+100 ... 1E+1000}.
 void bcd_cos(const BcdNumber* x, BcdNumber* result);
 // result = tan x, odd. Tan(pi) = 0 exactly; next to an odd multiple of pi/2 the true remainder
-// is kept: Tan(K_HALF_PI) (pi/2 rounded down) is the finite 2.1E+57, never a pole.
+// is kept: Tan(K_HALF_PI) (pi/2 rounded down) is the finite 2.1E+57, never a pole, and the
+// tangent of K_PI / 2 (rounded up, as the calculator's Pi/2 is) is -1.9E+57. Measured: 45.7
+// digits {tan tiny}, 49.2 digits {tan 1E+3 ... 1E+10}, 48.7 digits {tan 1E+20 ... 1E+60}, 55.3
+// digits {tan 1E+100 ... 1E+1000}, 55.8 digits {tan ordinary; tan up to 9.9E+9999}; where y
+// lies below 1E-4, within 13 ulp {tan below 1E-4; tan k pi + y; cot below 1E-4; cot k pi + y}.
 void bcd_tan(const BcdNumber* x, BcdNumber* result);
 // result = 1 / sin x. Csc(0) is a pole: +MAX (0x20). A sine that comes out exactly zero for a
-// non-zero x (Csc(pi)) is a zero divisor: +MAX with FLAG_ERROR (0x22).
+// non-zero x (Csc(pi)) is a zero divisor: +MAX with FLAG_ERROR (0x22). Measured: 55.4 digits
+// {csc first octant}, 46 digits {csc tiny}, 51.2 digits {csc ordinary}, 46.1 digits {csc 1E+3
+// ... 1E+10}, 55.9 digits {csc 1E+100 ... 1E+1000}.
 void bcd_csc(const BcdNumber* x, BcdNumber* result);
-// result = 1 / cos x. Where the cosine is exactly zero (Sec(+-pi/2)): +MAX (0x20).
+// result = 1 / cos x. Where the cosine is exactly zero (Sec(+-pi/2)): +MAX (0x20). Measured:
+// 44.8 digits {sec tiny}, 55.5 digits {sec ordinary}, 55.6 digits {sec 1E+3 ... 1E+10}, 55.4
+// digits {sec 1E+20 ... 1E+60}, 55.9 digits {sec 1E+100 ... 1E+1000}.
 void bcd_sec(const BcdNumber* x, BcdNumber* result);
 // result = 1 / tan x, odd. Cot(0) is a pole: +MAX (0x20); a tangent that comes out exactly zero
-// for a non-zero x (Cot(pi)): +MAX with FLAG_ERROR (0x22).
+// for a non-zero x (Cot(pi)): +MAX with FLAG_ERROR (0x22). Measured: 55.4 digits {cot first
+// octant}, 44.9 digits {cot tiny}, 45.3 digits {cot ordinary}, 47.6 digits {cot 1E+3 ...
+// 1E+10}, 55.3 digits {cot 1E+20 ... 1E+60; cot 1E+100 ... 1E+1000}.
 void bcd_cot(const BcdNumber* x, BcdNumber* result);
 // result = |sin x| = sqrt(t / (t + 1/t)) from t = tan x; the root is cut. A zero tangent gives
-// zero; a tangent whose square underflows gives |t|.
+// zero; a tangent whose square underflows gives |t|. Measured: 55.3 digits {abssin first
+// octant}, 50.6 digits {abssin ordinary}, 55.4 digits {abssin 1E+20 ... 1E+60}.
 void bcd_abs_sin(const BcdNumber* x, BcdNumber* result);
 // result = asin x in [-pi/2, pi/2]. Domain |x| <= 1 (compared exactly); beyond it the error
-// zero. |x| = 1 gives pi/2 with the sign of x. Within about 10 ulp, next to +-1 too (1 - x^2 is
-// formed as (1 - |x|)(1 + |x|)); the inverse functions below are as accurate.
+// zero. |x| = 1 gives pi/2 with the sign of x. Within 11 ulp {asin *}, next to +-1 too (1 - x^2
+// is formed as (1 - |x|)(1 + |x|)); the inverse functions below are within 12 ulp {acos *;
+// atan *; acot *; acsc *; asec *; atan2 *}.
 void bcd_asin(const BcdNumber* x, BcdNumber* result);
 // result = acos x in [0, pi]; domain |x| <= 1, the arcsine's error zero passes through. Next to
 // x = 1 by a form that does not cancel. ACos(-1) is pi less 1E-57.
 void bcd_acos(const BcdNumber* x, BcdNumber* result);
-// result = atan x in (-pi/2, pi/2], for every x; ATan(+MAX) = pi/2. Within about 10 ulp; just
+// result = atan x in (-pi/2, pi/2], for every x; ATan(+MAX) = pi/2. Within 11 ulp {atan *}; just
 // above 0.01 the engine leaves out an angle below 1E-58.
 void bcd_atan(const BcdNumber* x, BcdNumber* result);
 // result = the angle of the point with ABSCISSA a and ORDINATE b, in [0, 2pi): note the order,
@@ -353,83 +379,103 @@ void bcd_asec(const BcdNumber* x, BcdNumber* result);
 
 // result = ln x. Domain x > 0: a negative x (also a zero carrying FLAG_NEG) gives the error
 // zero; zero is a pole, -MAX without FLAG_ERROR; ln 1 = 0 exactly. The flags of a positive x
-// play no part and are not passed on. A few ulp; mantissas from about 1.05 to 1.1 keep 46 to 52
-// digits.
+// play no part and are not passed on. Within 9 ulp {ln next to one} next to 1; mantissas from
+// about 1.05 to 1.1, where the 17-term series leaves out more, keep 46.5 digits {ln mantissa 1
+// ... 1.1}, which sets 46.9 digits {ln ordinary} and 51.8 digits {ln any exponent}.
 void bcd_ln(const BcdNumber* x, BcdNumber* result);
 // result = log10 x = ln x / ln 10; the special values of bcd_ln pass through unchanged.
-// log10(10^n) = n exactly.
+// log10(10^n) = n exactly (58 digits {log10 powers of ten}). Measured: 47.3 digits {log10
+// ordinary}, 51.7 digits {log10 any exponent}, from the logarithm's band.
 void bcd_log10(const BcdNumber* x, BcdNumber* result);
 // result = the signed decimal exponent of x as an integer (zero for exponent 0), exact.
 void bcd_exponent(const BcdNumber* x, BcdNumber* result);
 // result = e^x, for every x. Exp(0) = 1. Saturates to +MAX above about 23025.85 (10000 ln 10)
-// and gives zero below about -23023.55 (9999 ln 10). A few ulp for |x| < 1; beyond, it loses
-// about one digit per integer digit of N = Int(|x| / ln 10): within about 200 ulp for |x| < 100,
-// Exp(23025) keeps about 54 digits.
+// and gives zero below about -23023.55 (9999 ln 10). Within 6 ulp {exp small} for |x| < 1;
+// beyond, it loses about one digit per integer digit of N = Int(|x| / ln 10): within 200 ulp
+// {exp ordinary} for |x| < 100 (55.6 digits {exp ordinary}), 53.5 digits {exp large} up to
+// 23000.
 void bcd_exp(const BcdNumber* x, BcdNumber* result);
 // result = x^y. An integral y of at most nine digits goes by binary powering with products
 // carried to 81 digits and one final rounding (and one reciprocal for y < 0): exact whenever the
-// exact power has at most 58 digits (2^10 = 1024, 10^53), within a few ulp otherwise. Every other y
-// gives e^(y ln x), as accurate as bcd_exp of y ln x (44 digits where y ln x is in the thousands).
-// 0^0 = 1, x^0 = 1, 0^y = 0 for y > 0 and +MAX (0x20) for y < 0. A negative x needs an integral
-// y: any fraction digit gives the error zero; an odd y negates the result (-MAX when it
-// saturates), except a result that underflows to zero: that is the all-zero record
-// ((-2)^-99999, (-0.1)^10001).
+// exact power has at most 58 digits (2^10 = 1024, 10^53), otherwise the one rounding of a power
+// carried far beyond 58 digits, with the reciprocal's cut on top for y < 0: within 6 ulp {pow
+// integral y; pow negative base}. Every other y gives e^(y ln x), as accurate as bcd_exp of
+// y ln x and carrying the logarithm's band: 48.8 digits {pow ordinary}, 44.1 digits {pow large}
+// where y ln x is in the thousands. 0^0 = 1, x^0 = 1, 0^y = 0 for y > 0 and +MAX (0x20) for
+// y < 0. A negative x needs an integral y: any fraction digit gives the error zero; an odd y
+// negates the result (-MAX when it saturates), except a result that underflows to zero: that is
+// the all-zero record ((-2)^-99999, (-0.1)^10001).
 void bcd_pow(const BcdNumber* x, const BcdNumber* y, BcdNumber* result);
-// result = 10^x = e^(x ln 10); for an integer |x| <= 9999 exactly 1E+x. +MAX or -MAX as x gives
-// +MAX or zero; from 10000 on +MAX.
+// result = 10^x = e^(x ln 10); for an integer |x| <= 9999 exactly 1E+x (58 digits {exp10
+// integers}). +MAX or -MAX as x gives +MAX or zero; from 10000 on +MAX. Measured: within 70 ulp
+// {exp10 ordinary} for |x| < 10, 53.2 digits {exp10 large} beyond.
 void bcd_exp10(const BcdNumber* x, BcdNumber* result);
 
 // ---- Hyperbolic functions and their inverses ----
-// Built from bcd_exp and bcd_ln (accuracy as theirs: a few ulp for ordinary arguments, the
-// exponential's loss for large ones, about 47 digits where the logarithm's argument has a
-// mantissa of 1.05 ... 1.1); the odd functions take a series below 1E-3. They set no flag of their
-// own except the domain errors named below; saturated exponentials give +MAX or zero.
+// Built from bcd_exp and bcd_ln, with their accuracy: the exponential's loss for large
+// arguments, and the logarithm's band where its argument has a mantissa of 1.05 ... 1.1 (the
+// inverse functions); the odd functions take a series below 1E-3, within 14 ulp {sinh tiny;
+// tanh tiny; csch tiny; coth tiny; asinh tiny; atanh tiny}. They set no flag of their own except
+// the domain errors named below; saturated exponentials give +MAX or zero.
 
-// result = sinh x, odd; +-MAX once e^|x| saturates (|x| above about 23026).
+// result = sinh x, odd; +-MAX once e^|x| saturates (|x| above about 23026). Measured: 54.5
+// digits {sinh ordinary} (just above 1E-3, where e^x - e^-x cancels), 53.5 digits {sinh large}.
 void bcd_sinh(const BcdNumber* x, BcdNumber* result);
-// result = cosh x >= 1; Cosh(0) = 1; +MAX once e^|x| saturates.
+// result = cosh x >= 1; Cosh(0) = 1; +MAX once e^|x| saturates. Within 20 ulp {cosh tiny; cosh
+// ordinary} below 10, 53.5 digits {cosh large} beyond.
 void bcd_cosh(const BcdNumber* x, BcdNumber* result);
-// result = tanh x, odd, in [-1, 1]; exactly +-1 from |x| about 67 on.
+// result = tanh x, odd, in [-1, 1]; exactly +-1 from |x| about 67 on. Measured: 55.5 digits
+// {tanh ordinary}, within 2 ulp {tanh large} beyond 10.
 void bcd_tanh(const BcdNumber* x, BcdNumber* result);
-// result = 1 / sinh x; zero of either sign is a pole: +MAX (0x20, no FLAG_ERROR).
+// result = 1 / sinh x; zero of either sign is a pole: +MAX (0x20, no FLAG_ERROR). Measured: 53.5
+// digits {csch large}.
 void bcd_csch(const BcdNumber* x, BcdNumber* result);
-// result = 1 / cosh x in (0, 1]; zero once cosh saturates.
+// result = 1 / cosh x in (0, 1]; zero once cosh saturates. Measured: 53.5 digits {sech large}.
 void bcd_sech(const BcdNumber* x, BcdNumber* result);
 // result = 1 / tanh x; zero of either sign is a pole: +MAX (0x20); Coth(1E-60) = 1E+60.
 void bcd_coth(const BcdNumber* x, BcdNumber* result);
-// result = asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd.
+// result = asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd. Measured: 48.3 digits {asinh
+// ordinary}, 50 digits {asinh large}.
 void bcd_asinh(const BcdNumber* x, BcdNumber* result);
 // result = acosh x = ln(x + sqrt(x^2 - 1)). Domain x >= 1: ACosh(1) = 0, below 1 the error
-// zero. Next to 1 by ln(1 + e) with x - 1 exact, so the relative accuracy holds there.
+// zero. Next to 1 by ln(1 + e) with x - 1 exact, so the relative accuracy holds there: within 11
+// ulp {acosh 1 + d}. Measured: 48.5 digits {acosh ordinary}, 51.9 digits {acosh large}.
 void bcd_acosh(const BcdNumber* x, BcdNumber* result);
 // result = atanh x = ln((1 + x) / (1 - x)) / 2. Domain |x| < 1; |x| >= 1 gives the error zero.
+// Measured: 47.7 digits {atanh ordinary}, 49.7 digits {atanh 1 - d}.
 void bcd_atanh(const BcdNumber* x, BcdNumber* result);
-// result = acsch x = asinh(1/x); zero of either sign gives +MAX (0x20, no FLAG_ERROR).
+// result = acsch x = asinh(1/x); zero of either sign gives +MAX (0x20, no FLAG_ERROR). Measured:
+// 46.7 digits {acsch ordinary}.
 void bcd_acsch(const BcdNumber* x, BcdNumber* result);
 // result = asech x = ln(1/x + sqrt(1/x^2 - 1)). Domain 0 < x <= 1: ASech(1) = 0; x <= 0 (also a
-// zero carrying FLAG_NEG) and x > 1 give the error zero.
+// zero carrying FLAG_NEG) and x > 1 give the error zero. Measured: 48.4 digits {asech
+// ordinary}, 49.4 digits {asech tiny}.
 void bcd_asech(const BcdNumber* x, BcdNumber* result);
 // result = acoth x = ln((x + 1) / (x - 1)) / 2. Domain |x| > 1; |x| <= 1 gives the error zero.
+// Measured: 49.5 digits {acoth 1 + d}, 46.5 digits {acoth ordinary}, 53.8 digits {acoth large}.
 void bcd_acoth(const BcdNumber* x, BcdNumber* result);
 
 // ---- Gamma, factorial and polynomials ----
 
 // result = Gamma(x). Gamma(0) is the error zero; every negative integer is a pole, +MAX with
-// FLAG_OVERFLOW | FLAG_ERROR (0x22). The integers 1 ... 54 are exact. Accuracy: about 1E-56
-// relative on [2, 3], within a few hundred ulp elsewhere below 30 and next to the negative
-// integers (about 54.5 digits); above 30 it is exp(lnGamma(x)), whose error grows with lnGamma
-// and the logarithm's band (down to about 45 digits), and so for negative x whose 1 - x is
-// above 30.
+// FLAG_OVERFLOW | FLAG_ERROR (0x22). The integers 1 ... 54 are exact. Accuracy: within 120 ulp
+// {gamma (0, 3]; gamma (3, 30]} below 30 (55.9 digits {gamma (0, 3]; gamma (3, 30]}); next to
+// the negative integers Gamma(1 - x) at the 58-digit 1 - x gives 54.5 digits {gamma -n + d};
+// above 30 it is exp(lnGamma(x)), whose error grows with lnGamma and the logarithm's band, 45.1
+// digits {gamma (30, 3249]}, and so for negative x whose 1 - x is above 30, 48.1 digits {gamma
+// negative}.
 // Above GAMMA_OVERFLOW_BOUND (about 3249.77) +MAX (0x20); negative x beyond -3248.77 gives
 // tiny values or zero. A tiny non-zero x (exponent -58 or below) gives 1/x.
 void bcd_gamma(const BcdNumber* x, BcdNumber* result);
 // result = ln |Gamma(x)|. 0 and the negative integers are poles, +MAX with FLAG_OVERFLOW |
-// FLAG_ERROR. Above 30 by the Stirling series, within a few ulp (about 47 digits where x or
-// Gamma(x) has a mantissa of 1.05 ... 1.1); +MAX where (x - 1/2) ln x saturates.
+// FLAG_ERROR. Above 30 by the Stirling series, within 10 ulp {lngamma large} for large x, but
+// the logarithm's band where x or Gamma(x) has a mantissa of 1.05 ... 1.1: 46.8 digits {lngamma
+// (0, 30]}, 48.7 digits {lngamma (30, 1E+4]}, and next to the poles 48.9 digits {lngamma -n +
+// d}; +MAX where (x - 1/2) ln x saturates.
 void bcd_lngamma(const BcdNumber* x, BcdNumber* result);
 // result = Gamma(Int(x + 1)): the fraction is dropped after 1 is added (Fact(2.5) = 2). Exact
 // for 0 ... 53; the special values of bcd_gamma for the negative integers and 0 (Fact(-1) is
-// the error zero).
+// the error zero). Measured: 45.4 digits {fact integers}, as Gamma above 30.
 void bcd_fact(const BcdNumber* x, BcdNumber* result);
 // result = table[0] + table[1]*x + ... + table[n]*x^n by Horner's rule, each step one rounded
 // product and one cut sum; n <= 0 gives table[0].

@@ -72,7 +72,7 @@ void wide_multiply(const Wide* a, const Wide* b, Wide* out) {
 
 // RegZ = PowBase ^ n (or its reciprocal) for n >= 1 by binary powering with the products
 // rounded to 81 digits, then rounded once to 58 digits: exact whenever the exact power has at
-// most 58 digits (every partial power has fewer), and within a unit of the 58th digit
+// most 58 digits (every partial power has fewer), and within half a unit of the 58th digit
 // otherwise. For a negative exponent the 58-digit mantissa of the power takes one reciprocal
 // (reg_div) and the exponent is negated apart, so that a power just outside the range still
 // gives its reciprocal inside it. A result beyond the exponent range is +MAX (FLAG_OVERFLOW) or
@@ -154,7 +154,9 @@ bool exact_decimal_exponent(const BcdNumber* x, BcdNumber* result) {
 // underflows ((-2)^-99999 is zero, never a zero carrying FLAG_NEG).
 // An integral y of at most nine digits goes by binary powering (power_by_squaring), a negative
 // one taking one reciprocal at the end: 2^10 = 1024, 1.5^7 and 10^53 are exact, (-2)^3 = -8,
-// and every other such power is within a unit of the 58th digit; beyond the exponent range it
+// and every other such power is within half a unit of the 58th digit, or some five units with
+// the reciprocal (the rounded power's error and the quotient's cut, both relative to a
+// mantissa that may be near 1 while the result's is near 10); beyond the exponent range it
 // is +MAX or zero. Every other y gives e^(y ln |x|). Overwrites RegX, RegY
 // and all shared working storage.
 void reg_pow() {

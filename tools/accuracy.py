@@ -2,7 +2,7 @@
 """The accuracy report of the bcd58 library: docs/accuracy.md and docs/accuracy.png.
 
     /usr/bin/python3 tools/accuracy.py [--library build/tests/bcd58_family_eval] [--samples N]
-                                       [--seed S] [--out docs]
+                                       [--seed S] [--out docs] [--check]
 
 `make accuracy` runs it after building. For every public function of the families (circular,
 inverse circular, logarithm, exponential and power, hyperbolic, inverse hyperbolic, Gamma) and
@@ -17,7 +17,9 @@ Per range the table shows the error in units of the 58th significant digit of th
 error, at most 58), and the count of plainly wrong results: a relative error of 1E-10 or more,
 the wrong sign, zero for a non-zero value, or a saturated or flagged result (+-MAX, FLAG_ERROR)
 for a finite value inside the exponent range. Arguments whose true value lies outside the
-exponent range are not counted. The picture plots the correct digits of every sample against its
+exponent range are not counted. With --check nothing is written: the tables measured now must be
+those of the committed docs/accuracy.md, so that the figures the documents state (held to that
+report by tools/check_claims.py) are the library's. The picture plots the correct digits of every sample against its
 range, one panel per family. Needs mpmath and matplotlib (Debian's python3-mpmath and
 python3-matplotlib, for /usr/bin/python3).
 """
@@ -261,6 +263,11 @@ FAMILIES = [
                       near(lambda r: mpmath.mpf(-r.randint(1, 3260)), -50, -20), 0.5)]),
         ("fact", [("integers", "n in 0 ... 3000", integers(0, 3000), 0.5)]),
     ]),
+    ("Circular, reduced angles below 1E-4", [
+        (f, [("below 1E-4", "1E-99 ... 1E-5", log_uniform(-99, -5, True), 1),
+             ("k pi + y", "k <= 50, |y| in 1E-15 ... 1E-4",
+              near(lambda r: r.randint(1, 50) * mp.pi, -15, -4.31, signed=True), 1)])
+        for f in ("tan", "cot")]),
     ("Arithmetic", [
         ("add", [("any", "a, b of exponent -60 ... 60, either sign",
                   pairs(log_uniform(-60, 60, True), log_uniform(-60, 60, True)), 1),
@@ -360,8 +367,9 @@ def run(args):
                     else:
                         samples.append(r + (a,))
                 results.append((family, f, label, description, samples, skipped))
-                print("%-18s %-8s %-20s %5d samples" % (family, f, label, len(samples)),
-                      file=sys.stderr)
+                if not args.check:
+                        print("%-18s %-8s %-20s %5d samples" % (family, f, label, len(samples)),
+                          file=sys.stderr)
     return results
 
 
@@ -452,7 +460,28 @@ def main():
     parser.add_argument("--samples", type=int, default=1000)
     parser.add_argument("--seed", type=int, default=58)
     parser.add_argument("--out", default=os.path.join(ROOT, "docs"))
+    parser.add_argument("--check", action="store_true",
+                        help="measure and compare with docs/accuracy.md; write nothing")
     args = parser.parse_args()
+    if args.check:
+        results = run(args)
+        import tempfile
+        with tempfile.TemporaryDirectory() as tmp:
+            fresh = os.path.join(tmp, "accuracy.md")
+            write_markdown(results, args, fresh)
+            with open(fresh, encoding="ascii") as f:
+                measured = f.read().split("\n")
+        with open(os.path.join(ROOT, "docs", "accuracy.md"), encoding="ascii") as f:
+            committed = f.read().split("\n")
+        if measured != committed:
+            import difflib
+            sys.stdout.writelines(line + "\n" for line in difflib.unified_diff(
+                committed, measured, "docs/accuracy.md (committed)", "measured now", lineterm=""))
+            print("accuracy.py: docs/accuracy.md differs from the measurement; run make accuracy",
+                  file=sys.stderr)
+            sys.exit(1)
+        print("accuracy.py: docs/accuracy.md is what the library measures", file=sys.stderr)
+        return
     os.makedirs(args.out, exist_ok=True)
     results = run(args)
     write_markdown(results, args, os.path.join(args.out, "accuracy.md"))

@@ -159,7 +159,8 @@ TEST(Power, AgreesWithReferenceDigits) {
 }  // namespace
 
 // Integral exponents of eight and nine digits go by binary powering: within half a unit of the
-// 58th digit, and within two for a negative exponent, whose power takes one reciprocal. Ten
+// 58th digit, and for a negative exponent, whose power takes one reciprocal, within two at these
+// rows (up to some five where the result's mantissa is near 10 and the power's near 1). Ten
 // digits go by e^(y ln x), where the rounding of y ln x (about 10^4 here) costs up to some ten
 // units. The bases lie next to 1, so every result stays inside the exponent range.
 TEST(Power, IntegralExponentsOfEightToTenDigits) {
