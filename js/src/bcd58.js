@@ -81,6 +81,7 @@ function cString(p) {
 }
 
 const FLAG_NEG = 0x80;
+const FLAG_EXP_NEG = 0x40;
 const FLAG_OVERFLOW = 0x20;
 const FLAG_ERROR = 0x02;
 
@@ -218,10 +219,26 @@ function faultIndex(s, status) {
     return i;
 }
 
+const NUMBER_TEXT = /^(-?)(\d+)(?:\.(\d+))?(?:e([+-]\d+))?$/;
 function fromNumber(x) {
     if (!Number.isFinite(x)) throw new RangeError(`bcd58: ${x} is not a finite number`);
-    // String() gives the shortest digits that read back as the same double.
-    parseText(String(x));
+    // String() gives the shortest digits that read back as the same double, in a form simple
+    // enough to pack here: at most 21 digits, an exponent within -324 ... 308.
+    const [, sign, whole, fraction = '', e = '0'] = NUMBER_TEXT.exec(String(x));
+    const all = whole + fraction;
+    let first = 0;
+    while (first < all.length && all.charCodeAt(first) === 48) first++;
+    u8.fill(0, R, R + 32);
+    if (first === all.length) return;
+    const exponent = whole.length - 1 - first + Number(e);
+    const magnitude = Math.abs(exponent);
+    u8[R] = (sign ? FLAG_NEG : 0) | (exponent < 0 ? FLAG_EXP_NEG : 0);
+    u8[R + 1] = (Math.floor(magnitude / 1000) << 4) | (Math.floor(magnitude / 100) % 10);
+    u8[R + 2] = ((Math.floor(magnitude / 10) % 10) << 4) | magnitude % 10;
+    for (let i = first; i < all.length; i++) {
+        const k = i - first;
+        u8[R + 3 + (k >> 1)] |= (all.charCodeAt(i) - 48) << (k & 1 ? 0 : 4);
+    }
 }
 
 function fromBigInt(x) {

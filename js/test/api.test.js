@@ -30,6 +30,21 @@ describe('construction', () => {
         for (const [value, expected] of cases) assert.equal(text(value), expected, String(value));
     });
 
+    test('a number gives the record of its shortest digits read as text', () => {
+        let seed = 99;
+        const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+        const values = [0, -0, 1, -1, 0.1, 5e-324, -Number.MIN_VALUE * 3, Number.MAX_VALUE, 1e21, 123e-20,
+            2 ** 53, -(2 ** 53) - 2, 1e-7, 100, 1234567.25];
+        for (let k = 0; k < 20000; k++) {
+            const v = (random() < 0.5 ? -1 : 1) * random() ** 3 * 10 ** Math.floor(random() * 620 - 310);
+            values.push(v, Math.round(v));
+        }
+        for (const v of values) {
+            if (!Number.isFinite(v)) continue;
+            assert.equal(hex(new Decimal(v)), hex(new Decimal(String(v))), String(v));
+        }
+    });
+
     test('a record round-trips through its 32 bytes; bytes that are no number are the error zero', () => {
         const pi = new Decimal(bcd.PI.toBytes());
         assert.equal(hex(pi), hex(bcd.PI));
