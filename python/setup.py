@@ -30,8 +30,6 @@ def sources():
     for folder in library_dirs():
         path = os.path.join(ROOT, folder)
         files += sorted(os.path.join(path, f) for f in os.listdir(path) if f.endswith(".cpp"))
-    # The column of an evaluator failure, as the calculator programs report it.
-    files.append(os.path.join(ROOT, "frontend", "diagnostics.cpp"))
     src = os.path.join(HERE, "src")
     files += sorted(os.path.join(src, f) for f in os.listdir(src) if f.endswith((".c", ".cpp")))
     return files

@@ -165,7 +165,9 @@ static int float_to_record(double v, BcdNumber* out) {
         *out = kZero;
         return 0;
     }
-    if (v == (double)(long long)v && fabs(v) < 9.0e18) return int64_to_record((long long)v, out);
+    // Below 2^53 an integral double's shortest digits are the integer's own.
+    if (fabs(v) < 9007199254740992.0 && v == (double)(long long)v)
+        return int64_to_record((long long)v, out);
     char* text = PyOS_double_to_string(v, 'r', 0, 0, NULL);
     if (text == NULL) return -1;
     bcd_parse(text, out, NULL);

@@ -415,6 +415,27 @@ static PyObject* decimal_abs(PyObject* self) {
 
 // ---- Comparison and hash ----
 
+// The order of two records by value, as bcd_cmp gives it, without its register traffic: the
+// sign, the exponent, then the packed digits, which compare as bytes. Records whose first
+// digit is zero while the second is not (not normalized) go to bcd_cmp.
+static int compare_records(const BcdNumber* x, const BcdNumber* y) {
+    uint8_t dx = x->bytes[3], dy = y->bytes[3];
+    if ((dx != 0 && dx < 0x10) || (dy != 0 && dy < 0x10)) return bcd_cmp(x, y);
+    int sx = dx == 0 ? 0 : ((x->bytes[0] & FLAG_NEG) ? -1 : 1);
+    int sy = dy == 0 ? 0 : ((y->bytes[0] & FLAG_NEG) ? -1 : 1);
+    if (sx != sy) return sx < sy ? -1 : 1;
+    if (sx == 0) return 0;
+    int ex = ((x->bytes[1] >> 4) * 1000 + (x->bytes[1] & 0x0F) * 100 + (x->bytes[2] >> 4) * 10 +
+              (x->bytes[2] & 0x0F)) *
+             ((x->bytes[0] & FLAG_EXP_NEG) ? -1 : 1);
+    int ey = ((y->bytes[1] >> 4) * 1000 + (y->bytes[1] & 0x0F) * 100 + (y->bytes[2] >> 4) * 10 +
+              (y->bytes[2] & 0x0F)) *
+             ((y->bytes[0] & FLAG_EXP_NEG) ? -1 : 1);
+    int magnitude = ex != ey ? (ex < ey ? -1 : 1) : memcmp(x->bytes + 3, y->bytes + 3, 29);
+    magnitude = magnitude < 0 ? -1 : (magnitude > 0 ? 1 : 0);
+    return sx > 0 ? magnitude : -magnitude;
+}
+
 static PyObject* compare_result(int c, int op) {
     Py_RETURN_RICHCOMPARE(c, 0, op);
 }
@@ -440,7 +461,7 @@ static PyObject* compare_exact(const BcdNumber* x, PyObject* other, int op) {
 
 static PyObject* decimal_richcompare(PyObject* self, PyObject* other, int op) {
     const BcdNumber* x = &VALUE(self);
-    if (IS_DECIMAL(other)) return compare_result(bcd_cmp(x, &VALUE(other)), op);
+    if (IS_DECIMAL(other)) return compare_result(compare_records(x, &VALUE(other)), op);
     if (PyLong_Check(other)) {
         int overflow = 0;
         long long v = PyLong_AsLongLongAndOverflow(other, &overflow);
@@ -448,7 +469,7 @@ static PyObject* decimal_richcompare(PyObject* self, PyObject* other, int op) {
             if (v == -1 && PyErr_Occurred()) return NULL;
             BcdNumber y;
             if (bcd58_operand(other, &y) < 0) return NULL;
-            return compare_result(bcd_cmp(x, &y), op);
+            return compare_result(compare_records(x, &y), op);
         }
         return compare_exact(x, other, op);
     }

@@ -1,12 +1,19 @@
 // The evaluator for bcd58.evaluate: a cleared variable table of the calling thread, the
-// caller's variables, one evaluation, and the column as the calculator programs report it.
+// caller's variables, one evaluation, and the column as the calculator programs report it
+// (the failing token's first character).
 #include <cstring>
 
 #include "core.h"
 #include "eval/eval.h"
-#include "frontend/diagnostics.h"
 
 namespace {
+
+// The 1-based column of the character at index pos, within 1 ... length + 1 (length + 1 marks
+// the end of the text), as the calculator programs count it.
+int column_of(int length, int pos) {
+    if (pos < 0) return 1;
+    return (pos < length ? pos : length) + 1;
+}
 
 void clear_variables() {
     for (NamedValue& v : user_variables) v.name[0] = '\0';
@@ -28,7 +35,7 @@ extern "C" int bcd58_eval_run(const char* text, int length, const char* const* n
     const int status = eval_expression_detail(text, length, result, &detail);
     clear_variables();
     if (status != EVAL_OK) {
-        *column = mark_column(length, detail.error_pos);
+        *column = column_of(length, detail.error_pos);
         *message =
             status > 0 && status < EVAL_STATUS_COUNT ? eval_messages[status] : "Evaluation failed";
     }

@@ -195,7 +195,8 @@ UNARY(sin, bcd_sin,
 UNARY(cos, bcd_cos, "cos x, for every x; even. cos(0) = 1, cos(+-pi/2) = 0 exactly." CIRCULAR_NOTE)
 UNARY(tan, bcd_tan,
       "tan x, for every x; odd. tan(pi) = 0 exactly; next to an odd multiple of pi/2 the\n"
-      "true remainder is kept (tan(bcd58.pi / 2) is finite, about 2.1E+57)." CIRCULAR_NOTE)
+      "true remainder is kept: the tangent of pi/2 to 58 digits is finite (about 2E+57 in\n"
+      "magnitude), never a pole." CIRCULAR_NOTE)
 UNARY(csc, bcd_csc,
       "1 / sin x. csc(0) is a pole: +MAX (OverflowError outside quiet()); a sine that is\n"
       "exactly zero for a non-zero x (csc(pi)) is a zero divisor: +MAX with both flags\n"
@@ -626,7 +627,7 @@ static PyObject* fn_evaluate(PyObject* m, PyObject* const* args, Py_ssize_t narg
     int count = 0;
     PyObject* items = NULL;
     if (variables != Py_None) {
-        if (!PyDict_Check(variables) && !PyMapping_Check(variables)) {
+        if (!PyDict_Check(variables) && !PyObject_HasAttrString(variables, "items")) {
             PyErr_SetString(PyExc_TypeError, "evaluate(): variables must be a mapping or None");
             return NULL;
         }
