@@ -27,6 +27,17 @@ test: build
 cross:
 	JOBS=$(JOBS) .ci/cross.sh
 
+# The Debian package, bcd58_<version>-1_<arch>.deb in $(DEB_BUILD): the library, the headers and
+# the programs for the prefix /usr, without tests and benchmarks (needs dpkg-dev).
+DEB_BUILD ?= build-deb
+deb:
+	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DBCD58_TESTS=OFF -DBCD58_BENCH=OFF
+	cmake --build $(DEB_BUILD) -j $(JOBS)
+	rm -f $(DEB_BUILD)/*.deb
+	cd $(DEB_BUILD) && cpack
+	ls $(DEB_BUILD)/*.deb
+
 # The digit-identity net in its long mode (about a million cases), and the rewriting of its
 # digests, for a commit that changes digits on purpose.
 golden-long: build

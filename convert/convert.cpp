@@ -4,7 +4,8 @@
 // (no locale, no errno): a program that sets a locale with a decimal comma gets the same
 // doubles as one that never calls setlocale. A standard library without the floating-point
 // forms of <charconv> (libc++ before 17, as in emscripten) gets texts without a decimal point,
-// which strtod and snprintf read and write alike in every locale.
+// which strtod and snprintf read and write alike in every locale (they do follow the caller's
+// floating-point rounding mode, which <charconv> does not).
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -67,8 +68,15 @@ double bcd_to_double(const BcdNumber* x) {
     char* digits = DoubleInText + 1;
     digits[0] = DoubleInText[1];
     for (int k = 1; k < MANTISSA_DIGITS; ++k) digits[k] = DoubleInText[2 + k];
+    // the exponent less 57 lies in -10056 ... +9942: five digits at most, then the NUL
     const int exp10 = rec_exp(x) - (MANTISSA_DIGITS - 1);
-    std::snprintf(digits + MANTISSA_DIGITS, BCD_TEXT_SIZE - 1 - MANTISSA_DIGITS, "E%d", exp10);
+    char* out = digits + MANTISSA_DIGITS;
+    *out++ = 'E';
+    *out++ = exp10 < 0 ? '-' : '+';
+    const int magnitude = exp10 < 0 ? -exp10 : exp10;
+    for (int power = 10000; power >= 1; power /= 10)
+        *out++ = static_cast<char>('0' + magnitude / power % 10);
+    *out = '\0';
     return std::strtod(DoubleInText, nullptr);
 #endif
 }
