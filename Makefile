@@ -4,7 +4,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test cross clean format bench instructions tls-cost accuracy fuzz stress \
+.PHONY: all build run test cross clean format bench instructions tls-cost accuracy claims fuzz stress \
   golden-long golden-update golden-update-long js js-test js-bench
 
 all: build
@@ -64,10 +64,14 @@ instructions:
 tls-cost:
 	BUILD=$(BUILD) tools/tls_cost.sh
 
-# The accuracy report docs/accuracy.md and docs/accuracy.png (a few minutes; needs mpmath and
-# matplotlib for /usr/bin/python3). Not part of `make test`.
+# The accuracy report docs/accuracy.md and docs/accuracy.png (about half a minute; needs mpmath
+# and matplotlib for /usr/bin/python3). Not part of `make test`. `make claims` holds the accuracy
+# figures of bcd/bcd.h, README.md and docs/reference.md to the report (no measurement).
 accuracy: build
 	/usr/bin/python3 tools/accuracy.py --library $(BUILD)/tests/bcd58_family_eval --out docs
+
+claims:
+	python3 tools/check_claims.py
 
 # The JavaScript package in js/dist (emscripten and node): the WebAssembly module of the library
 # and the evaluator, the ES module and its declarations; js-test runs its tests under node.
