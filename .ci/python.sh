@@ -40,6 +40,10 @@ timeout 900 "$work/venv/bin/python" -m pytest -q -p no:cacheprovider python/test
 echo "== python: the per-call benchmark runs (a short pass, nothing asserted)"
 timeout 300 "$work/venv/bin/python" python/bench/bench_calls.py --quick --out "$work/docs" >/dev/null
 
+echo "== python: the array benchmark runs (a short pass, nothing asserted)"
+timeout 300 "$work/venv/bin/python" python/bench/bench_arrays.py --n 20000 --repeat 1 --sample 500 \
+  --plot "$work/arrays.png" >/dev/null
+
 echo "== python: the extension built by CMake (-DBCD58_PYTHON=ON)"
 cmake -S . -B build-python -DCMAKE_BUILD_TYPE=Release -DBCD58_PYTHON=ON -DBCD58_TESTS=OFF \
   -DBCD58_BENCH=OFF -DBCD58_WERROR=ON >/dev/null
