@@ -52,15 +52,18 @@ configure_file(${PROJECT_SOURCE_DIR}/cmake/debian/changelog.in
   ${PROJECT_BINARY_DIR}/changelog.Debian @ONLY)
 bcd58_gzip(${PROJECT_BINARY_DIR}/changelog.Debian changelog.Debian.gz)
 add_custom_target(bcd58_gzipped ALL DEPENDS ${bcd58_gzipped})
-install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME bcd58)
+# The files only a Debian package has go with the prefix /usr alone (make deb).
+if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  install(FILES ${PROJECT_BINARY_DIR}/changelog.Debian.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME bcd58)
+endif()
 
 install(FILES ${PROJECT_BINARY_DIR}/bcd58.1.gz ${PROJECT_BINARY_DIR}/bcd58-eval.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
   ${PROJECT_SOURCE_DIR}/docs/reference.md ${PROJECT_BINARY_DIR}/changelog.gz
-  ${PROJECT_BINARY_DIR}/changelog.Debian.gz ${PROJECT_BINARY_DIR}/copyright
-  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 install(EXPORT bcd58Targets NAMESPACE bcd58:: DESTINATION ${BCD58_CMAKE_DIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/bcd58Config.cmake.in
