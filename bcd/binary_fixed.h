@@ -184,6 +184,14 @@ inline void make_multiples(const uint64_t* e, uint64_t (*multiple)[4]) {
     }
 }
 
+// The power sums of an engine's digit counts over its levels from 11 on:
+// S_m = sum_k q_k 10^-mk for m = 1 ... 6, each over the levels whose terms can pass 1E-74
+// (S2 to level 38, S3 to 25, S4 to 18, S5 to 15, S6 to 12), and S1 over the levels 11 ... s1_last
+// only (the caller adds the later ones, which are digits of its register). The terms left out
+// sum to less than 1E-75 in each; the error of each sum stays below 200 units.
+constexpr int SUM_FIRST = 11;
+void power_sums(const uint8_t* q, int s1_last, Fixed* s);  // s[1 ... 6]; s[0] unused
+
 }  // namespace bcd58::detail::fixed
 
 #endif

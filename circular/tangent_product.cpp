@@ -87,20 +87,18 @@ Complex mul(const Complex& a, const Complex& b) {
     return r;
 }
 
-constexpr int kTableLevels = 21;  // levels 0 ... 20 from tables
-constexpr int kHighLevel = kTableLevels;
-constexpr int kSquareSumLast = 36;  // S2 takes levels 21 ... 36; the rest is below 1E-73
-constexpr int kCubeSumLast = 24;    // S3 takes levels 21 ... 24; the rest is below 1E-74
-constexpr int kMaxFirst = 1;        // q_0 <= 1 and q_1 <= 7 for every angle below 1.5701
+constexpr int kTrialLevels = 21;  // levels 0 ... 20 by trials, then the angle's digits
+constexpr int kTableLevels = 11;  // levels 0 ... 10 from tables, then the power sums
+constexpr int kDigitLevel = kTrialLevels;
+static_assert(fixed::SUM_FIRST == kTableLevels, "the power sums take the levels after the table");
+constexpr int kMaxFirst = 1;  // q_0 <= 1 and q_1 <= 7 for every angle below 1.5701
 constexpr int kMaxSecond = 7;
 
 struct ProductTables {
-    uint64_t multiple[kTableLevels][10][ATAN_STEP_WORDS];  // q E_k * 10^63 in words of 18
+    uint64_t multiple[kTrialLevels][10][ATAN_STEP_WORDS];  // q E_k * 10^63 in words of 18
     Complex first[kMaxFirst + 1][kMaxSecond + 1];          // (1 + i)^q0 (1 + i/10)^q1
-    Complex level[kTableLevels][10];  // (1 + i 10^-k)^q for k = 2 ... 20, q >= 1
-    uint64_t square[kSquareSumLast - kHighLevel + 1][2];  // 10^-2k * 2^254
-    uint64_t cube[kCubeSumLast - kHighLevel + 1];         // 10^-3k * 2^254
-    uint64_t inverse_e63[kLimbs];                         // floor(2^464 / 10^63)
+    Complex level[kTableLevels][10];  // (1 + i 10^-k)^q for k = 2 ... 10, q >= 1
+    uint64_t inverse_e63[kLimbs];     // floor(2^464 / 10^63)
 };
 
 Complex one() {
@@ -113,7 +111,7 @@ Complex one() {
 ProductTables make_tables() {
     ProductTables t{};
     const AtanStepWords& steps = atan_step_words();
-    for (int k = 0; k < kTableLevels; ++k) fixed::make_multiples(steps.w[k], t.multiple[k]);
+    for (int k = 0; k < kTrialLevels; ++k) fixed::make_multiples(steps.w[k], t.multiple[k]);
     Complex step[kTableLevels];
     for (int k = 0; k < kTableLevels; ++k) {
         step[k] = one();
@@ -127,10 +125,6 @@ ProductTables make_tables() {
             t.first[q0][q1] = q0 ? mul(t.level[1][q1], step[0]) : t.level[1][q1];
         }
     }
-    for (int k = kHighLevel; k <= kSquareSumLast; ++k)
-        fixed::pow2_over_pow10(kPointBits, 2 * k, t.square[k - kHighLevel], 2);
-    for (int k = kHighLevel; k <= kCubeSumLast; ++k)
-        fixed::pow2_over_pow10(kPointBits, 3 * k, &t.cube[k - kHighLevel], 1);
     fixed::pow2_over_pow10(464, 63, t.inverse_e63, kLimbs);
     return t;
 }
@@ -140,16 +134,23 @@ const ProductTables& product_tables() {
     return tables;
 }
 
-// The factor of the levels 21 ... 58, prod (1 + i 10^-k)^(q_k) with the digits q_k of the angle
-// left after level 20, A < 1E-20. Its logarithm is X + iY with
-//     X = sum q_k (10^-2k / 2 - 10^-4k / 4 + ...) = S2 / 2 (the rest below 1E-83),
-//     Y = sum q_k atan(10^-k) = S1 - S3 / 3 (the rest below 1E-104),
-// S_m = sum q_k 10^-mk; S1 is A cut after its 58th digit. With Y < 1E-20 and X < 5E-42,
-//     e^X cos Y = 1 + X - Y^2 / 2 (the rest below 1E-80),
-//     e^X sin Y = Y + X Y - Y^3 / 6 (the rest below 1E-81).
-// S2 and S3 are cut after the levels whose terms pass 1E-74, which leaves less than 1E-73.
-// A * 10^63 is in words of 18, whose first word is zero and second below 10^7; q holds the
-// digit counts of every level.
+// 1 - x for x <= 1.
+Fixed one_less(const Fixed& x) {
+    Fixed r = fixed::one();
+    sub_from<kLimbs>(r.w, x.w);
+    return r;
+}
+
+// The factor of the levels 11 ... 58, prod (1 + i 10^-k)^(q_k), with q_k from the trials up to
+// level 20 and the digits of the angle A < 1E-20 left after them. Its logarithm is X + iY with
+//     X = sum q_k (10^-2k / 2 - 10^-4k / 4 + ...) = S2 / 2 - S4 / 4 + S6 / 6,
+//     Y = sum q_k atan(10^-k) = S1 - S3 / 3 + S5 / 5,
+// the rest below 1E-76 (bcd/binary_fixed.h: power_sums); S1's terms from level 21 on are A
+// cut after its 58th digit. With Y below E_10 < 1E-10 and X below 5E-22,
+//     e^X = 1 + X (1 + X/2 (1 + X/3)),  cos Y = 1 - Y^2/2 (1 - Y^2/12 (1 - Y^2/30)),
+//     sin Y = Y (1 - Y^2/6 (1 - Y^2/20 (1 - Y^2/42))),
+// the rest below 4E-74. A * 10^63 is in words of 18, whose first word is zero and second
+// below 10^7; q holds the digit counts of every level.
 Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables& t) {
     assert(angle[0] == 0 && angle[1] < 10000000);
     // S1 * 10^63 = A * 10^63 less its last five digits, a binary integer of three limbs
@@ -175,34 +176,32 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
     Fixed s1{};
     for (int i = 0; i < 3; ++i) s1.w[i] = (p[i + 3] >> 18) | (p[i + 4] << 46);
 
-    // S2 and S3 from the digit counts q_k of levels 21 ... 36
-    uint64_t s2[2] = {0, 0}, s3 = 0;
-    for (int k = kHighLevel; k <= kSquareSumLast; ++k) {
-        uint64_t add[2], high_word;
-        add[0] = mul_wide(q[k], t.square[k - kHighLevel][0], &high_word);
-        add[1] = q[k] * t.square[k - kHighLevel][1] + high_word;
-        add_to<2>(s2, add);
-        if (k <= kCubeSumLast) s3 += q[k] * t.cube[k - kHighLevel];
-    }
-    // Y = S1 - S3 / 3
-    Fixed y = s1;
-    const uint64_t third[kLimbs] = {s3 / 3, 0, 0, 0};
-    sub_from<kLimbs>(y.w, third);
-    const Fixed y2 = mul(y, y);   // below 2^122
-    const Fixed y3 = mul(y2, y);  // below 2^56
-    const Fixed s2f = {{s2[0], s2[1], 0, 0}};
-    const Fixed xy = mul(y, s2f);  // Y * S2, below 2^52
-    Complex f = one();
-    const uint64_t half_s2[kLimbs] = {(s2[0] >> 1) | (s2[1] << 63), s2[1] >> 1, 0, 0};
-    const uint64_t half_y2[kLimbs] = {(y2.w[0] >> 1) | (y2.w[1] << 63), y2.w[1] >> 1, 0, 0};
-    add_to<kLimbs>(f.re.w, half_s2);
-    sub_from<kLimbs>(f.re.w, half_y2);
-    f.im = y;
-    const uint64_t half_xy[kLimbs] = {xy.w[0] >> 1, 0, 0, 0};
-    const uint64_t sixth_y3[kLimbs] = {y3.w[0] / 6, 0, 0, 0};
-    add_to<kLimbs>(f.im.w, half_xy);
-    sub_from<kLimbs>(f.im.w, sixth_y3);
-    return f;
+    Fixed sums[7];
+    fixed::power_sums(q, kDigitLevel - 1, sums);
+    add_to<kLimbs>(sums[1].w, s1.w);
+    using fixed::div_small;
+    Fixed y = sums[1], x = div_small<2>(sums[2]);
+    sub_from<kLimbs>(y.w, div_small<3>(sums[3]).w);
+    add_to<kLimbs>(y.w, div_small<5>(sums[5]).w);
+    sub_from<kLimbs>(x.w, div_small<4>(sums[4]).w);
+    add_to<kLimbs>(x.w, div_small<6>(sums[6]).w);
+
+    const Fixed y2 = mul(y, y);
+    Fixed c = one_less(div_small<30>(y2));
+    c = one_less(div_small<12>(mul(y2, c)));
+    c = one_less(div_small<2>(mul(y2, c)));
+    Fixed sn = one_less(div_small<42>(y2));
+    sn = one_less(div_small<20>(mul(y2, sn)));
+    sn = one_less(div_small<6>(mul(y2, sn)));
+    sn = mul(y, sn);
+    const Fixed one = fixed::one();
+    Fixed ex = div_small<3>(x);
+    add_to<kLimbs>(ex.w, one.w);
+    ex = div_small<2>(mul(x, ex));
+    add_to<kLimbs>(ex.w, one.w);
+    ex = mul(x, ex);
+    add_to<kLimbs>(ex.w, one.w);
+    return Complex{mul(ex, c), mul(ex, sn)};
 }
 
 constexpr int kExactDigits = 62;  // a step cuts nothing while the running digit sum stays here
@@ -249,7 +248,7 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
 
     // the digit counts: trials on A for the levels 0 ... 20, A's digits from level 21 on
     uint8_t q[ATAN_STEP_LEVELS];
-    for (int k = 0; k < kTableLevels; ++k) q[k] = fixed::level_count(angle, t.multiple[k]);
+    for (int k = 0; k < kTrialLevels; ++k) q[k] = fixed::level_count(angle, t.multiple[k]);
     {
         uint64_t d1 = angle[1], d2 = angle[2], d3 = angle[3] / 100000;
         for (int k = 27; k >= 21; --k, d1 /= 10) q[k] = static_cast<uint8_t>(d1 % 10);

@@ -42,13 +42,11 @@ using fixed::Fixed;
 constexpr int kWords = LN_STEP_WORDS;
 constexpr int kTrialLevels = 33;  // levels 0 ... 32 by trials, 33 ... 58 from the digits
 constexpr int kTableLevels = 11;  // levels 1 ... 10 from the table
-constexpr int kSumFirst = kTableLevels;
-constexpr int kSumLast[7] = {0, kTrialLevels - 1, 38, 25, 18, 15, 12};  // S_m over its levels
+static_assert(fixed::SUM_FIRST == kTableLevels, "the power sums take the levels after the table");
 
 struct ExpTables {
     uint64_t multiple[kTrialLevels][10][kWords];  // q L_k * 10^64 in words of 18
     Fixed power[kTableLevels][10];                // (1 + 10^-k)^q, k = 1 ... 10
-    Fixed inverse[7][39];                         // 10^-mk, k = 11 ... S_m's last level
     uint64_t inverse_e58[fixed::LIMBS];           // floor(2^447 / 10^58)
 };
 
@@ -64,10 +62,6 @@ ExpTables make_tables() {
         t.power[k][0] = fixed::one();
         for (int q = 1; q < 10; ++q) t.power[k][q] = fixed::mul(t.power[k][q - 1], step);
     }
-    for (int m = 1; m <= 6; ++m) {
-        for (int k = kSumFirst; k <= kSumLast[m]; ++k)
-            fixed::pow2_over_pow10(fixed::POINT, m * k, t.inverse[m][k].w, fixed::LIMBS);
-    }
     fixed::pow2_over_pow10(447, 58, t.inverse_e58, fixed::LIMBS);
     return t;
 }
@@ -81,11 +75,8 @@ const ExpTables& exp_tables() {
 // 10^32: its digits from place 31 down to place 6 are q_33 ... q_58, which S1 takes at once.
 Fixed high_factor(const uint8_t* q, const uint64_t* rem, const ExpTables& t) {
     assert(rem[0] == 0 && rem[1] == 0 && rem[2] < 100000000000000);
-    Fixed s[7] = {};
-    for (int m = 1; m <= 6; ++m) {
-        for (int k = kSumFirst; k <= kSumLast[m]; ++k)
-            fixed::add_multiple<fixed::LIMBS>(s[m].w, t.inverse[m][k].w, q[k]);
-    }
+    Fixed s[7];
+    fixed::power_sums(q, kTrialLevels - 1, s);
     // floor(R * 10^58) = rem[2] * 10^12 + floor(rem[3] / 10^6), below 10^26, as two limbs,
     // times 2^447 / 10^58, then shifted down by 193 bits
     uint64_t n[2];
