@@ -98,6 +98,7 @@ struct ProductTables {
     uint64_t multiple[kTrialLevels][10][ATAN_STEP_WORDS];  // q E_k * 10^63 in words of 18
     Complex first[kMaxFirst + 1][kMaxSecond + 1];          // (1 + i)^q0 (1 + i/10)^q1
     Complex level[kTableLevels][10];  // (1 + i 10^-k)^q for k = 2 ... 10, q >= 1
+    Complex pair[4][10][10];          // the levels 2j + 2 and 2j + 3 together, j = 0 ... 3
     uint64_t inverse_e63[kLimbs];     // floor(2^464 / 10^63)
 };
 
@@ -106,8 +107,8 @@ Complex one() {
 }
 
 // (1 + i 10^-k) with 10^-k cut: an error below 2^-254. The powers by repeated products: for
-// k >= 2 each power is below 1.01 in length and its error below 40 * 2^-254; for the first
-// table (length below 1.47) below 60 * 2^-254.
+// k >= 2 each power is below 1.01 in length and its error below 40 * 2^-254, a product of two
+// levels below 90 * 2^-254; for the first table (length below 1.47) below 60 * 2^-254.
 ProductTables make_tables() {
     ProductTables t{};
     const AtanStepWords& steps = atan_step_words();
@@ -123,6 +124,12 @@ ProductTables make_tables() {
     for (int q0 = 0; q0 <= kMaxFirst; ++q0) {
         for (int q1 = 0; q1 <= kMaxSecond; ++q1) {
             t.first[q0][q1] = q0 ? mul(t.level[1][q1], step[0]) : t.level[1][q1];
+        }
+    }
+    for (int j = 0; j < 4; ++j) {
+        for (int a = 0; a < 10; ++a) {
+            for (int b = 0; b < 10; ++b)
+                t.pair[j][a][b] = mul(t.level[2 * j + 2][a], t.level[2 * j + 3][b]);
         }
     }
     fixed::pow2_over_pow10(464, 63, t.inverse_e63, kLimbs);
@@ -258,9 +265,10 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     if (q[0] > kMaxFirst || q[1] > kMaxSecond) return false;
 
     Complex z = t.first[q[0]][q[1]];
-    for (int k = 2; k < kTableLevels; ++k) {
-        if (q[k]) z = mul(z, t.level[k][q[k]]);
+    for (int j = 0; j < 4; ++j) {
+        if (q[2 * j + 2] | q[2 * j + 3]) z = mul(z, t.pair[j][q[2 * j + 2]][q[2 * j + 3]]);
     }
+    if (q[10]) z = mul(z, t.level[10][q[10]]);
     z = mul(z, high_factor(angle, q, t));
 
     const CutSteps cut = cut_steps(q);

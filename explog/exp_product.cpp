@@ -47,6 +47,7 @@ static_assert(fixed::SUM_FIRST == kTableLevels, "the power sums take the levels 
 struct ExpTables {
     uint64_t multiple[kTrialLevels][10][kWords];  // q L_k * 10^64 in words of 18
     Fixed power[kTableLevels][10];                // (1 + 10^-k)^q, k = 1 ... 10
+    Fixed pair[5][10][10];                        // the levels 2j + 1 and 2j + 2 together
     uint64_t inverse_e58[fixed::LIMBS];           // floor(2^447 / 10^58)
 };
 
@@ -61,6 +62,12 @@ ExpTables make_tables() {
         fixed::add_to<fixed::LIMBS>(step.w, a.w);
         t.power[k][0] = fixed::one();
         for (int q = 1; q < 10; ++q) t.power[k][q] = fixed::mul(t.power[k][q - 1], step);
+    }
+    for (int j = 0; j < 5; ++j) {
+        for (int a = 0; a < 10; ++a) {
+            for (int b = 0; b < 10; ++b)
+                t.pair[j][a][b] = fixed::mul(t.power[2 * j + 1][a], t.power[2 * j + 2][b]);
+        }
     }
     fixed::pow2_over_pow10(447, 58, t.inverse_e58, fixed::LIMBS);
     return t;
@@ -150,8 +157,8 @@ bool exp_product(const uint64_t* rem_in, uint64_t* prod) {
     if (bound < 0) return false;
 
     Fixed m = fixed::one();
-    for (int k = 1; k < kTableLevels; ++k) {
-        if (q[k]) m = fixed::mul(m, t.power[k][q[k]]);
+    for (int j = 0; j < 5; ++j) {
+        if (q[2 * j + 1] | q[2 * j + 2]) m = fixed::mul(m, t.pair[j][q[2 * j + 1]][q[2 * j + 2]]);
     }
     m = fixed::mul(m, high_factor(q, rem, t));
 
