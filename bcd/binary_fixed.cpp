@@ -7,69 +7,74 @@ namespace {
 
 constexpr int kSumLast[7] = {0, 32, 38, 25, 18, 15, 12};  // S_m over SUM_FIRST ... kSumLast[m]
 
-struct PowerTables {
-    Fixed inverse[7][39];   // 10^-mk * 2^254, floor
-    uint8_t limbs[7][39];   // its limbs up to the last nonzero one
+// S_m = N * 10^-P with P = m * (its last level) and N the integer whose digit at place
+// P - m k is q_k (the places differ by m >= 1 and each q_k <= 9, so the digits do not meet):
+// N is assembled in decimal words of 18, read into binary limbs, and multiplied by
+// R = floor(2^(254 + t) / 10^P), t = floor(P log2 10) + 1, so that R < 2^256; then
+// S_m * 2^254 = floor(N R / 2^t) less an error below N / 2^t + 1 < 2 units.
+struct Scale {
+    uint64_t r[LIMBS];
+    int shift;
 };
+
+struct PowerTables {
+    Scale by_sum[7];     // m = 2 ... 6 over their levels
+    Scale by_first[33];  // S1 over the levels 11 ... last, last <= 32
+    uint64_t pow10[WORD_DIGITS];
+};
+
+Scale make_scale(int places) {
+    Scale sc{};
+    sc.shift = places * 33219 / 10000 + 1;  // floor(places log2 10) + 1 for places <= 200
+    pow2_over_pow10(POINT + sc.shift, places, sc.r, LIMBS);
+    return sc;
+}
 
 PowerTables make_power_tables() {
     PowerTables t{};
-    for (int m = 1; m <= 6; ++m) {
-        for (int k = SUM_FIRST; k <= kSumLast[m]; ++k) {
-            pow2_over_pow10(POINT, m * k, t.inverse[m][k].w, LIMBS);
-            int n = LIMBS;
-            while (n > 1 && t.inverse[m][k].w[n - 1] == 0) --n;
-            t.limbs[m][k] = static_cast<uint8_t>(n);
-        }
-    }
+    for (int m = 2; m <= 6; ++m) t.by_sum[m] = make_scale(m * kSumLast[m]);
+    for (int last = SUM_FIRST; last <= kSumLast[1]; ++last) t.by_first[last] = make_scale(last);
+    t.pow10[0] = 1;
+    for (int i = 1; i < WORD_DIGITS; ++i) t.pow10[i] = t.pow10[i - 1] * 10;
     return t;
 }
 
-// a += c * b for the four-limb a and the N-limb b, the carry running through a's upper limbs.
-template <int N>
-inline void add_multiple_low(uint64_t* a, const uint64_t* b, uint64_t c) {
-    constexpr int kProduct = N < LIMBS ? N + 1 : LIMBS;  // the product's limbs within a
-    uint64_t p[N + 1];
-    mul_limbs<N, 1>(b, &c, p);
-    uint64_t carry = 0;
-    for (int i = 0; i < kProduct; ++i) {
-        const uint64_t s = a[i] + p[i];
-        const uint64_t c1 = s < p[i];
-        a[i] = s + carry;
-        carry = c1 | (a[i] < carry);
+// S = sum q_k 10^-mk over k = SUM_FIRST ... last (see above).
+Fixed power_sum(const uint8_t* q, int m, int last, const Scale& sc, const uint64_t* pow10) {
+    constexpr int kWords = 5;  // N < 10^(m (last - 10)) <= 10^78
+    uint64_t w[kWords] = {};   // least significant first
+    const int top = m * last;
+    for (int k = SUM_FIRST; k <= last; ++k) {
+        const int place = top - m * k;
+        w[place / WORD_DIGITS] += q[k] * pow10[place % WORD_DIGITS];
     }
-    for (int i = kProduct; i < LIMBS; ++i) {
-        a[i] += carry;
-        carry = a[i] < carry;
+    uint64_t n[3] = {0, 0, 0};  // N < 10^56 < 2^187
+    for (int i = kWords - 1; i >= 0; --i) {
+        uint64_t p[4];
+        const uint64_t base = WORD_BASE;
+        mul_limbs<3, 1>(n, &base, p);
+        const uint64_t add[3] = {w[i], 0, 0};
+        for (int j = 0; j < 3; ++j) n[j] = p[j];
+        add_to<3>(n, add);
     }
+    uint64_t p[3 + LIMBS];
+    mul_limbs<3, LIMBS>(n, sc.r, p);
+    Fixed s{};
+    const int word = sc.shift / 64, bit = sc.shift % 64;
+    for (int i = 0; i < LIMBS && word + i < 3 + LIMBS; ++i) {
+        const uint64_t next = word + i + 1 < 3 + LIMBS ? p[word + i + 1] : 0;
+        s.w[i] = bit ? (p[word + i] >> bit) | (next << (64 - bit)) : p[word + i];
+    }
+    return s;
 }
 
 }  // namespace
 
 void power_sums(const uint8_t* q, int s1_last, Fixed* s) {
     static const PowerTables t = make_power_tables();
-    assert(s1_last <= kSumLast[1]);
-    for (int m = 1; m <= 6; ++m) {
-        s[m] = Fixed{};
-        const int last = m == 1 ? s1_last : kSumLast[m];
-        for (int k = SUM_FIRST; k <= last; ++k) {
-            if (q[k] == 0) continue;
-            const uint64_t* b = t.inverse[m][k].w;
-            switch (t.limbs[m][k]) {
-                case 1:
-                    add_multiple_low<1>(s[m].w, b, q[k]);
-                    break;
-                case 2:
-                    add_multiple_low<2>(s[m].w, b, q[k]);
-                    break;
-                case 3:
-                    add_multiple_low<3>(s[m].w, b, q[k]);
-                    break;
-                default:
-                    add_multiple_low<4>(s[m].w, b, q[k]);
-            }
-        }
-    }
+    assert(s1_last >= SUM_FIRST && s1_last <= kSumLast[1]);
+    s[1] = power_sum(q, 1, s1_last, t.by_first[s1_last], t.pow10);
+    for (int m = 2; m <= 6; ++m) s[m] = power_sum(q, m, kSumLast[m], t.by_sum[m], t.pow10);
 }
 
 }  // namespace bcd58::detail::fixed
