@@ -61,6 +61,7 @@ BcdNumber engine_angle(uint64_t* seed, int exponent) {
         if (i == 0 && digit == 0) digit = 1;
         if (i == 0 && exponent == 0) digit = 1;
         if (i == 1 && exponent == 0 && digit > 5) digit -= 5;
+        if (i == 2 && exponent == 0 && text[2] == '5') digit %= 6;  // below 1.56
         text += static_cast<char>('0' + digit);
         if (i == 0) text += '.';
     }
