@@ -76,3 +76,37 @@ test('many operations leave the memory as it was', () => {
     for (let i = 0; i < 20000; i++) bcd.evaluate('z = Gamma(2.5) + 1').toString();
     assert.equal(bcd.memoryBytes(), before);
 });
+
+test('any 32 bytes, through every operation, give a number and no trap of the module', () => {
+    let seed = 7;
+    const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+    const records = [bcd.ZERO, bcd.POS_MAX, bcd.NEG_MAX, bcd.sqrt(-1), bcd.div(1, 0), new Decimal('1e-9999'),
+        new Decimal('-9.99e9999'), bcd.PI.neg()];
+    for (let k = 0; k < 300; k++) {
+        const bytes = new Uint8Array(32);
+        // Mostly digits (numbers of every exponent and sign, zeros with digits behind byte 3,
+        // every flag bit), now and then any byte at all.
+        for (let i = 0; i < 32; i++) {
+            bytes[i] = i === 0 || random() < 0.05 ? Math.floor(random() * 256) : Math.floor(random() * 10) * 16 + Math.floor(random() * 10);
+        }
+        if (random() < 0.1) bytes[3] = 0;
+        records.push(new Decimal(bytes));
+    }
+    const unary = bcd.functions.filter((f) => f.arity === 1).map((f) => (f.name === 'Log' ? 'ln' : f.name.toLowerCase()));
+    unary.push('exp10', 'log10', 'lngamma', 'exponent', 'absSin');
+    const binary = ['add', 'sub', 'mul', 'div', 'mod', 'max', 'min', 'hypot', 'atan2', 'pow'];
+    const formed = (d) => {
+        const b = d.toBytes();
+        return b.slice(1).every((v) => (v >> 4) < 10 && (v & 15) < 10);
+    };
+    for (const [i, x] of records.entries()) {
+        for (const name of unary) assert.ok(formed(x[name]()), `${name}(${x})`);
+        const y = records[(i * 7 + 3) % records.length];
+        for (const name of binary) assert.ok(formed(x[name](y)), `${name}(${x}, ${y})`);
+        assert.equal(x.toString().length, 66);
+        x.round(1 + (i % 60));
+        x.toFixed(i % 30);
+        x.formatSci(i % 60);
+    }
+    assert.ok(bcd.evaluate('Sin(2) + 1').gt(1), 'the module works on after them');
+});
