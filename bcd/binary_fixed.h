@@ -2,8 +2,9 @@
 // with a binary point.
 //
 // Invariant: a Fixed holds x in [0, 4) as the integer X = x * 2^254 in four 64-bit limbs, the
-// least significant first. Every product is cut (floor) once, so each operation below adds an
-// error under one unit, 2^-254 (about 3.5E-77), to what its inputs carry. The decimal words
+// least significant first. Every product is cut (floor) once and leaves out the products of
+// the two lowest limbs, so each operation below adds an error under two units, 2^-253 (about
+// 7E-77), to what its inputs carry. The decimal words
 // of bcd/decimal_words.h are read in and written out at the ends only.
 #ifndef BCD58_BCD_BINARY_FIXED_H
 #define BCD58_BCD_BINARY_FIXED_H
@@ -53,6 +54,24 @@ inline void mul_limbs(const uint64_t* a, const uint64_t* b, uint64_t* p) {
     }
 }
 
+// The limbs 2 ... 7 of a * b for four-limb a and b, without the products of the limbs 0 and 1
+// (a0 b0, a0 b1, a1 b0): those and their carries sum to less than 2^194, under one unit 2^254
+// of the fixed-point value that point_down reads from limb 3 on. p[0] and p[1] are zero.
+inline void mul_top(const uint64_t* a, const uint64_t* b, uint64_t* p) {
+    for (int i = 0; i < 2 * LIMBS; ++i) p[i] = 0;
+#pragma GCC unroll 4
+    for (int i = 0; i < LIMBS; ++i) {
+        uint64_t carry = 0;
+#pragma GCC unroll 4
+        for (int j = i < 2 ? 2 - i : 0; j < LIMBS; ++j) {
+            const u128 t = detail::mul_wide(a[i], b[j]) + p[i + j] + carry;
+            p[i + j] = detail::low(t);
+            carry = detail::high(t);
+        }
+        p[i + LIMBS] = carry;
+    }
+}
+
 // The value of an eight-limb product of two values below 4: p * 2^-254, cut.
 inline Fixed point_down(const uint64_t* p) {
     Fixed r;
@@ -60,10 +79,10 @@ inline Fixed point_down(const uint64_t* p) {
     return r;
 }
 
-// a * b for a product below 4.
+// a * b for a product below 4, less at most two units.
 inline Fixed mul(const Fixed& a, const Fixed& b) {
     uint64_t p[2 * LIMBS];
-    mul_limbs<LIMBS, LIMBS>(a.w, b.w, p);
+    mul_top(a.w, b.w, p);
     return point_down(p);
 }
 

@@ -63,9 +63,9 @@ struct Complex {
 
 // a * b for the complex a and b of arguments in [0, pi/2) whose sum stays below pi/2 (so that
 // both parts of the product are positive), with three products: Re = ac - bd and
-// Im = (a + b)(c + d) - ac - bd for a = Re a, b = Im a, c = Re b, d = Im b. Each part is cut
-// once: an error below 2^-254 each. The sums stay below 4 and their product below 16, within
-// the eight limbs.
+// Im = (a + b)(c + d) - ac - bd for a = Re a, b = Im a, c = Re b, d = Im b (bcd/binary_fixed.h:
+// mul_top): an error below four units 2^-254 in each part. The sums stay below 4 and their
+// product below 16, within the eight limbs.
 Complex mul(const Complex& a, const Complex& b) {
     uint64_t ac[2 * kLimbs], bd[2 * kLimbs], cross[2 * kLimbs];
     uint64_t sa[kLimbs], sb[kLimbs];
@@ -75,9 +75,9 @@ Complex mul(const Complex& a, const Complex& b) {
     }
     add_to<kLimbs>(sa, a.im.w);
     add_to<kLimbs>(sb, b.im.w);
-    mul_limbs<kLimbs, kLimbs>(a.re.w, b.re.w, ac);
-    mul_limbs<kLimbs, kLimbs>(a.im.w, b.im.w, bd);
-    mul_limbs<kLimbs, kLimbs>(sa, sb, cross);
+    fixed::mul_top(a.re.w, b.re.w, ac);
+    fixed::mul_top(a.im.w, b.im.w, bd);
+    fixed::mul_top(sa, sb, cross);
     sub_from<2 * kLimbs>(cross, ac);
     sub_from<2 * kLimbs>(cross, bd);
     sub_from<2 * kLimbs>(ac, bd);
@@ -107,8 +107,10 @@ Complex one() {
 }
 
 // (1 + i 10^-k) with 10^-k cut: an error below 2^-254. The powers by repeated products: for
-// k >= 2 each power is below 1.01 in length and its error below 40 * 2^-254, a product of two
-// levels below 90 * 2^-254; for the first table (length below 1.47) below 60 * 2^-254.
+// k >= 2 each power is below 1.01 in length and its error below 160 * 2^-254, a product of two
+// levels below 400 * 2^-254; for the first table (length below 1.47) below 240 * 2^-254. Seven
+// products of such factors and the factor of the high levels (its series and sums below
+// 4000 units with the terms left out) keep the error of P below 2^14 * 2^-254 < 2^-226.
 ProductTables make_tables() {
     ProductTables t{};
     const AtanStepWords& steps = atan_step_words();
