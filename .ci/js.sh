@@ -21,7 +21,13 @@ fi
 echo "== JavaScript package: build (emscripten)"
 timeout 600 js/build.sh
 wasm_size=$(stat -c %s js/dist/bcd58.wasm)
-echo "bcd58.wasm: $wasm_size bytes, $(gzip -9 -c js/dist/bcd58.wasm | wc -c) gzipped"
+wasm_gzipped=$(gzip -9 -c js/dist/bcd58.wasm | wc -c)
+echo "bcd58.wasm: $wasm_size bytes, $wasm_gzipped gzipped"
+# The bound of the module's size: 300 KB, or 120 KB gzipped.
+if [ "$wasm_size" -gt 307200 ] && [ "$wasm_gzipped" -gt 122880 ]; then
+  echo "bcd58.wasm is larger than 300 KB and than 120 KB gzipped" >&2
+  exit 1
+fi
 
 echo "== JavaScript package: dependencies (npm ci) and tests (node --test)"
 (cd js && timeout 300 npm ci --no-audit --no-fund)
