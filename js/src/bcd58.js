@@ -101,7 +101,8 @@ const PARSE_MESSAGES = [
 // 1-based column at which the fault was found (index the same, 0-based).
 export class ParseError extends SyntaxError {
     constructor(code, index, text) {
-        super(`${PARSE_MESSAGES[code]} at column ${index + 1}`);
+        const shown = text.length > 40 ? `${text.slice(0, 40)}...` : text;
+        super(`bcd58: ${PARSE_MESSAGES[code]} at column ${index + 1} of ${JSON.stringify(shown)}`);
         this.name = 'ParseError';
         this.code = code;
         this.index = index;
