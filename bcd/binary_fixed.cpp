@@ -17,10 +17,16 @@ struct Scale {
     int shift;
 };
 
+// Where q_k goes in N: its word and the power of ten within the word.
+struct Place {
+    uint8_t word;
+    uint64_t scale;
+};
+
 struct PowerTables {
     Scale by_sum[7];     // m = 2 ... 6 over their levels
-    Scale by_first[33];  // S1 over the levels 11 ... last, last <= 32
-    uint64_t pow10[WORD_DIGITS];
+    Scale first;         // S1, whose N is formed as over the levels 11 ... 32
+    Place place[7][39];  // for m = 2 ... 6, and for S1 counted from place 0 at level 32
 };
 
 Scale make_scale(int places) {
@@ -33,21 +39,25 @@ Scale make_scale(int places) {
 PowerTables make_power_tables() {
     PowerTables t{};
     for (int m = 2; m <= 6; ++m) t.by_sum[m] = make_scale(m * kSumLast[m]);
-    for (int last = SUM_FIRST; last <= kSumLast[1]; ++last) t.by_first[last] = make_scale(last);
-    t.pow10[0] = 1;
-    for (int i = 1; i < WORD_DIGITS; ++i) t.pow10[i] = t.pow10[i - 1] * 10;
+    t.first = make_scale(kSumLast[1]);
+    for (int m = 1; m <= 6; ++m) {
+        for (int k = SUM_FIRST; k <= kSumLast[m]; ++k) {
+            const int place = m * kSumLast[m] - m * k;
+            t.place[m][k].word = static_cast<uint8_t>(place / WORD_DIGITS);
+            t.place[m][k].scale = 1;
+            for (int i = 0; i < place % WORD_DIGITS; ++i) t.place[m][k].scale *= 10;
+        }
+    }
     return t;
 }
 
 // S = sum q_k 10^-mk over k = SUM_FIRST ... last (see above).
-Fixed power_sum(const uint8_t* q, int m, int last, const Scale& sc, const uint64_t* pow10) {
+// For S1 over fewer levels than 32, N is formed as for all 32 (and is then a multiple of
+// 10^(32 - last)) and scaled by 10^-32.
+Fixed power_sum(const uint8_t* q, int last, const Scale& sc, const Place* place) {
     constexpr int kWords = 5;  // N < 10^(m (last - 10)) <= 10^78
     uint64_t w[kWords] = {};   // least significant first
-    const int top = m * last;
-    for (int k = SUM_FIRST; k <= last; ++k) {
-        const int place = top - m * k;
-        w[place / WORD_DIGITS] += q[k] * pow10[place % WORD_DIGITS];
-    }
+    for (int k = SUM_FIRST; k <= last; ++k) w[place[k].word] += q[k] * place[k].scale;
     uint64_t n[3] = {0, 0, 0};  // N < 10^56 < 2^187
     for (int i = kWords - 1; i >= 0; --i) {
         uint64_t p[4];
@@ -73,8 +83,8 @@ Fixed power_sum(const uint8_t* q, int m, int last, const Scale& sc, const uint64
 void power_sums(const uint8_t* q, int s1_last, Fixed* s) {
     static const PowerTables t = make_power_tables();
     assert(s1_last >= SUM_FIRST && s1_last <= kSumLast[1]);
-    s[1] = power_sum(q, 1, s1_last, t.by_first[s1_last], t.pow10);
-    for (int m = 2; m <= 6; ++m) s[m] = power_sum(q, m, kSumLast[m], t.by_sum[m], t.pow10);
+    s[1] = power_sum(q, s1_last, t.first, t.place[1]);
+    for (int m = 2; m <= 6; ++m) s[m] = power_sum(q, kSumLast[m], t.by_sum[m], t.place[m]);
 }
 
 }  // namespace bcd58::detail::fixed
