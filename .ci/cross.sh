@@ -89,6 +89,9 @@ export -f foreign
 step "i386 build" 600 foreign build i386 "" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/i386.cmake \
   -DBCD58_GTEST_SOURCE="$gtest_source"
 step "i386 tests and net" 300 ctest --test-dir "$out/i386" --output-on-failure -j "$jobs"
+# The long net (about 1.2 million cases) where it runs natively: a few seconds each.
+step "scalar and i386 long net" 300 env BCD58_GOLDEN_LONG=1 bash -c \
+  'for t in scalar i386; do "$out/$t/tests/test_golden" --gtest_filter="DigitIdentity.Long*" || exit 1; done'
 
 # aarch64 and s390x: everything built, the net run under qemu-user. wasm32: the library and
 # the net, run under node (the programs and their tests need a POSIX terminal and processes).
