@@ -65,6 +65,10 @@ TEST(FromDouble, KeepsSixSignificantDigitsOfTheShortestText) {
         {-2.5, "-2.5"},
         {1234567.0, "1.23457E6"},  // rounded by the formatting
         {0.0001234567, "0.000123457"},
+        // exact binary values halfway between two six-digit decimals go to the even digit
+        {1.015625, "1.01562"},
+        {1234565.0, "1.23456E6"},
+        {1234575.0, "1.23458E6"},
         {1e-300, "1E-300"},
         {DBL_MAX, "1.79769E308"},
         {std::numeric_limits<double>::denorm_min(), "4.94066E-324"},
