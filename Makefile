@@ -5,7 +5,8 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test cross clean format bench instructions tls-cost accuracy claims fuzz stress \
-  golden-long golden-update golden-update-long js js-test js-bench
+  golden-long golden-update golden-update-long js js-test js-bench web web-test \
+  web-screenshots web-serve
 
 all: build
 
@@ -85,6 +86,23 @@ js-test: js
 # docs/web.png.
 js-bench: js
 	js/bench/run.sh $(BENCH_FLAGS)
+
+# The calculator as a web page (web/): `make web` lays out web/lib from js/dist, `make web-serve`
+# serves the folder on http://localhost:8000/, web-test drives the page in headless Chromium
+# (puppeteer-core from web/node_modules, `npm ci` there), web-screenshots rewrites
+# docs/web-light.png and docs/web-dark.png.
+web: js
+	node web/build.mjs
+
+web-serve: web
+	cd web && python3 -m http.server 8000 --bind 127.0.0.1
+
+web-test: web
+	cd web && { [ -d node_modules ] || npm ci --no-audit --no-fund; } && node --test test/
+
+web-screenshots: web
+	cd web && { [ -d node_modules ] || npm ci --no-audit --no-fund; } && \
+	  WEB_SCREENSHOTS=$(CURDIR)/docs node --test test/
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
