@@ -29,11 +29,13 @@ cross:
 	JOBS=$(JOBS) .ci/cross.sh
 
 # The Debian package, bcd58_<version>-1_<arch>.deb in $(DEB_BUILD): the library, the headers and
-# the programs for the prefix /usr, without tests and benchmarks (needs dpkg-dev).
+# the programs for the prefix /usr, without tests and benchmarks (needs dpkg-dev), with
+# Debian's hardening of programs (checked string and memory calls, read-only relocations).
 DEB_BUILD ?= build-deb
 deb:
 	cmake -S . -B $(DEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-	  -DBCD58_TESTS=OFF -DBCD58_BENCH=OFF
+	  -DBCD58_TESTS=OFF -DBCD58_BENCH=OFF -DCMAKE_CXX_FLAGS=-D_FORTIFY_SOURCE=2 \
+	  "-DCMAKE_EXE_LINKER_FLAGS=-Wl,-z,relro -Wl,-z,now"
 	cmake --build $(DEB_BUILD) -j $(JOBS)
 	rm -f $(DEB_BUILD)/*.deb
 	cd $(DEB_BUILD) && cpack

@@ -61,9 +61,13 @@ endif()
 
 install(FILES ${PROJECT_BINARY_DIR}/bcd58.1.gz ${PROJECT_BINARY_DIR}/bcd58-eval.1.gz
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
-  ${PROJECT_SOURCE_DIR}/docs/reference.md ${PROJECT_BINARY_DIR}/changelog.gz
-  ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/reference.md
+  ${PROJECT_BINARY_DIR}/changelog.gz ${PROJECT_BINARY_DIR}/copyright
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# Debian keeps the license in the copyright file alone.
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
 
 install(EXPORT bcd58Targets NAMESPACE bcd58:: DESTINATION ${BCD58_CMAKE_DIR})
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/bcd58Config.cmake.in
