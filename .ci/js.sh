@@ -31,8 +31,9 @@ fi
 
 echo "== JavaScript package: dependencies (npm ci) and tests (node --test)"
 (cd js && timeout 300 npm ci --no-audit --no-fund)
-# The browser test is required here: it fails rather than skip without Chromium.
-(cd js && BCD58_REQUIRE_BROWSER=1 timeout 600 node --test test/)
+# Here the browser test is required (it fails rather than skip without Chromium) and the net
+# runs its long mode too (about ten seconds under WebAssembly).
+(cd js && BCD58_REQUIRE_BROWSER=1 BCD58_GOLDEN_LONG=1 timeout 600 node --test test/)
 echo "== JavaScript benchmark, brief: bcd58 and decimal.js agree on every row"
 (cd js && timeout 300 node bench/bench.js --quick)
 
