@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -74,8 +75,25 @@ bool wait_for(Terminal* t, const std::string& marker, std::size_t from) {
     return true;
 }
 
+// Waits until the session reads the terminal key by key. The line editor writes its prompt
+// before it switches the terminal out of line mode, and keys typed in between may be lost in
+// the switch; a person does not type within that instant, but a test would. The master side
+// of a pseudo-terminal reports the modes of its terminal.
+void settle(Terminal* t) {
+#ifdef BCD58_HAVE_LIBEDIT
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    termios modes{};
+    while (tcgetattr(t->master, &modes) == 0 && (modes.c_lflag & ICANON) != 0 &&
+           std::chrono::steady_clock::now() < end)
+        poll(nullptr, 0, 1);
+#else
+    (void)t;
+#endif
+}
+
 // Types keys and waits for the next prompt (or the given marker) after them.
 bool type(Terminal* t, const std::string& keys, const std::string& marker = "\n> ") {
+    settle(t);
     const std::size_t from = t->seen.size();
     if (write(t->master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
         return false;
@@ -92,6 +110,9 @@ int finish(Terminal* t) {
         char buf[4096];
         pollfd p{t->master, POLLIN, 0};
         if (poll(&p, 1, 10) > 0 && read(t->master, buf, sizeof buf) > 0) continue;
+        // Once the session has closed its terminal, the master reports a hang-up at once
+        // and reads fail; the process may still be on its way out, so wait before asking again.
+        poll(nullptr, 0, 10);
     }
     kill(t->pid, SIGKILL);
     waitpid(t->pid, &status, 0);
@@ -150,6 +171,7 @@ TEST(Session, EvaluatesHelpsAndHintsAtATerminal) {
     EXPECT_NE(t.seen.find("\r\n3\r\n", from), std::string::npos) << t.seen.substr(from);
 
     // Ctrl-D at an empty line ends the session.
+    settle(&t);
     ASSERT_EQ(write(t.master, "\x04", 1), 1);
     EXPECT_EQ(finish(&t), 0) << t.seen;
     std::system(("rm -rf '" + state + "'").c_str());
@@ -172,6 +194,7 @@ TEST(Session, EditsRecallsAndCompletesWithLibedit) {
     // Tab completes a unique name and adds its parenthesis.
     ASSERT_TRUE(type(&t, "Hyp\t3, 4)\r")) << t.seen;
     EXPECT_NE(t.seen.find("\r\n5\r\n"), std::string::npos) << t.seen;
+    settle(&t);
     ASSERT_EQ(write(t.master, "\x04", 1), 1);
     EXPECT_EQ(finish(&t), 0) << t.seen;
 
