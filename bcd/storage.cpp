@@ -8,7 +8,6 @@ namespace bcd58::detail {
 alignas(32) thread_local BcdNumber RegX{}, RegY{}, RegZ{};
 alignas(32) thread_local uint8_t WorkA[64]{};
 alignas(32) thread_local uint8_t WorkB[64]{};
-alignas(32) thread_local uint8_t MultipleTable[9][32]{};
 thread_local int ExpDiff;
 thread_local int ShiftCount;
 thread_local int LoopCount;

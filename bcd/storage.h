@@ -18,10 +18,6 @@ namespace bcd58::detail {
 BCD_TLS_EXTERN BcdNumber RegX, RegY, RegZ;
 BCD_TLS_EXTERN uint8_t WorkA[64];  // 128 packed digits
 BCD_TLS_EXTERN uint8_t WorkB[64];
-// Room for the nine multiples k * m of a mantissa (k = 1 ... 9, units digit in the high nibble
-// of byte 2), kept with the working storage. No routine reads or fills it now: multiplication,
-// division and the remainder form their products on limbs.
-BCD_TLS_EXTERN uint8_t MultipleTable[9][32];
 BCD_TLS_EXTERN int ExpDiff;        // exponent sum or difference, 0 ... 19998
 BCD_TLS_EXTERN int ShiftCount;     // normalization shift / exponent increment / rounding carry
 BCD_TLS_EXTERN int LoopCount;      // digit loop counter of division, square root, fraction part
