@@ -164,7 +164,7 @@ UNARY(sqrt, bcd_sqrt,
       "The square root of x, cut after its 58th digit (exact truncation).\n"
       "Domain x >= 0: a negative x is a domain error (the error zero)." ERRORS_NOTE)
 BINARY(hypot, a, b, bcd_hypot,
-       "sqrt(a^2 + b^2) without intermediate overflow; within 2 ulp. Defined everywhere;\n"
+       "sqrt(a^2 + b^2) without intermediate overflow; within 2.7 ulp. Defined everywhere;\n"
        "only a result beyond the range saturates." ERRORS_NOTE)
 
 // Arithmetic.
@@ -212,9 +212,9 @@ UNARY(abs_sin, bcd_abs_sin,
       "zero. At least 50.6 correct digits in the measured ranges.")
 
 // Inverse circular functions.
-#define INVERSE_NOTE                                                                      \
-    "\nAccuracy: within about 10 ulp everywhere, next to the ends of the domain too (at " \
-    "least\n56 correct digits in every measured range)."
+#define INVERSE_NOTE                                                                   \
+    "\nAccuracy: within 11 ulp (asin, atan) or 12 ulp (the others) in every measured " \
+    "range,\nnext to the ends of the domain too."
 UNARY(asin, bcd_asin,
       "asin x in [-pi/2, pi/2]. Domain |x| <= 1, compared exactly; beyond it a domain error.\n"
       "|x| = 1 gives pi/2 with the sign of x." INVERSE_NOTE ERRORS_NOTE)
@@ -240,32 +240,33 @@ UNARY(asec, bcd_asec,
 UNARY(ln, bcd_ln,
       "The natural logarithm. Domain x > 0: a negative x is a domain error (ValueError);\n"
       "ln(0) is a pole, -MAX (OverflowError outside quiet()); ln(1) = 0 exactly.\n"
-      "Accuracy: a few ulp (median below 1 ulp); mantissas from about 1.05 to 1.1 keep 46 to\n"
-      "52 digits.")
+      "Accuracy: within 9 ulp next to 1; mantissas from about 1.05 to 1.1 keep 46.5 digits,\n"
+      "so 46.9 digits over 0.11 ... 9.8 and 51.8 over every exponent.")
 UNARY(log10, bcd_log10,
       "log10 x = ln x / ln 10, with the special values of ln; log10(10^n) = n exactly.\n"
-      "Accuracy as ln (at least 47 digits, median about 1.5 ulp).")
+      "Accuracy from ln's: 47.3 digits over 0.11 ... 9.8, 51.7 over every exponent.")
 UNARY(exponent, bcd_exponent,
       "The signed decimal exponent of x as an integer Decimal (zero for zero). Exact.")
 UNARY(exp, bcd_exp,
       "e^x, for every x. exp(0) = 1. Saturates to +MAX (OverflowError outside quiet())\n"
-      "above about 23025.85 and gives zero below about -23023.55. Accuracy: a few ulp for\n"
-      "|x| < 1 (at least 57 digits); beyond, about one digit less per integer digit of\n"
-      "|x| / ln 10: within about 200 ulp below 100, about 53.5 digits near 23000.")
+      "above about 23025.85 and gives zero below about -23023.55. Accuracy: within 6 ulp for\n"
+      "|x| < 1; beyond, about one digit less per integer digit of |x| / ln 10: 55.6 digits\n"
+      "below 100, 53.5 digits up to 23000.")
 UNARY(exp10, bcd_exp10,
       "10^x; exactly 1E+x for an integer |x| <= 9999. From 10000 on +MAX (OverflowError\n"
-      "outside quiet()). Accuracy: median about 2 ulp below 10, at least 53 digits beyond.")
+      "outside quiet()). Accuracy: 56.1 digits for |x| < 10, 53.2 digits beyond.")
 BINARY(pow, x, y, bcd_pow,
        "x^y. An integral y of at most nine digits goes by binary powering with one final\n"
-       "rounding: exact whenever the exact power has at most 58 digits, within a few ulp\n"
-       "otherwise. Every other y gives e^(y ln x), as accurate as exp of y ln x (about 44\n"
-       "digits where y ln x is in the thousands). 0^0 = 1; 0^y for y < 0 is a pole, +MAX.\n"
+       "rounding: exact whenever the exact power has at most 58 digits, within 6 ulp\n"
+       "otherwise. Every other y gives e^(y ln x), as accurate as exp of y ln x: 48.8 digits\n"
+       "for x in 0.1 ... 10 and |y| < 10, 44.1 digits where y ln x is in the thousands.\n"
+       "0^0 = 1; 0^y for y < 0 is a pole, +MAX.\n"
        "A negative x needs an integral y: any fraction digit is a domain error." ERRORS_NOTE)
 
 // Hyperbolic functions and their inverses.
-#define HYPERBOLIC_NOTE                                                                      \
-    "\nBuilt from exp and ln: a few ulp for ordinary arguments (at least 54.5 digits up to " \
-    "10),\nthe exponential's loss for large ones (about 53.5 digits near 23000)."
+#define HYPERBOLIC_NOTE                                                                 \
+    "\nBuilt from exp and ln: within 20 ulp below 10 (54.5 digits for sinh just above " \
+    "1E-3,\nwhere e^x - e^-x cancels), the exponential's loss beyond (53.5 digits near 23000)."
 UNARY(sinh, bcd_sinh,
       "sinh x, odd; +-MAX once e^|x| saturates (|x| above about 23026)." HYPERBOLIC_NOTE)
 UNARY(cosh, bcd_cosh, "cosh x >= 1; cosh(0) = 1; +MAX once e^|x| saturates." HYPERBOLIC_NOTE)
@@ -275,9 +276,9 @@ UNARY(csch, bcd_csch,
 UNARY(sech, bcd_sech, "1 / cosh x in (0, 1]; zero once cosh saturates." HYPERBOLIC_NOTE)
 UNARY(coth, bcd_coth,
       "1 / tanh x; zero is a pole: +MAX (OverflowError outside quiet())." HYPERBOLIC_NOTE)
-#define INVERSE_HYPERBOLIC_NOTE                                                              \
-    "\nAccuracy: a few ulp at the median; where the logarithm's argument has a mantissa of " \
-    "1.05 ... 1.1\nabout 47 digits (at least 46.5 in every measured range)."
+#define INVERSE_HYPERBOLIC_NOTE                                                             \
+    "\nAccuracy: about 1 ulp at the median; where the logarithm's argument has a mantissa " \
+    "of\n1.05 ... 1.1 the logarithm's band: at least 46.5 digits in every measured range."
 UNARY(asinh, bcd_asinh,
       "asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd." INVERSE_HYPERBOLIC_NOTE)
 UNARY(acosh, bcd_acosh,
@@ -302,11 +303,13 @@ UNARY(gamma, bcd_gamma,
       "+MAX with both flags (ZeroDivisionError outside quiet()). The integers 1 ... 54 are\n"
       "exact. Above about 3249.77 +MAX (OverflowError). Accuracy: about 1E-56 relative on\n"
       "[2, 3], at least 55.9 digits up to 30 and 54.5 next to the negative integers; above\n"
-      "30 it is exp(lngamma(x)), down to about 45 digits.")
+      "30 it is exp(lngamma(x)), 45.1 digits up to 3249, and 48.1 digits for negative x\n"
+      "whose 1 - x is above 30.")
 UNARY(lngamma, bcd_lngamma,
       "ln |Gamma(x)|. 0 and the negative integers are poles, +MAX with both flags\n"
-      "(ZeroDivisionError outside quiet()). Above 30 by the Stirling series, within a few\n"
-      "ulp (about 47 digits where x or Gamma(x) has a mantissa of 1.05 ... 1.1).")
+      "(ZeroDivisionError outside quiet()). Above 30 by the Stirling series, within 10 ulp\n"
+      "for large x; where x or Gamma(x) has a mantissa of 1.05 ... 1.1 the logarithm's band:\n"
+      "46.8 digits on (0, 30], 48.7 on (30, 1E+4], 48.9 next to the poles.")
 UNARY(fact, bcd_fact,
       "Gamma(int(x + 1)): the fraction is dropped after 1 is added (fact(2.5) = 2). Exact for\n"
       "0 ... 53; the negative integers as gamma's (fact(-1) is a domain error). At least\n"

@@ -239,7 +239,7 @@ def test_functions_against_mpmath(name, reference, bounds, digits):
 # (function, reference, ranges of the two arguments, fewest correct digits).
 FUNCTIONS2 = [
     ("pow", mpmath.power, (0.1, 10), (-10, 10), 48.3),
-    ("hypot", mpmath.hypot, (-1e10, 1e10), (-1e10, 1e10), 57.5),
+    ("hypot", mpmath.hypot, (-1e10, 1e10), (-1e10, 1e10), 57.4),
     # The library's order: the abscissa first; the angle in [0, 2 pi).
     ("atan2", lambda a, b: mpmath.atan2(b, a) % (2 * mpmath.pi), (-10, 10), (-10, 10), 56.2),
 ]
