@@ -11,8 +11,9 @@ build/bench/bcd58_bench, for the cost that the binding adds. Prints a Markdown t
 Each figure is the best of several timings of a loop over the row's 16 operands, less the
 time of the same loop without the call, so it is the call alone (the operator, the function
 or the method, and the new result object). The process is pinned to one core (--cpu, default
-the idlest one), and so is the C benchmark, run before and after the Python timings (its best
-of five repetitions of each, and the better of the two runs).
+the idlest one), and so is the C benchmark, which runs in three rounds alternating with
+bcd58's timings; each takes its best over the rounds (and the C benchmark over its five
+repetitions in each).
 """
 import argparse
 import json
@@ -194,6 +195,74 @@ def idlest_cpu():
     return max(share, key=share.get) if share else allowed[-1]
 
 
+# ---- Instruction counts (--instructions): valgrind's callgrind, free of the machine's load ----
+
+DRIVER = """
+import re, sys
+import bcd58
+from bcd58 import *
+text = open(sys.argv[1]).read()
+lists = dict((n, re.findall(r'"([^"]+)"', b)) for n, b in
+             re.findall(r"constexpr const char\\* (\\w+)\\[kCount\\] = \\{(.*?)\\};", text, re.S))
+names = sys.argv[3].split(",")
+values = [[Decimal(t) for t in lists[n]] for n in names]
+P = list(zip(*values)) if len(values) == 2 else values[0]
+code = compile("for _ in range(%d):\\n for %s in P: %s" % (int(sys.argv[4]),
+               "a, b" if len(values) == 2 else "a", sys.argv[2]), "loop", "exec")
+exec(code)
+"""
+
+
+def callgrind_total(cmd, env=None, toggle=None):
+    import tempfile
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "cg.out")
+        vg = ["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out]
+        if toggle:
+            vg += ["--collect-atstart=no", "--toggle-collect=" + toggle]
+        run = subprocess.run(vg + cmd, capture_output=True, text=True, env=env, check=True)
+        with open(out, encoding="utf-8") as f:
+            total = int(re.search(r"^(?:totals|summary): (\d+)", f.read(), re.M).group(1))
+        return total, run.stdout
+
+
+def python_instructions(stmt, operands, rounds):
+    """Instructions per call of stmt from Python: the difference of two runs, rounds and
+    2 rounds over the 16 operands, less the same for the empty loop."""
+    def per_call(s):
+        counts = []
+        for r in (rounds, 2 * rounds):
+            cmd = [sys.executable, "-c", DRIVER, os.path.join(ROOT, "bench", "operands.h"), s,
+                   ",".join(operands), str(r)]
+            counts.append(callgrind_total(cmd, env=dict(os.environ, PYTHONHASHSEED="0"))[0])
+        return (counts[1] - counts[0]) / (rounds * 16)
+    return per_call(stmt), per_call("pass")
+
+
+def c_instructions(path, c_row):
+    count_bin = os.path.join(os.path.dirname(path), "bcd58_count")
+    if not os.path.exists(count_bin):
+        return None
+    total, out = callgrind_total([count_bin, "--count", c_row + "/bcd58"],
+                                 toggle="*counted_calls*")
+    calls = int(re.search(r"^calls: (\d+)", out, re.M).group(1))
+    return total / calls
+
+
+def instruction_table(path):
+    lines = ["| row | C call (instructions) | from Python | the loop alone | binding adds |",
+             "|---|---:|---:|---:|---:|"]
+    for row, operands, c_row in ROWS:
+        stmt = statements("bcd58")[row]
+        rounds = 400 if row in ARITHMETIC or row == "sqrt" else 40
+        mine, loop = python_instructions(stmt, operands, rounds)
+        c = c_instructions(path, c_row)
+        lines.append("| %s | %s | %.0f | %.0f | %s |" % (
+            row, "—" if c is None else "%.0f" % c, mine, loop,
+            "—" if c is None else "%.0f" % (mine - loop - c)))
+    return "\n".join(lines)
+
+
 def fmt(ns):
     if ns is None:
         return "—"
@@ -234,8 +303,13 @@ def main():
     p.add_argument("--plot", default=None)
     p.add_argument("--quick", action="store_true", help="a short pass (CI): little repetition")
     p.add_argument("--out", default=None, help="also write the table to OUT/python_calls.md")
+    p.add_argument("--instructions", action="store_true",
+                   help="instructions per call under valgrind instead of times")
     p.add_argument("--only", default=None, help=argparse.SUPPRESS)  # one library, as JSON
     args = p.parse_args()
+    if args.instructions:
+        print(instruction_table(args.c_bench))
+        return
     repeat, number = (2, 20) if args.quick else (7, 400)
 
     if args.only:
@@ -246,8 +320,16 @@ def main():
 
     import gmpy2  # noqa: F401 -- required: the mpfr column and mpmath's fast backend
     load_before = os.getloadavg()[0]
-    c_first = c_times(args.c_bench, cpu, args.quick)
-    results = {"bcd58": time_library("bcd58", repeat, number),
+    # bcd58 and the C benchmark in alternating rounds, the best of each: what the binding adds
+    # is their difference, which a busy machine would otherwise blur.
+    rounds = 1 if args.quick else 3
+    c, mine = {}, {}
+    for _ in range(rounds):
+        for key, t in c_times(args.c_bench, cpu, args.quick).items():
+            c[key] = min(t, c.get(key, t))
+        for key, t in time_library("bcd58", repeat, number).items():
+            mine[key] = min(t, mine.get(key, t))
+    results = {"bcd58": mine,
                "decimal": time_library("decimal", repeat, number),
                "gmpy2": time_library("gmpy2", repeat, number)}
     backend = mpmath_backend()
@@ -258,9 +340,6 @@ def main():
                              env=dict(os.environ, MPMATH_NOGMPY="1"), check=True).stdout
         results["mpmath_python"] = json.loads(out)
     probes = time_probes(repeat, number)
-    # The C benchmark before and after the Python timings, the best of both.
-    c_second = c_times(args.c_bench, cpu, args.quick)
-    c = {k: min(v, c_second.get(k, v)) for k, v in c_first.items()}
     load_after = os.getloadavg()[0]
 
     mp_keys = [k for k in ("mpmath_gmpy", "mpmath_python") if k in results]
