@@ -6,6 +6,8 @@
 const STORE = 'bcd58.calculator';
 const MAX_ENTRIES = 100;
 const MAX_HISTORY = 500;
+// The longest line the calculator programs take; a longer one is refused, not cut.
+const MAX_LINE = 65535;
 // A decimal longer than this (1E+9999 has 10000 digits) is shown in a box that scrolls.
 const LONG_PLAIN = 160;
 
@@ -119,14 +121,16 @@ function save() {
         history,
         entries,
     };
-    try {
-        localStorage.setItem(STORE, JSON.stringify(state));
-    } catch {
-        // Storage full or switched off: keep at least the variables and ans if it takes them.
+    // Storage full: the older half of the history and of the results goes, until the rest fits
+    // (the variables and ans last of all); switched off, nothing is kept across a reload.
+    for (;;) {
         try {
-            localStorage.setItem(STORE, JSON.stringify({ ...state, history: [], entries: [] }));
+            localStorage.setItem(STORE, JSON.stringify(state));
+            return;
         } catch {
-            // nothing is kept across a reload
+            if (!state.history.length && !state.entries.length) return;
+            state.history = state.history.slice(Math.ceil(state.history.length / 2));
+            state.entries = state.entries.slice(Math.ceil(state.entries.length / 2));
         }
     }
 }
@@ -365,6 +369,10 @@ function run(text) {
         status.textContent = 'Type an expression, for example Sqrt(2)*Pi^2.';
         return;
     }
+    if (text.length > MAX_LINE) {
+        status.textContent = `Line too long: ${text.length} characters, at most ${MAX_LINE}.`;
+        return;
+    }
     remember(text);
     let entry;
     try {
@@ -373,8 +381,7 @@ function run(text) {
         if (error instanceof bcd.EvalError) {
             entry = { expression: text, error: { message: error.message, column: error.column, start: error.start, end: error.end } };
         } else {
-            // a text beyond what the module takes
-            entry = { expression: text, error: { message: error.message, column: 1, start: 0, end: 0 } };
+            throw error;
         }
     }
     addEntry(entry);
@@ -431,6 +438,8 @@ $('clear').addEventListener('click', () => {
 restore();
 historyPos = history.length;
 buildPalette();
+// On a narrow screen the palette starts folded, so that the results follow the line closely.
+if (window.matchMedia('(max-width: 60rem)').matches) $('palette-box').open = false;
 showEntries();
 showVariables();
 $('version').textContent = `bcd58 ${bcd.VERSION}.`;

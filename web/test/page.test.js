@@ -172,10 +172,19 @@ describe('the calculator page in headless Chromium', { timeout: 240000 }, () => 
         }
         const status = await page.$eval('#status', (s) => s.textContent);
         assert.match(status, / at column \d+\.$/);
-        // A blank line evaluates nothing.
+        // A blank line evaluates nothing; a line longer than the programs take is refused whole,
+        // not cut (a cut line could give another number), and stays in the field.
         const count = await page.$$eval('#results li', (items) => items.length);
         await enter('   ');
+        await page.$eval('#expression', (input) => { input.value = `1${'0'.repeat(65535)}`; });
+        await page.keyboard.press('Enter');
         assert.equal(await page.$$eval('#results li', (items) => items.length), count);
+        assert.equal(await page.$eval('#status', (s) => s.textContent), 'Line too long: 65536 characters, at most 65535.');
+        assert.equal((await field()).value.length, 65536);
+        await page.$eval('#expression', (input) => { input.value = `1${'0'.repeat(65534)}`; });
+        await page.keyboard.press('Enter');
+        assert.equal((await newest()).sci, bcd.evaluate(`1${'0'.repeat(65534)}`).toString(), 'the longest line is taken');
+        assert.equal(await page.$$eval('#results li', (items) => items.length), count + 1);
     });
 
     test('Up and Down walk the history; Down past the newest gives back the draft', async () => {
@@ -238,8 +247,11 @@ describe('the calculator page in headless Chromium', { timeout: 240000 }, () => 
         await page.keyboard.press('Tab');
         assert.equal(await page.evaluate(() => document.activeElement.id), 'evaluate');
         await page.keyboard.press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Functions and constants',
+            'the next stop folds the palette');
+        await page.keyboard.press('Tab');
         assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Pi',
-            'the next stop is the palette, at the button used last');
+            'then the palette, at the button used last');
         await page.keyboard.press('Home');
         assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Sin');
         await page.keyboard.press('ArrowRight');
@@ -257,8 +269,8 @@ describe('the calculator page in headless Chromium', { timeout: 240000 }, () => 
         await page.keyboard.press('Enter');
         assert.deepEqual(await field(), { value: '1+Pi', start: 4, end: 4 });
         assert.equal(await page.evaluate(() => document.activeElement.id), 'expression');
-        await page.keyboard.press('Tab');
-        await page.keyboard.press('Tab');
+        for (let i = 0; i < 3; i++) await page.keyboard.press('Tab');
+        assert.equal(await page.evaluate(() => document.activeElement.textContent), 'Pi');
         await page.keyboard.press('Escape');
         assert.equal(await page.evaluate(() => document.activeElement.id), 'expression');
     });
@@ -287,6 +299,26 @@ describe('the calculator page in headless Chromium', { timeout: 240000 }, () => 
         await page.focus('#expression');
         await page.keyboard.press('ArrowUp');
         assert.equal((await field()).value, 'Pi');
+        // Storage nearly full: the older history and results give way, the variables stay.
+        const lines = await page.evaluate(() => JSON.parse(localStorage.getItem('bcd58.calculator')).history.length);
+        await page.evaluate(() => {
+            localStorage.removeItem('bcd58.calculator');
+            for (let n = 6 << 20; n > 0; n -= 1 << 15) {
+                try {
+                    localStorage.setItem('filler', 'x'.repeat(n));
+                    return;
+                } catch {
+                    // smaller
+                }
+            }
+        });
+        await enter('z = 5');
+        const kept = await page.evaluate(() => JSON.parse(localStorage.getItem('bcd58.calculator')));
+        assert.ok(kept.history.length <= (lines + 1) / 2 && kept.variables.some(([name]) => name === 'z'), `the history was cut to fit: ${kept.history.length} lines`);
+        await load();
+        await enter('z * 2');
+        assert.equal((await newest()).plain, '10');
+        await page.evaluate(() => localStorage.removeItem('filler'));
         // Damaged storage is dropped, not fatal.
         await page.evaluate(() => localStorage.setItem('bcd58.calculator', '{"variables":[["ok","00"],[1,2],["q"]],"ans":"zz","history":"x","entries":[{"expression":"1","value":"12"}]}'));
         await load();
