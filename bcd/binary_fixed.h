@@ -58,18 +58,24 @@ inline void mul_limbs(const uint64_t* a, const uint64_t* b, uint64_t* p) {
 // (a0 b0, a0 b1, a1 b0): those and their carries sum to less than 2^194, under one unit 2^254
 // of the fixed-point value that point_down reads from limb 3 on. p[0] and p[1] are zero.
 inline void mul_top(const uint64_t* a, const uint64_t* b, uint64_t* p) {
-    for (int i = 0; i < 2 * LIMBS; ++i) p[i] = 0;
+    p[0] = p[1] = 0;
+    uint64_t low = 0, high = 0, top = 0;  // the column sum in three limbs
+#pragma GCC unroll 8
+    for (int c = 2; c < 2 * LIMBS - 1; ++c) {
 #pragma GCC unroll 4
-    for (int i = 0; i < LIMBS; ++i) {
-        uint64_t carry = 0;
-#pragma GCC unroll 4
-        for (int j = i < 2 ? 2 - i : 0; j < LIMBS; ++j) {
-            const u128 t = detail::mul_wide(a[i], b[j]) + p[i + j] + carry;
-            p[i + j] = detail::low(t);
-            carry = detail::high(t);
+        for (int i = c < LIMBS ? 0 : c - LIMBS + 1; i < LIMBS && i <= c; ++i) {
+            const u128 t = detail::mul_wide(a[i], b[c - i]);
+            const u128 sum = detail::pair(high, low) + t;
+            top += sum < t;
+            low = detail::low(sum);
+            high = detail::high(sum);
         }
-        p[i + LIMBS] = carry;
+        p[c] = low;
+        low = high;
+        high = top;
+        top = 0;
     }
+    p[2 * LIMBS - 1] = low;
 }
 
 // The value of an eight-limb product of two values below 4: p * 2^-254, cut.
