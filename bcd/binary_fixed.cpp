@@ -54,25 +54,31 @@ PowerTables make_power_tables() {
 // S = sum q_k 10^-mk over k = SUM_FIRST ... last (see above).
 // For S1 over fewer levels than 32, N is formed as for all 32 (and is then a multiple of
 // 10^(32 - last)) and scaled by 10^-32.
+// W decimal words hold N and L binary limbs hold it (W = 2, 4, 3, 2, 2, 1 and L = 2, 3, 3, 2,
+// 2, 1 for m = 1 ... 6: N below 10^22, 10^55, 10^43, 10^29, 10^21, 10^7).
+template <int W, int L>
 Fixed power_sum(const uint8_t* q, int last, const Scale& sc, const Place* place) {
-    constexpr int kWords = 5;  // N < 10^(m (last - 10)) <= 10^78
-    uint64_t w[kWords] = {};   // least significant first
-    for (int k = SUM_FIRST; k <= last; ++k) w[place[k].word] += q[k] * place[k].scale;
-    uint64_t n[3] = {0, 0, 0};  // N < 10^56 < 2^187
-    for (int i = kWords - 1; i >= 0; --i) {
-        uint64_t p[4];
-        const uint64_t base = WORD_BASE;
-        mul_limbs<3, 1>(n, &base, p);
-        const uint64_t add[3] = {w[i], 0, 0};
-        for (int j = 0; j < 3; ++j) n[j] = p[j];
-        add_to<3>(n, add);
+    uint64_t w[W] = {};  // least significant first
+    for (int k = SUM_FIRST; k <= last; ++k) {
+        assert(place[k].word < W);
+        w[place[k].word] += q[k] * place[k].scale;
     }
-    uint64_t p[3 + LIMBS];
-    mul_limbs<3, LIMBS>(n, sc.r, p);
+    uint64_t n[L] = {};
+    for (int i = W - 1; i >= 0; --i) {
+        uint64_t p[L + 1];
+        const uint64_t base = WORD_BASE;
+        mul_limbs<L, 1>(n, &base, p);
+        uint64_t add[L] = {w[i]};
+        for (int j = 0; j < L; ++j) n[j] = p[j];
+        add_to<L>(n, add);
+    }
+    constexpr int kProduct = L + LIMBS;
+    uint64_t p[kProduct];
+    mul_limbs<L, LIMBS>(n, sc.r, p);
     Fixed s{};
     const int word = sc.shift / 64, bit = sc.shift % 64;
-    for (int i = 0; i < LIMBS && word + i < 3 + LIMBS; ++i) {
-        const uint64_t next = word + i + 1 < 3 + LIMBS ? p[word + i + 1] : 0;
+    for (int i = 0; i < LIMBS && word + i < kProduct; ++i) {
+        const uint64_t next = word + i + 1 < kProduct ? p[word + i + 1] : 0;
         s.w[i] = bit ? (p[word + i] >> bit) | (next << (64 - bit)) : p[word + i];
     }
     return s;
@@ -83,8 +89,12 @@ Fixed power_sum(const uint8_t* q, int last, const Scale& sc, const Place* place)
 void power_sums(const uint8_t* q, int s1_last, Fixed* s) {
     static const PowerTables t = make_power_tables();
     assert(s1_last >= SUM_FIRST && s1_last <= kSumLast[1]);
-    s[1] = power_sum(q, s1_last, t.first, t.place[1]);
-    for (int m = 2; m <= 6; ++m) s[m] = power_sum(q, kSumLast[m], t.by_sum[m], t.place[m]);
+    s[1] = power_sum<2, 2>(q, s1_last, t.first, t.place[1]);
+    s[2] = power_sum<4, 3>(q, kSumLast[2], t.by_sum[2], t.place[2]);
+    s[3] = power_sum<3, 3>(q, kSumLast[3], t.by_sum[3], t.place[3]);
+    s[4] = power_sum<2, 2>(q, kSumLast[4], t.by_sum[4], t.place[4]);
+    s[5] = power_sum<2, 2>(q, kSumLast[5], t.by_sum[5], t.place[5]);
+    s[6] = power_sum<1, 1>(q, kSumLast[6], t.by_sum[6], t.place[6]);
 }
 
 }  // namespace bcd58::detail::fixed
