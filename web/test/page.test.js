@@ -355,6 +355,37 @@ describe('the calculator page in headless Chromium', { timeout: 240000 }, () => 
         assert.equal(await page.evaluate(() => document.querySelectorAll('textarea').length), 0);
     });
 
+    test('Edit recalls an entry, Clear results keeps the variables, a variable inserts its name', async () => {
+        await enter('w = 4');
+        await enter('1 +* 2');
+        await page.click('#results li:nth-child(2) button.edit');
+        assert.deepEqual(await field(), { value: 'w = 4', start: 5, end: 5 });
+        assert.equal(await page.evaluate(() => document.activeElement.id), 'expression');
+        await page.$eval('#expression', (input) => { input.value = '3*'; input.setSelectionRange(2, 2); });
+        await page.click('#variables button[title="Insert w"]');
+        assert.deepEqual(await field(), { value: '3*w', start: 3, end: 3 });
+        await page.keyboard.press('Enter');
+        assert.equal((await newest()).plain, '12');
+        await page.click('#clear');
+        assert.equal(await page.$$eval('#results li', (items) => items.length), 0);
+        assert.equal(await page.$eval('#empty', (note) => note.hidden), false);
+        await load();
+        assert.equal(await page.$$eval('#results li', (items) => items.length), 0, 'cleared for good');
+        await enter('w + ans');
+        assert.equal((await newest()).plain, '16');
+    });
+
+    test('opened as a file, the page says to serve the folder', async () => {
+        const other = await browser.newPage();
+        try {
+            await other.goto(new URL('../index.html', import.meta.url).href, { waitUntil: 'load' });
+            assert.match(await other.$eval('#status', (s) => s.textContent), /^Opened as a file.*python3 -m http\.server/);
+            assert.equal(await other.$eval('#expression', (input) => input.disabled), true);
+        } finally {
+            await other.close();
+        }
+    });
+
     test('labels and names: every control has an accessible name; the page follows the scheme; screenshots', async () => {
         await page.evaluate(() => localStorage.clear());
         await load();
