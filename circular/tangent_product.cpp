@@ -96,10 +96,10 @@ constexpr int kMaxSecond = 7;
 
 struct ProductTables {
     uint64_t multiple[kTrialLevels][10][ATAN_STEP_WORDS];  // q E_k * 10^63 in words of 18
-    Complex first[kMaxFirst + 1][kMaxSecond + 1];          // (1 + i)^q0 (1 + i/10)^q1
-    Complex level[kTableLevels][10];  // (1 + i 10^-k)^q for k = 2 ... 10, q >= 1
-    Complex pair[4][10][10];          // the levels 2j + 2 and 2j + 3 together, j = 0 ... 3
-    uint64_t inverse_e63[kLimbs];     // floor(2^464 / 10^63)
+    Complex first[kMaxFirst + 1][kMaxSecond + 1][10];  // (1 + i)^q0 (1 + i/10)^q1 (1 + i/100)^q2
+    Complex level[kTableLevels][10];                   // (1 + i 10^-k)^q for k = 2 ... 10, q >= 1
+    Complex pair[4][10][10];       // the levels 2j + 3 and 2j + 4 together, j = 0 ... 3
+    uint64_t inverse_e63[kLimbs];  // floor(2^464 / 10^63)
 };
 
 Complex one() {
@@ -108,7 +108,7 @@ Complex one() {
 
 // (1 + i 10^-k) with 10^-k cut: an error below 2^-254. The powers by repeated products: for
 // k >= 2 each power is below 1.01 in length and its error below 160 * 2^-254, a product of two
-// levels below 400 * 2^-254; for the first table (length below 1.47) below 240 * 2^-254. Seven
+// levels below 400 * 2^-254; for the first table (length below 1.47) below 400 * 2^-254. Six
 // products of such factors and the factor of the high levels (its series and sums below
 // 4000 units with the terms left out) keep the error of P below 2^14 * 2^-254 < 2^-226.
 ProductTables make_tables() {
@@ -125,13 +125,14 @@ ProductTables make_tables() {
     }
     for (int q0 = 0; q0 <= kMaxFirst; ++q0) {
         for (int q1 = 0; q1 <= kMaxSecond; ++q1) {
-            t.first[q0][q1] = q0 ? mul(t.level[1][q1], step[0]) : t.level[1][q1];
+            const Complex low = q0 ? mul(t.level[1][q1], step[0]) : t.level[1][q1];
+            for (int q2 = 0; q2 < 10; ++q2) t.first[q0][q1][q2] = mul(low, t.level[2][q2]);
         }
     }
     for (int j = 0; j < 4; ++j) {
         for (int a = 0; a < 10; ++a) {
             for (int b = 0; b < 10; ++b)
-                t.pair[j][a][b] = mul(t.level[2 * j + 2][a], t.level[2 * j + 3][b]);
+                t.pair[j][a][b] = mul(t.level[2 * j + 3][a], t.level[2 * j + 4][b]);
         }
     }
     fixed::pow2_over_pow10(464, 63, t.inverse_e63, kLimbs);
@@ -266,11 +267,10 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     }
     if (q[0] > kMaxFirst || q[1] > kMaxSecond) return false;
 
-    Complex z = t.first[q[0]][q[1]];
+    Complex z = t.first[q[0]][q[1]][q[2]];
     for (int j = 0; j < 4; ++j) {
-        if (q[2 * j + 2] | q[2 * j + 3]) z = mul(z, t.pair[j][q[2 * j + 2]][q[2 * j + 3]]);
+        if (q[2 * j + 3] | q[2 * j + 4]) z = mul(z, t.pair[j][q[2 * j + 3]][q[2 * j + 4]]);
     }
-    if (q[10]) z = mul(z, t.level[10][q[10]]);
     z = mul(z, high_factor(angle, q, t));
 
     const CutSteps cut = cut_steps(q);
