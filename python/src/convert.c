@@ -2,6 +2,7 @@
 // take, the shortest exact text, integer rounding, the exact ratio and the numeric hash.
 #include <math.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "core.h"
@@ -170,8 +171,27 @@ static int float_to_record(double v, BcdNumber* out) {
         return int64_to_record((long long)v, out);
     char* text = PyOS_double_to_string(v, 'r', 0, 0, NULL);
     if (text == NULL) return -1;
-    bcd_parse(text, out, NULL);
+    // repr's form: [-] digits [. digits] [e (+|-) digits], at most 17 significant digits and
+    // a few zeros around them, read here without the general parser.
+    char all[40];
+    int len = 0, before_point = -1, neg = 0;
+    const char* p = text;
+    if (*p == '-') neg = 1, ++p;
+    for (; (*p >= '0' && *p <= '9') || *p == '.'; ++p) {
+        if (*p == '.')
+            before_point = len;
+        else if (len < (int)sizeof all)
+            all[len++] = *p;
+    }
+    if (before_point < 0) before_point = len;
+    long exponent = (*p == 'e' || *p == 'E') ? strtol(p + 1, NULL, 10) : 0;
+    int zeros = 0;
+    while (zeros < len && all[zeros] == '0') ++zeros;
+    // The first significant digit's exponent: the digits before the point less one, less the
+    // leading zeros, plus the exponent part.
+    long long first = (long long)before_point - 1 - zeros + exponent;
     PyMem_Free(text);
+    bcd58_pack_digits(all + zeros, len - zeros, first, neg, out);
     return 0;
 }
 
