@@ -333,3 +333,42 @@ def test_eight_threads_give_the_single_thread_results():
     for t in threads:
         t.join()
     assert all(r == expected for r in results)
+
+
+# ---- Memory ----
+
+def resident_bytes():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+@pytest.mark.skipif(not os.path.exists("/proc/self/statm"), reason="needs /proc")
+def test_failures_and_slow_paths_keep_the_resident_memory_flat():
+    # The paths that build exceptions and temporary Python objects, where a lost reference
+    # would leak on every call.
+    x, big = D("1.25"), 10**70 + 1
+
+    def loop(n):
+        for _ in range(n):
+            for bad in ("1.2.3", "", "1e99999"):
+                try:
+                    D(bad)
+                except ValueError:
+                    pass
+            for call in (lambda: bcd58.sqrt(-1), lambda: x / 0,
+                         lambda: bcd58.evaluate("x +", {"x": 1}), lambda: D(float("nan"))):
+                try:
+                    call()
+                except (ValueError, ZeroDivisionError):
+                    pass
+            x == Fraction(5, 4), x < 0.3, x == decimal.Decimal("1.25"), x > big
+            D(big), D(Fraction(1, 3)), D(decimal.Decimal("2.5")), int(D("1e80")), round(x, 1)
+            format(x, ".3f"), x.__reduce__(), x.as_integer_ratio(), x // 3, divmod(x, 2)
+            with bcd58.quiet():
+                bcd58.ln(0)
+
+    loop(2000)  # warm up: caches, the free list, the allocator's pools
+    before = resident_bytes()
+    loop(40000)  # a leak of one small object a call would pass 2 MB
+    grown = resident_bytes() - before
+    assert grown < 1 << 20, "resident memory grew by %d bytes" % grown
