@@ -13,22 +13,23 @@
 // after step j. The bound:
 // - P_j has the argument phi_j, the exact angle of the later steps, in [0, pi/2) (the whole
 //   angle is at most r + 1E-60 < 1.5701), and the length prod sqrt(1 + 10^-2k) over the later
-//   steps. Cut steps lie at levels k >= 4 (below, see `cut_steps`), where q_k <= 9, so the
-//   length is below exp(9/2 sum_{k>=4} 10^-2k) < 1.036, and at level 1 already
-//   exp(7/2 ln 1.01 + 9/2 sum_{k>=2} 10^-2k) < 1.036.
-// - So G_N - Re P lies in [0, 1.036 n u), n the number of cut steps, and H_N - Im P in
-//   [0, 1.036 u sum_j sin phi_j). A step at level k comes after the angle of level k - 1
+//   steps. Cut steps lie at levels k >= 4 (below; `cut_steps` declines otherwise), where
+//   q_k <= 9, so the length is below exp(9/2 sum_{k>=4} 10^-2k) < 1 + 5E-8.
+// - So G_N - Re P lies in [0, (1 + 5E-8) n u), n the number of cut steps, and H_N - Im P in
+//   [0, (1 + 5E-8) u sum_j sin phi_j). A step at level k comes after the angle of level k - 1
 //   failed its trial, so phi_j is at most E_(k-1) plus the roundings of the table entries
 //   (below 1.5E-61 over all steps), below 1.01 * 10^-(k-1).
 // - A step cuts nothing while the exact vector has no digit past its 62nd: after steps of
 //   levels k_1, k_2, ... the exact product has at most k_1 + k_2 + ... fraction digits, so a
 //   step whose running sum stays at or below 62 drops nothing. Only the steps after the sum
-//   first passes 62 count in n (about 250 of the 260 steps, but none before level 4).
+//   first passes 62 count in n (about 250 of the 260 steps, but none before level 4: the sum
+//   after level 3 is at most 7 + 2 * 9 + 3 * 9 = 52).
 //
-// P is formed on binary limbs (fixed point, 254 fraction bits) from tables of
-// (1 + i 10^-k)^q for the levels 0 ... 20 and, for the levels 21 ... 58 where the table entries
-// are exactly 10^-k and q_k are the angle's digits, from the power sums of those digits (see
-// `high_factor`). Its error stays below 2^-226 (about 1.2E-68), far below u.
+// P is formed on binary fixed point (bcd/binary_fixed.h) from tables of (1 + i 10^-k)^q for
+// the levels 0 ... 10 (the levels 0, 1, 2 in one entry, then pairs of levels) and, for the
+// levels 11 ... 58, from the power sums of the digit counts (see `high_factor`); from level 21
+// on the table entries are exactly 10^-k, and the counts are the digits of the angle left. Its
+// error stays below 2^-226 (about 1.2E-68), far below u.
 //
 // With both intervals known, the engine's H, read down to its 61st fraction digit, is certain
 // when the interval lies inside one unit of that digit, and its G cut to 58 significant digits
@@ -217,7 +218,8 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
 constexpr int kExactDigits = 62;  // a step cuts nothing while the running digit sum stays here
 
 // The steps that may cut (n) and, for the bound on H, the sum over them of 10^(19 - k) (a
-// unit for the levels beyond 19): sum 10^-(k-1) <= weight * 10^-18.
+// unit for the levels beyond 19): sum 10^-(k-1) <= weight * 10^-18. n is -1 where a step
+// below level 4 would cut, which the bounds above do not cover (no angle below 1.5701 does).
 struct CutSteps {
     int n;
     uint64_t weight;
@@ -233,6 +235,7 @@ CutSteps cut_steps(const uint8_t* q) {
             int exact = digits >= kExactDigits ? 0 : (kExactDigits - digits) / k;
             if (exact > steps) exact = steps;
             const int cut = steps - exact;
+            if (cut > 0 && k < 4) return CutSteps{-1, 0};
             c.n += cut;
             c.weight += static_cast<uint64_t>(cut) * (scale ? scale : 1);
             digits += k * steps;
@@ -274,6 +277,7 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     z = mul(z, high_factor(angle, q, t));
 
     const CutSteps cut = cut_steps(q);
+    if (cut.n < 0) return false;
     // H read down to its 61st fraction digit: certain when floor(x * 10^61) is the same for
     // every x in [Im P - s, Im P + s + b], s = 2^-226 and b the bound above. In units of the
     // fraction's top 64 bits, s * 10^61 is below 2^42 and b * 10^61 below 2 weight.
@@ -283,14 +287,14 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     if (f < kSlack || cut.weight > (uint64_t{1} << 61)) return false;
     if (f >= ~uint64_t{0} - kSlack - 2 * cut.weight) return false;
 
-    // G cut to 58 digits: G * 10^62 lies in [I, I + 1 + n + ceil(n / 16)] for I = floor(Re P *
-    // 10^62), since 1.036 n + s * 10^62 < n + ceil(n / 16) + 1; certain when no carry from
-    // that span reaches the 58th digit.
+    // G cut to 58 digits: G * 10^62 lies in [I, I + n + 1] for I = floor(Re P * 10^62), since
+    // the fraction of Re P * 10^62 plus s * 10^62 + 5E-8 n stays below 2 (n <= 531); certain
+    // when no carry from that span reaches the 58th digit.
     fixed::to_words(z.re, kPointBits, 100000000, cosine);  // G * 10^62
     const int digits = words_digit_count<ATAN_STEP_WORDS>(cosine);
     const int dropped = digits - MANTISSA_DIGITS;
     if (dropped < 1) return false;
-    const uint64_t span = 1 + cut.n + (cut.n + 15) / 16;
+    const uint64_t span = 1 + cut.n;
     const Pow10Divisor& d = POW10_DIVISORS.by_places[dropped];
     const uint64_t below = cosine[3] - word_div_by_places(cosine[3], d) * d.pow;
     if (below + span >= d.pow) return false;
