@@ -13,6 +13,7 @@ for mod in setuptools:python3-setuptools pip:python3-pip numpy:python3-numpy pyt
     hypothesis:python3-hypothesis mpmath:python3-mpmath gmpy2:python3-gmpy2 dask:python3-dask; do
   [ -x "$PY" ] && "$PY" -c "import ${mod%%:*}" 2>/dev/null || need+=("${mod#*:}")
 done
+dpkg -s python3-venv >/dev/null 2>&1 || need+=(python3-venv)
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing: ${need[*]}"
   if [ "$(id -u)" = 0 ]; then SUDO=""; else SUDO=sudo; fi
@@ -23,10 +24,10 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "== python: pip install --no-build-isolation ./python into a venv of $PY"
+echo "== python: the README's commands: a venv of $PY, pip install --no-build-isolation ./python"
 # Debian's pip refuses to install into the system interpreter (PEP 668); a venv that sees the
-# system's packages takes it, with Debian's own pip, and needs nothing from the network.
-"$PY" -m venv --system-site-packages --without-pip "$work/venv"
+# system's packages takes it, and needs nothing from the network.
+"$PY" -m venv --system-site-packages "$work/venv"
 timeout 600 "$work/venv/bin/python" -m pip install -q --no-build-isolation ./python
 
 echo "== python: the README's check"
