@@ -45,9 +45,8 @@ echo "== python: the array benchmark runs (a short pass, nothing asserted)"
 timeout 300 "$work/venv/bin/python" python/bench/bench_arrays.py --n 20000 --repeat 1 --sample 500 \
   --plot "$work/arrays.png" >/dev/null
 
-echo "== python: the extension built by CMake (-DBCD58_PYTHON=ON)"
-cmake -S . -B build-python -DCMAKE_BUILD_TYPE=Release -DBCD58_PYTHON=ON -DBCD58_TESTS=OFF \
+echo "== python: the extension built by CMake (-DBCD58_PYTHON=ON) and its tests through CTest"
+cmake -S . -B build-python -DCMAKE_BUILD_TYPE=Release -DBCD58_PYTHON=ON -DBCD58_TESTS=ON \
   -DBCD58_BENCH=OFF -DBCD58_WERROR=ON >/dev/null
 cmake --build build-python -j "$(nproc)" --target bcd58_python
-(cd "$work" && PYTHONPATH="$OLDPWD/build-python/python" "$PY" -c \
-  "import bcd58; assert bcd58.evaluate('Sqrt(x)*2', {'x': 4}) == 4, 'CMake build'; print('CMake build imports:', bcd58.__file__)")
+timeout 900 ctest --test-dir build-python -R '^python_tests$' --output-on-failure
