@@ -655,23 +655,56 @@ static uint64_t powmod(uint64_t base, unsigned long long e) {
     return r;
 }
 
+static inline uint64_t addmod(uint64_t a, uint64_t b) {
+    uint64_t s = a + b;  // both below 2^62
+    s = (s & HASH_MODULUS) + (s >> 61);
+    return s >= HASH_MODULUS ? s - HASH_MODULUS : s;
+}
+
+// 10^k modulo 2^61 - 1 for every exponent k of a record's last digit, the negative ones by the
+// inverse of ten; the exponents of ordinary values from a table.
+#define POWER_TABLE 128
+static uint64_t power_of_ten(long long k) {
+    static uint64_t up[POWER_TABLE], down[POWER_TABLE];
+    if (up[0] == 0) {
+        uint64_t inverse = powmod(10, HASH_MODULUS - 2);
+        up[0] = down[0] = 1;
+        for (int i = 1; i < POWER_TABLE; ++i) {
+            up[i] = mulmod(up[i - 1], 10);
+            down[i] = mulmod(down[i - 1], inverse);
+        }
+    }
+    if (k >= 0) return k < POWER_TABLE ? up[k] : powmod(10, (unsigned long long)k);
+    if (-k < POWER_TABLE) return down[-k];
+    return powmod(down[1], (unsigned long long)-k);
+}
+
 // Python's hash of a rational value m * 10^k: m * 10^k reduced modulo 2^61 - 1, the inverse
 // of ten standing for a negative power, the sign applied, -1 mapped to -2. Equal values of
-// int, float, Fraction and decimal.Decimal hash alike.
+// int, float, Fraction and decimal.Decimal hash alike. m is the record's 58-digit mantissa,
+// read nine bytes (18 digits, below the modulus) at a time, and k its exponent less 57.
 Py_hash_t bcd58_record_hash(const BcdNumber* x) {
-    char d[BCD58_DIGITS];
-    int e, neg;
-    int n = bcd58_record_digits(x, d, &e, &neg);
-    if (n == 0) return 0;
+    if (x->bytes[3] == 0 || !bcd_is_well_formed(x)) return 0;
+    static const uint64_t hundreds[10] = {1,
+                                          100,
+                                          10000,
+                                          1000000,
+                                          100000000,
+                                          10000000000ULL,
+                                          1000000000000ULL,
+                                          100000000000000ULL,
+                                          10000000000000000ULL,
+                                          1000000000000000000ULL};
     uint64_t m = 0;
-    for (int i = 0; i < n; ++i) m = mulmod(m, 10) + (uint64_t)(d[i] - '0');
-    m %= HASH_MODULUS;
-    long long k = (long long)e - (n - 1);
-    static uint64_t inverse_ten = 0;
-    if (inverse_ten == 0) inverse_ten = powmod(10, HASH_MODULUS - 2);
-    uint64_t h = mulmod(m, k >= 0 ? powmod(10, (unsigned long long)k)
-                                  : powmod(inverse_ten, (unsigned long long)-k));
+    for (int i = 3; i < 32;) {
+        int take = 32 - i < 9 ? 32 - i : 9;
+        uint64_t chunk = 0;
+        for (int j = 0; j < take; ++j, ++i)
+            chunk = chunk * 100 + (uint64_t)(x->bytes[i] >> 4) * 10 + (x->bytes[i] & 0x0F);
+        m = addmod(mulmod(m, hundreds[take]), chunk);
+    }
+    uint64_t h = mulmod(m, power_of_ten((long long)record_exponent(x) - 57));
     Py_hash_t r = (Py_hash_t)h;
-    if (neg) r = -r;
+    if (x->bytes[0] & FLAG_NEG) r = -r;
     return r == -1 ? -2 : r;
 }
