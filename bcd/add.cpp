@@ -1,4 +1,5 @@
-// Addition, subtraction and comparison: reg_add, reg_cmp and their public wrappers.
+// Addition, subtraction and comparison: the sum of two records, reg_add, reg_cmp and their
+// public wrappers.
 //
 // The two mantissas meet in a 62-digit field (58 digits and four guard digits), held in four
 // words of 16 packed digits (the last two digits of the 64 stay zero). The field of the
@@ -24,7 +25,148 @@ constexpr int IGNORED_DIFFERENCE = MANTISSA_DIGITS;
 // zero; reg_cmp then decides the order from the operands.
 thread_local bool DifferenceUnderflowed = false;
 
+// One operand of a sum: its field and flag byte (the sign of a subtrahend already toggled),
+// its exponent's sign and magnitude, and whether it is the second operand as passed.
+struct Addend {
+    uint64_t field[4];
+    uint8_t flags;
+    bool exp_neg;
+    int magnitude;
+    bool second;
+};
+
+Addend read_addend(const BcdNumber* r, uint8_t flags, bool second) {
+    Addend a;
+    mantissa_words(r->bytes, a.field);
+    a.flags = flags;
+    a.exp_neg = (r->bytes[0] & FLAG_EXP_NEG) != 0;
+    a.magnitude = exponent_magnitude(*r);
+    a.second = second;
+    return a;
+}
+
+void exchange(Addend* a, Addend* b) {
+    const Addend t = *a;
+    *a = *b;
+    *b = t;
+}
+
+// The record r with the flag byte `flags`: an operand passed through unchanged but for the
+// sign of a subtrahend.
+void copy_with_flags(const BcdNumber* r, uint8_t flags, BcdNumber* z) {
+    BcdNumber t = *r;
+    t.bytes[0] = flags;
+    *z = t;
+}
+
+// z = the sum of the fields of x (first, the larger exponent) and y (moved already); a carry
+// out of place 0 becomes the first digit and raises the exponent *e. Returns the places the
+// result moved (0 or 1).
+int sum_fields(const Addend& x, const Addend& y, uint64_t* z, int* e) {
+    bool carry = false;
+    for (int i = 3; i >= 0; --i) z[i] = add_word(x.field[i], y.field[i], &carry);
+    if (!carry) return 0;
+    shift_words_right(z, 1);
+    z[0] |= static_cast<uint64_t>(1) << 60;
+    ++*e;
+    return 1;
+}
+
+// z = |x| - |y| for the fields of x and y (moved already), exchanged first when y is the larger
+// in magnitude (which happens only with d = 0, so the exponent stays), then moved to the
+// front. Returns the places it moved, FIELD_DIGITS or more for an exact zero.
+int difference_fields(Addend* x, Addend* y, uint64_t* z, int* e) {
+    bool borrow = false;
+    for (int i = 3; i >= 0; --i) z[i] = sub_word(x->field[i], y->field[i], &borrow);
+    if (borrow) {
+        exchange(x, y);  // the exponents are equal
+        borrow = false;
+        for (int i = 3; i >= 0; --i) z[i] = sub_word(x->field[i], y->field[i], &borrow);
+    }
+    const int n = leading_zero_digits(z);
+    if (n >= FIELD_DIGITS) return n;
+    if (n == 1)
+        shift_words_left(z, 1);  // the common case, with constant shifts
+    else if (n > 1)
+        shift_words_left(z, n);
+    *e -= n;
+    return n;
+}
+
 }  // namespace
+
+// z = x + y, where y's flag byte is taken as y->bytes[0] ^ y_toggle (FLAG_NEG for a
+// difference), truncated to 58 digits, by the rules of reg_add below. Every operand byte is
+// read before z is written, so z may be x or y.
+SumOutcome add_records(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdNumber* z) {
+    SumOutcome out{false, false, -1, -1};
+    const uint8_t y_flags = static_cast<uint8_t>(y->bytes[0] ^ y_toggle);
+    if (rec_is_zero(x)) {
+        copy_with_flags(y, y_flags, z);
+        return out;
+    }
+    if (rec_is_zero(y)) {
+        *z = *x;
+        return out;
+    }
+    Addend a = read_addend(x, x->bytes[0], false);
+    Addend b = read_addend(y, y_flags, true);
+    // Order by exponent: afterwards a has the larger signed exponent, d >= 0. With equal signs
+    // of the exponents d is the difference of the magnitudes, and the operands are exchanged
+    // when y's exponent is the larger, or equal and negative; with different signs d is their
+    // sum and the operand with the negative exponent goes second.
+    bool swap;
+    int d;
+    if (a.exp_neg == b.exp_neg) {
+        d = a.magnitude > b.magnitude ? a.magnitude - b.magnitude : b.magnitude - a.magnitude;
+        swap = a.exp_neg ? a.magnitude >= b.magnitude : b.magnitude > a.magnitude;
+    } else {
+        d = a.magnitude + b.magnitude;
+        swap = a.exp_neg;
+    }
+    if (swap) exchange(&a, &b);
+    out.exp_diff = d;
+    if (d >= IGNORED_DIFFERENCE) {
+        out.exchanged = a.second;
+        copy_with_flags(a.second ? y : x, a.flags, z);
+        return out;
+    }
+    int e = a.exp_neg ? -a.magnitude : a.magnitude;
+    // b moved d places towards the end, without its digits beyond place 61 (the last two of
+    // the 64).
+    shift_words_right(b.field, d);
+    b.field[3] &= ~static_cast<uint64_t>(0xFF);
+    uint64_t sum[4];
+    if (((a.flags ^ b.flags) & FLAG_NEG) == 0) {
+        out.shift = sum_fields(a, b, sum, &e);
+        out.exchanged = a.second;
+        if (e > EXPONENT_LIMIT) {
+            *z = (a.flags & FLAG_NEG) ? K_NEG_MAX : K_POS_MAX;
+            return out;
+        }
+    } else {
+        const int n = difference_fields(&a, &b, sum, &e);
+        out.exchanged = a.second;  // a is now the operand of larger magnitude
+        if (n >= FIELD_DIGITS) {
+            *z = K_ZERO;
+            return out;
+        }
+        out.shift = n;
+        if (e < -EXPONENT_LIMIT) {
+            *z = K_ZERO;
+            out.underflowed = true;
+            return out;
+        }
+    }
+    // The flag byte of a with the sign of e, the exponent |e| and the first 58 digits. A
+    // result whose byte 3 would be zero is the all-zero record.
+    if ((sum[0] >> 56) == 0) {
+        *z = K_ZERO;
+        return out;
+    }
+    store_record_words(z->bytes, record_head(a.flags, e), sum);
+    return out;
+}
 
 // reg_add: RegZ = RegX + RegY, truncated to 58 digits.
 // The operand with the larger exponent is moved into RegX (equal non-negative exponents keep
@@ -38,103 +180,11 @@ thread_local bool DifferenceUnderflowed = false;
 // 62nd place first. Never rounds.
 // Reads RegX, RegY (they may come back exchanged); overwrites ExpDiff, ShiftCount.
 void reg_add() {
-    DifferenceUnderflowed = false;
-    if (rec_is_zero(&RegX)) {
-        RegZ = RegY;
-        return;
-    }
-    if (rec_is_zero(&RegY)) {
-        RegZ = RegX;
-        return;
-    }
-
-    // The two fields: x the mantissa of RegX and six zero digits, y that of RegY.
-    uint64_t x[4], y[4], z[4];
-    mantissa_words(RegX.bytes, x);
-    mantissa_words(RegY.bytes, y);
-    // Order by exponent: afterwards RegX has the larger signed exponent, d = ExpDiff >= 0. With
-    // equal signs of the exponents d is the difference of the magnitudes, and the operands are
-    // exchanged when RegY's exponent is the larger, or equal and negative; with different
-    // signs d is their sum and the operand with the negative exponent goes second.
-    const bool x_exp_neg = (RegX.bytes[0] & FLAG_EXP_NEG) != 0;
-    const bool y_exp_neg = (RegY.bytes[0] & FLAG_EXP_NEG) != 0;
-    const int x_magnitude = exponent_magnitude(RegX), y_magnitude = exponent_magnitude(RegY);
-    bool exchange;
-    if (x_exp_neg == y_exp_neg) {
-        ExpDiff = x_magnitude > y_magnitude ? x_magnitude - y_magnitude : y_magnitude - x_magnitude;
-        exchange = x_exp_neg ? x_magnitude >= y_magnitude : y_magnitude > x_magnitude;
-    } else {
-        ExpDiff = x_magnitude + y_magnitude;
-        exchange = x_exp_neg;
-    }
-    int e = x_exp_neg ? -x_magnitude : x_magnitude;
-    if (exchange) {
-        swap_xy();
-        e = y_exp_neg ? -y_magnitude : y_magnitude;
-        for (int i = 0; i < 4; ++i) {
-            const uint64_t t = x[i];
-            x[i] = y[i];
-            y[i] = t;
-        }
-    }
-    if (ExpDiff >= IGNORED_DIFFERENCE) {
-        RegZ = RegX;
-        return;
-    }
-    // y moved d places towards the end, without its digits beyond place 61 (the last two of
-    // the 64).
-    shift_words_right(y, ExpDiff);
-    y[3] &= ~static_cast<uint64_t>(0xFF);
-    if (rec_is_neg(&RegX) == rec_is_neg(&RegY)) {
-        // Equal signs: the sum; a carry out of place 0 becomes the first digit.
-        bool carry = false;
-        for (int i = 3; i >= 0; --i) z[i] = add_word(x[i], y[i], &carry);
-        ShiftCount = 0;
-        if (carry) {
-            shift_words_right(z, 1);
-            z[0] |= static_cast<uint64_t>(1) << 60;
-            ShiftCount = 1;
-            if (++e > EXPONENT_LIMIT) {
-                RegZ = rec_is_neg(&RegX) ? K_NEG_MAX : K_POS_MAX;
-                return;
-            }
-        }
-    } else {
-        // Different signs: the difference of the fields. A borrow means RegY was the larger in
-        // magnitude, which happens only with d = 0; the operands are exchanged and the
-        // difference taken the other way.
-        bool borrow = false;
-        for (int i = 3; i >= 0; --i) z[i] = sub_word(x[i], y[i], &borrow);
-        if (borrow) {
-            swap_xy();  // the exponents are equal
-            borrow = false;
-            for (int i = 3; i >= 0; --i) z[i] = sub_word(y[i], x[i], &borrow);
-        }
-        // Here RegX is the operand of larger magnitude and z holds |RegX| - |RegY|.
-        const int n = leading_zero_digits(z);
-        if (n >= FIELD_DIGITS) {
-            RegZ = K_ZERO;
-            return;
-        }
-        ShiftCount = n;
-        if (n == 1)
-            shift_words_left(z, 1);  // the common case, with constant shifts
-        else if (n > 1)
-            shift_words_left(z, n);
-        e -= n;
-        if (e < -EXPONENT_LIMIT) {
-            RegZ = K_ZERO;
-            DifferenceUnderflowed = true;
-            return;
-        }
-    }
-    // The flag byte of RegX with the sign of e, the exponent |e| and the first 58 digits.
-    // A result whose byte 3 would be zero is the all-zero record.
-    if ((z[0] >> 56) == 0) {
-        RegZ = K_ZERO;
-        return;
-    }
-    store_record_words(RegZ.bytes, record_head(RegX.bytes[0], e), z);
+    const SumOutcome out = add_records(&RegX, &RegY, 0, &RegZ);
+    DifferenceUnderflowed = out.underflowed;
+    if (out.exchanged) swap_xy();
+    if (out.exp_diff >= 0) ExpDiff = out.exp_diff;
+    if (out.shift >= 0) ShiftCount = out.shift;
 }
 
 // reg_cmp: returns -1, 0 or 1 as RegX is below, equal to or above RegY; RegZ = RegX - RegY.
@@ -153,41 +203,44 @@ int reg_cmp() {
 
 }  // namespace bcd58::detail
 
+namespace {
+// -1, 0, 1 as a is below, equal to or above b, as reg_cmp orders them.
+int compare_records(const BcdNumber* a, const BcdNumber* b) {
+    BcdNumber difference;
+    const SumOutcome out = add_records(a, b, FLAG_NEG, &difference);
+    if (out.underflowed) {
+        const uint8_t larger = out.exchanged ? b->bytes[0] ^ FLAG_NEG : a->bytes[0];
+        return (larger & FLAG_NEG) ? -1 : 1;
+    }
+    if (rec_is_zero(&difference)) return 0;
+    return rec_is_neg(&difference) ? -1 : 1;
+}
+}  // namespace
+
 void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
-    call_binary(reg_add, a, b, result);
+    if (rejects_malformed(result, a, b)) return;
+    add_records(a, b, 0, result);
 }
 
 // a - b: the sign of b is toggled unless b is zero, so 0 - 0 is the all-zero record.
 void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     if (rejects_malformed(result, a, b)) return;
-    RegX = *a;
-    RegY = *b;
-    rec_toggle_neg(&RegY);
-    reg_add();
-    *result = RegZ;
+    add_records(a, b, rec_is_zero(b) ? 0 : FLAG_NEG, result);
 }
 
 int bcd_cmp(const BcdNumber* a, const BcdNumber* b) {
     BcdNumber error_a, error_b;
-    RegX = *valid_or_error_zero(a, &error_a);
-    RegY = *valid_or_error_zero(b, &error_b);
-    return reg_cmp();
+    return compare_records(valid_or_error_zero(a, &error_a), valid_or_error_zero(b, &error_b));
 }
 
 // The larger of a and b as passed (all 32 bytes); a on equality.
 void bcd_max(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     if (rejects_malformed(result, a, b)) return;
-    RegX = *a;
-    RegY = *b;
-    const BcdNumber* pick = reg_cmp() < 0 ? b : a;
-    *result = *pick;
+    *result = *(compare_records(a, b) < 0 ? b : a);
 }
 
 // The smaller of a and b as passed (all 32 bytes); b on equality.
 void bcd_min(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     if (rejects_malformed(result, a, b)) return;
-    RegX = *a;
-    RegY = *b;
-    const BcdNumber* pick = reg_cmp() < 0 ? a : b;
-    *result = *pick;
+    *result = *(compare_records(a, b) < 0 ? a : b);
 }

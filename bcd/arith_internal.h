@@ -1,5 +1,6 @@
-// Pieces shared by the arithmetic routines: the head of a result record and the storing of a
-// product or quotient with its exponent.
+// Pieces shared by the arithmetic routines: the record forms of the core operations, which the
+// public wrappers call on the caller's records and the register forms on the registers, the
+// head of a result record and the storing of a product or quotient with its exponent.
 #ifndef BCD58_BCD_ARITH_INTERNAL_H
 #define BCD58_BCD_ARITH_INTERNAL_H
 
@@ -14,6 +15,12 @@ inline int exponent_magnitude(const BcdNumber& x) {
     return bcd_to_bin_table[x.bytes[1]] * 100 + bcd_to_bin_table[x.bytes[2]];
 }
 
+// The signed exponent -9999 ... 9999 of a record (rec_exp, inline).
+inline int signed_exponent(const BcdNumber& x) {
+    const int magnitude = exponent_magnitude(x);
+    return (x.bytes[0] & FLAG_EXP_NEG) ? -magnitude : magnitude;
+}
+
 // The first three bytes of a record with the flag byte `flags` and the exponent e
 // (|e| <= 9999): FLAG_EXP_NEG set exactly when e < 0, then the packed magnitude.
 inline uint32_t record_head(uint8_t flags, int e) {
@@ -25,10 +32,43 @@ inline uint32_t record_head(uint8_t flags, int e) {
            bin_to_bcd_table[magnitude % 100];
 }
 
-// RegZ = the first 58 digits of the words m[0 ... 3] with exponent e and sign neg, the flag
+// *z = the first 58 digits of the words m[0 ... 3] with exponent e and sign neg, the flag
 // byte rebuilt from those two alone. An exponent above +9999 gives +MAX or -MAX by the sign,
 // one below -9999 gives zero.
-void store_result(const uint64_t* m, int e, bool neg);
+void store_result(BcdNumber* z, const uint64_t* m, int e, bool neg);
+
+// *z = the 58 digits of the eight base-10^8 limbs (64 digits) from digit `lead` (0 or 1) on,
+// with exponent e and sign neg, as store_result.
+void store_limbs(BcdNumber* z, const uint32_t* limb, int lead, int e, bool neg);
+// Rounding half away from zero on eight limbs: half (500000 for digit 58 of the 64, 50000 for
+// digit 59) added to the last limb and carried towards the first.
+void round_limbs(uint32_t* limb, uint32_t half);
+
+// What add_records leaves for the register form: whether the operands ended exchanged (the
+// first place holding the second operand), whether a non-zero difference underflowed, and the
+// values of ExpDiff and ShiftCount (-1 where the sum did not set them).
+struct SumOutcome {
+    bool exchanged;
+    bool underflowed;
+    int exp_diff;
+    int shift;
+};
+// The record forms: z = x + y (y's flag byte taken as y->bytes[0] ^ y_toggle), z = x * y,
+// z = dividend / divisor, z = sqrt(x), z = sqrt(a^2 + b^2), by the rules of reg_add, reg_mul,
+// reg_div, reg_sqrt and reg_hypot.
+// Each reads all of its operands before it writes z, so z may be an operand. `cells`, where not
+// null, receives the state cells that the register form leaves.
+struct ProductCells {
+    int exp_diff;
+    int shift;
+    int quotient_digit;
+};
+SumOutcome add_records(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdNumber* z);
+void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCells* cells);
+void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber* z,
+                 ProductCells* cells);
+void sqrt_record(const BcdNumber* x, BcdNumber* z);
+void hypot_records(const BcdNumber* a, const BcdNumber* b, BcdNumber* z);
 
 }  // namespace bcd58::detail
 

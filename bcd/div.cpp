@@ -1,6 +1,4 @@
 // Division: reg_div and bcd_div.
-#include <cstring>
-
 #include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
 #include "bcd/limbs.h"
@@ -40,38 +38,14 @@ void add_divisor(Remainder* rem, const uint32_t* d, int sign) {
 }
 }  // namespace
 
-// reg_div: RegZ = RegY / RegX (RegY the dividend, RegX the divisor).
-// Long division of the mantissas in binary: with the dividend's mantissa m_Y as 58 digits
-// shifted by one place and the divisor's m_X as eight base-10^8 limbs, eight quotient limbs
-// give the 64-digit floor(m_Y * 10^63 / m_X), whose first 59 digits are the 59 quotient digits
-// of the schoolbook division by multiples. Each limb is estimated from the leading limbs of
-// the remainder in floating point; the estimate may miss by one either way, which the next
-// limb absorbs (the remainder stays between -m_X and m_X and the limbs may be negative), and
-// the last remainder is brought into 0 ... m_X - 1 exactly, so the quotient is exact.
-// When the dividend's mantissa is at least the divisor's, the quotient is rounded half away
-// from zero at its 59th digit; when it is smaller, the first quotient digit is zero, the 58
-// significant digits are digits 1 ... 58 and the quotient is truncated (2/3 = 6.66...6E-1,
-// 8/3 = 2.66...67).
-// Special cases: a zero divisor gives K_POS_MAX with FLAG_ERROR (flag byte 0x22) whatever the
-// dividend; a zero dividend gives K_ZERO. Divisors at the exponent edge take the ordinary path:
-// an exponent above +9999 gives K_POS_MAX or K_NEG_MAX by the quotient's sign, one below -9999
-// gives K_ZERO. The flag byte is rebuilt from the signs.
-// Reads RegX, RegY (unchanged); overwrites ExpDiff, ShiftCount, LoopCount (left 0) and
-// QuotientDigit (left the 59th quotient digit).
-void reg_div() {
-    if (rec_is_zero(&RegX)) {
-        RegZ = K_POS_MAX;
-        RegZ.bytes[0] |= FLAG_ERROR;
-        return;
-    }
-    if (rec_is_zero(&RegY)) {
-        RegZ = K_ZERO;
-        return;
-    }
-    uint32_t d[limbs::MANTISSA_LIMBS], y[limbs::MANTISSA_LIMBS];
-    limbs::record_to_limbs(RegX.bytes, d);
-    // The dividend m_Y * 10^5: its mantissa moved one digit towards the end.
-    limbs::record_to_limbs_tenth(RegY.bytes, y);
+namespace {
+// The 64 digits of floor(m_Y * 10^63 / m_X) for the limbs d of the divisor's mantissa m_X and
+// y of the dividend's mantissa moved one digit towards the end (m_Y * 10^5): eight quotient
+// limbs by long division, each estimated from the leading limbs of the remainder in floating
+// point. An estimate may miss by one either way, which the next limb absorbs (the remainder
+// stays between -m_X and m_X and the limbs may be negative); the last remainder is brought into
+// 0 ... m_X - 1 exactly, so the quotient is exact.
+void divide_limbs(const uint32_t* d, const uint32_t* y, uint32_t* quotient) {
     Remainder rem;
     rem.r[0] = 0;
     for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) rem.r[k + 1] = y[k];
@@ -105,57 +79,76 @@ void reg_div() {
     int64_t limb[limbs::MANTISSA_LIMBS + 1] = {0};
     for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) limb[k + 1] = q[k];
     limbs::normalize_limbs(limb, limbs::MANTISSA_LIMBS + 1);
-    uint32_t quotient[limbs::MANTISSA_LIMBS];
     for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k)
         quotient[k] = static_cast<uint32_t>(limb[k + 1]);
+}
+}  // namespace
+
+// z = dividend / divisor by the rules of reg_div.
+void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber* z,
+                 ProductCells* cells) {
+    if (rec_is_zero(divisor)) {
+        *z = K_POS_MAX;
+        z->bytes[0] |= FLAG_ERROR;
+        return;
+    }
+    if (rec_is_zero(dividend)) {
+        *z = K_ZERO;
+        return;
+    }
+    uint32_t d[limbs::MANTISSA_LIMBS], y[limbs::MANTISSA_LIMBS];
+    limbs::record_to_limbs(divisor->bytes, d);
+    // The dividend m_Y * 10^5: its mantissa moved one digit towards the end.
+    limbs::record_to_limbs_tenth(dividend->bytes, y);
+    // e = eY - eX - the first digit's shift, exact.
+    const int e = signed_exponent(*dividend) - signed_exponent(*divisor);
+    const bool neg = rec_is_neg(dividend) != rec_is_neg(divisor);
+    uint32_t quotient[limbs::MANTISSA_LIMBS];
+    divide_limbs(d, y, quotient);
     // Here quotient[0 ... 7] are the 64 digits of floor(m_Y * 10^63 / m_X), 10^62 <= it <
     // 10^64: the first digit is quotient digit 0, zero when m_Y < m_X; digit 58 is the 59th.
-    QuotientDigit = static_cast<int>(quotient[ROUND_LIMB] / 100000 % 10);
+    const int shift = quotient[0] < FIRST_DIGIT_LIMB ? 1 : 0;
+    if (cells) {
+        cells->exp_diff = e < 0 ? -e : e;
+        cells->shift = shift;
+        cells->quotient_digit = static_cast<int>(quotient[ROUND_LIMB] / 100000 % 10);
+    }
+    // Half away from zero at the 59th digit; a quotient of two mantissas is at most 9.99...9
+    // with a zero 59th digit, so the rounding never carries out of the 58 places.
+    if (shift == 0) round_limbs(quotient, 500000);
+    store_limbs(z, quotient, shift, e - shift, neg);
+}
+
+// reg_div: RegZ = RegY / RegX (RegY the dividend, RegX the divisor).
+// Long division of the mantissas in binary: with the dividend's mantissa m_Y as 58 digits
+// shifted by one place and the divisor's m_X as eight base-10^8 limbs, eight quotient limbs
+// give the 64-digit floor(m_Y * 10^63 / m_X), whose first 59 digits are the 59 quotient digits
+// of the schoolbook division by multiples. Each limb is estimated from the leading limbs of
+// the remainder in floating point; the estimate may miss by one either way, which the next
+// limb absorbs (the remainder stays between -m_X and m_X and the limbs may be negative), and
+// the last remainder is brought into 0 ... m_X - 1 exactly, so the quotient is exact.
+// When the dividend's mantissa is at least the divisor's, the quotient is rounded half away
+// from zero at its 59th digit; when it is smaller, the first quotient digit is zero, the 58
+// significant digits are digits 1 ... 58 and the quotient is truncated (2/3 = 6.66...6E-1,
+// 8/3 = 2.66...67).
+// Special cases: a zero divisor gives K_POS_MAX with FLAG_ERROR (flag byte 0x22) whatever the
+// dividend; a zero dividend gives K_ZERO. Divisors at the exponent edge take the ordinary path:
+// an exponent above +9999 gives K_POS_MAX or K_NEG_MAX by the quotient's sign, one below -9999
+// gives K_ZERO. The flag byte is rebuilt from the signs.
+// Reads RegX, RegY (unchanged); overwrites ExpDiff (|eY - eX|), ShiftCount, LoopCount (left 0)
+// and QuotientDigit (left the 59th quotient digit).
+void reg_div() {
+    ProductCells cells{ExpDiff, ShiftCount, QuotientDigit};
+    div_records(&RegY, &RegX, &RegZ, &cells);
+    ExpDiff = cells.exp_diff;
+    ShiftCount = cells.shift;
+    QuotientDigit = cells.quotient_digit;
     LoopCount = 0;
-    ShiftCount = quotient[0] < FIRST_DIGIT_LIMB ? 1 : 0;
-    if (ShiftCount == 0) {
-        // Half away from zero at the 59th digit; a quotient of two mantissas is at most
-        // 9.99...9 with a zero 59th digit, so the rounding never carries out of the 58 places.
-        quotient[ROUND_LIMB] += 500000;
-        for (int k = ROUND_LIMB; k > 0 && quotient[k] >= BASE; --k) {
-            quotient[k] -= BASE;
-            ++quotient[k - 1];
-        }
-    }
-    uint64_t words[4];
-    limbs::limbs_to_words(quotient, words);
-    if (ShiftCount == 1) shift_words_left(words, 1);
-
-    // e = eY - eX - ShiftCount, exact.
-    const bool x_exp_neg = (RegX.bytes[0] & FLAG_EXP_NEG) != 0;
-    const bool y_exp_neg = (RegY.bytes[0] & FLAG_EXP_NEG) != 0;
-    // With equal signs the magnitudes' difference (ExpDiff as exp_sub leaves it), with the
-    // common sign when the dividend's is the larger and the opposite one otherwise; with
-    // different signs their sum (as exp_add) with the sign of the dividend's exponent.
-    const int x_magnitude = exponent_magnitude(RegX), y_magnitude = exponent_magnitude(RegY);
-    int e;
-    if (x_exp_neg == y_exp_neg) {
-        const bool y_larger = y_magnitude > x_magnitude;
-        ExpDiff = y_larger ? y_magnitude - x_magnitude : x_magnitude - y_magnitude;
-        const bool negative = y_larger ? x_exp_neg : !x_exp_neg;
-        e = negative ? -ExpDiff : ExpDiff;
-    } else {
-        ExpDiff = x_magnitude + y_magnitude;
-        e = y_exp_neg ? -ExpDiff : ExpDiff;
-    }
-    e -= ShiftCount;
-
-    const bool neg = rec_is_neg(&RegX) != rec_is_neg(&RegY);
-    store_result(words, e, neg);
 }
 
 }  // namespace bcd58::detail
 
-// a / b: the divisor b goes into RegX and the dividend a into RegY.
 void bcd_div(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     if (rejects_malformed(result, a, b)) return;
-    RegX = *b;
-    RegY = *a;
-    reg_div();
-    *result = RegZ;
+    div_records(a, b, result, nullptr);
 }

@@ -156,7 +156,7 @@ void reg_mod() {
     value_words(r, words);
     ShiftCount = leading_zero_digits(words);
     shift_words_left(words, ShiftCount);
-    store_result(words, ey - ShiftCount, sign != 0);
+    store_result(&RegZ, words, ey - ShiftCount, sign != 0);
 }
 
 }  // namespace bcd58::detail

@@ -129,16 +129,13 @@ inline int leading_zero_digits(const uint64_t* w) {
 }
 
 // The 58 mantissa digits of a 32-byte record (bytes 3 ... 31) as four words, six zero digits
-// after them. The record is read in words that leave out byte 0 and do not cross its middle,
-// so that each lies within one store of a record copied in halves, even when the flag byte
-// was changed after the copy.
+// after them. No word read crosses the record's middle, so that each lies within one store of a
+// record written in halves (as store_record_words writes it).
 inline void mantissa_words(const uint8_t* record, uint64_t* m) {
-    const uint64_t w0 = load_word(record + 1), w1 = load_word(record + 8);
-    const uint64_t w2 = load_word(record + 16), w3 = load_word(record + 24);
-    m[0] = (w0 << 16) | ((w1 >> 40) & 0xFFFF);
-    m[1] = (w1 << 24) | (w2 >> 40);
-    m[2] = (w2 << 24) | (w3 >> 40);
-    m[3] = w3 << 24;
+    m[0] = load_word(record + 3);
+    m[1] = (load_word(record + 8) << 24) | (load_word(record + 16) >> 40);
+    m[2] = load_word(record + 19);
+    m[3] = load_word(record + 24) << 24;
 }
 
 // Writes a whole record: the three bytes `head` (flag byte, then the two exponent bytes) and

@@ -92,28 +92,40 @@ bool text_literal(const char* chars, std::size_t length, BcdNumber* dst);
 // True when every nibble of bytes 1 ... 31 (exponent and mantissa) is a decimal digit 0 ... 9;
 // the flag byte is not looked at.
 #if defined(__SSE2__) && !defined(BCD58_NO_SIMD)
-// The largest nibble of a record's 32 bytes with the flag byte's nibbles taken as zero: the low
-// nibbles by a mask, the high ones by a shift of each 16-bit lane by four bits (the high nibble
-// of every byte moves into its low nibble) and the same mask, then byte-wise maxima.
-inline __m128i largest_nibbles(const BcdNumber* x) {
-    const __m128i low = _mm_set1_epi8(0x0F);
-    const __m128i low_but_flag = _mm_insert_epi16(low, 0x0F00, 0);
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x->bytes));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x->bytes + 16));
-    const __m128i na = _mm_max_epu8(_mm_and_si128(a, low_but_flag),
-                                    _mm_and_si128(_mm_srli_epi16(a, 4), low_but_flag));
-    const __m128i nb =
-        _mm_max_epu8(_mm_and_si128(b, low), _mm_and_si128(_mm_srli_epi16(b, 4), low));
-    return _mm_max_epu8(na, nb);
+// The record's 32 bytes as two vectors, the flag byte cleared.
+struct RecordHalves {
+    __m128i first, last;
+};
+inline RecordHalves record_halves(const BcdNumber* x) {
+    const __m128i not_flag = _mm_insert_epi16(_mm_set1_epi8(-1), 0xFF00, 0);
+    return RecordHalves{
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x->bytes)), not_flag),
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(x->bytes + 16))};
 }
-inline bool nibbles_decimal(__m128i largest) {
+// True when no nibble exceeds 9, from the byte-wise maxima of the low nibbles and of the high
+// nibbles over all the vectors (the high ones kept in the high half of each byte: the largest
+// byte has the largest high nibble). The high maxima move into the low nibbles by a shift of
+// each 16-bit lane by four bits (their low nibbles are zero, so nothing crosses a byte), and one
+// comparison decides.
+inline bool nibbles_decimal(__m128i low_max_masked, __m128i high_max_masked) {
+    const __m128i largest = _mm_max_epu8(low_max_masked, _mm_srli_epi16(high_max_masked, 4));
     return _mm_movemask_epi8(_mm_cmpgt_epi8(largest, _mm_set1_epi8(9))) == 0;
 }
 inline bool rec_digits_valid(const BcdNumber* x) {
-    return nibbles_decimal(largest_nibbles(x));
+    const RecordHalves h = record_halves(x);
+    const __m128i low = _mm_set1_epi8(0x0F), high = _mm_set1_epi8(-16);
+    return nibbles_decimal(_mm_max_epu8(_mm_and_si128(h.first, low), _mm_and_si128(h.last, low)),
+                           _mm_and_si128(_mm_max_epu8(h.first, h.last), high));
 }
 inline bool rec_digits_valid(const BcdNumber* a, const BcdNumber* b) {
-    return nibbles_decimal(_mm_max_epu8(largest_nibbles(a), largest_nibbles(b)));
+    const RecordHalves ha = record_halves(a), hb = record_halves(b);
+    const __m128i low = _mm_set1_epi8(0x0F), high = _mm_set1_epi8(-16);
+    const __m128i low_max =
+        _mm_max_epu8(_mm_max_epu8(_mm_and_si128(ha.first, low), _mm_and_si128(ha.last, low)),
+                     _mm_max_epu8(_mm_and_si128(hb.first, low), _mm_and_si128(hb.last, low)));
+    const __m128i high_max = _mm_and_si128(
+        _mm_max_epu8(_mm_max_epu8(ha.first, ha.last), _mm_max_epu8(hb.first, hb.last)), high);
+    return nibbles_decimal(low_max, high_max);
 }
 #else
 // Word-wise: a nibble v exceeds 9 exactly when v + 6 carries into bit 4 of its byte, and no sum

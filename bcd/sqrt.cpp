@@ -116,9 +116,6 @@ bool scale_exponent(BcdNumber* x, int k) {
     return true;
 }
 
-// Hypot's own storage across the register-level calls: b, and a squared.
-alignas(32) thread_local BcdNumber HypotB;
-alignas(32) thread_local BcdNumber HypotSquareA;
 }  // namespace
 
 // reg_sqrt: RegZ = square root of RegX, truncated to 58 digits.
@@ -131,39 +128,44 @@ alignas(32) thread_local BcdNumber HypotSquareA;
 // Exact: the true root cut after its 58th digit. The exponent is floor(e / 2).
 // Reads RegX (unchanged); overwrites LoopCount (left 32, the end of the digit loop).
 void reg_sqrt() {
-    if (rec_is_zero(&RegX)) {
-        RegZ = K_ZERO;
+    sqrt_record(&RegX, &RegZ);
+    LoopCount = ROOT_END_BYTE;
+}
+
+void sqrt_record(const BcdNumber* x, BcdNumber* z) {
+    if (rec_is_zero(x)) {
+        *z = K_ZERO;
         return;
     }
-    if (rec_is_neg(&RegX)) {
-        set_domain_error(&RegZ);
+    if (rec_is_neg(x)) {
+        set_domain_error(z);
         return;
     }
-    const int e = rec_exp(&RegX);
+    const int e = signed_exponent(*x);
     // The radicand m * 10^(57 + 12) for an even exponent, 10 m * 10^(57 + 12) for an odd one, as
     // c * B^8 with c = the mantissa's eight limbs, moved one digit towards the end when the
     // exponent is even.
     uint32_t c[limbs::MANTISSA_LIMBS];
     if (e & 1)
-        limbs::record_to_limbs(RegX.bytes, c);
+        limbs::record_to_limbs(x->bytes, c);
     else
-        limbs::record_to_limbs_tenth(RegX.bytes, c);
+        limbs::record_to_limbs_tenth(x->bytes, c);
     uint32_t root[limbs::MANTISSA_LIMBS];
     limb_root(c, root);
     // Here root holds the 64 digits of floor(sqrt(n) * 10^63), n = m or 10 m, 1 <= n < 100;
     // its first 58 digits are the root truncated to 58 digits.
-    LoopCount = ROOT_END_BYTE;
     // floor(e / 2); the root of a number with a negative exponent has a negative one too. The
     // flag byte holds that exponent sign alone.
     uint64_t words[4];
     limbs::limbs_to_words(root, words);
-    store_record_words(RegZ.bytes, record_head(0, e >= 0 ? e / 2 : -((-e + 1) / 2)), words);
+    store_record_words(z->bytes, record_head(0, e >= 0 ? e / 2 : -((-e + 1) / 2)), words);
 }
 
 }  // namespace bcd58::detail
 
 void bcd_sqrt(const BcdNumber* x, BcdNumber* result) {
-    call_unary(reg_sqrt, x, result);
+    if (rejects_malformed(result, x)) return;
+    sqrt_record(x, result);
 }
 
 namespace bcd58::detail {
@@ -176,44 +178,41 @@ namespace bcd58::detail {
 // digits are those of the unscaled computation wherever that stays in range. An operand that
 // the scaling would take below 1E-9999 counts as zero: its square lies over 58 places below
 // the other one and cannot reach the sum. A root beyond +9999 gives K_POS_MAX.
-// Reads RegX, RegY; overwrites them and all that reg_mul, reg_add and reg_sqrt overwrite.
+// Reads RegX, RegY (unchanged).
 void reg_hypot() {
+    hypot_records(&RegX, &RegY, &RegZ);
+}
+
+// z = sqrt(a^2 + b^2) by the rules of reg_hypot, on records of its own: z may be a or b.
+void hypot_records(const BcdNumber* a, const BcdNumber* b, BcdNumber* z) {
+    BcdNumber x = *a, y = *b;
     // The exponent that decides the scaling: the larger of the non-zero operands'.
     int scale = 0;
-    if (!rec_is_zero(&RegX) || !rec_is_zero(&RegY)) {
-        const int ex = rec_is_zero(&RegX) ? -99999 : rec_exp(&RegX);
-        const int ey = rec_is_zero(&RegY) ? -99999 : rec_exp(&RegY);
+    if (!rec_is_zero(&x) || !rec_is_zero(&y)) {
+        const int ex = rec_is_zero(&x) ? -99999 : rec_exp(&x);
+        const int ey = rec_is_zero(&y) ? -99999 : rec_exp(&y);
         const int larger = ex > ey ? ex : ey;
-        const int smaller =
-            rec_is_zero(&RegX) ? ey : (rec_is_zero(&RegY) ? ex : (ex < ey ? ex : ey));
+        const int smaller = rec_is_zero(&x) ? ey : (rec_is_zero(&y) ? ex : (ex < ey ? ex : ey));
         // A square underflows for an exponent below -4999; with the larger exponent above
         // 4998 the sum of the squares may reach 1E+10000.
         if (larger > 4998 || smaller < -4999) scale = larger;
     }
     if (scale != 0) {
-        if (!rec_is_zero(&RegX) && !scale_exponent(&RegX, -scale)) RegX = K_ZERO;
-        if (!rec_is_zero(&RegY) && !scale_exponent(&RegY, -scale)) RegY = K_ZERO;
+        if (!rec_is_zero(&x) && !scale_exponent(&x, -scale)) x = K_ZERO;
+        if (!rec_is_zero(&y) && !scale_exponent(&y, -scale)) y = K_ZERO;
     }
-
-    HypotB = RegY;
-    RegY = RegX;
-    reg_mul();
-    HypotSquareA = RegZ;
-    RegX = HypotB;
-    RegY = RegX;
-    reg_mul();
-    RegX = HypotSquareA;
-    RegY = RegZ;
-    reg_add();
-    RegX = RegZ;
-    reg_sqrt();
-
+    BcdNumber square_a, square_b, sum;
+    mul_records(&x, &x, &square_a, nullptr);
+    mul_records(&y, &y, &square_b, nullptr);
+    add_records(&square_a, &square_b, 0, &sum);
+    sqrt_record(&sum, z);
     // Here, when scaled, the root lies between 1 and 15, so scaling back cannot underflow.
-    if (scale != 0 && !rec_is_zero(&RegZ) && !scale_exponent(&RegZ, scale)) RegZ = K_POS_MAX;
+    if (scale != 0 && !rec_is_zero(z) && !scale_exponent(z, scale)) *z = K_POS_MAX;
 }
 
 }  // namespace bcd58::detail
 
 void bcd_hypot(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
-    call_binary(reg_hypot, a, b, result);
+    if (rejects_malformed(result, a, b)) return;
+    hypot_records(a, b, result);
 }
