@@ -303,25 +303,28 @@ inline void carry_columns(const uint64_t* c, int n, uint32_t* limb) {
 }
 
 // The sixteen columns of a product of two eight-limb numbers -> its first eight limbs (the
-// last eight only carry into them). After the first spreading the last eight columns stand
-// for a value L below 9.1 B^8, and they carry floor(L / B^8) into limb 7; that count is taken
-// from their first three columns in floating point. Each step rounds to nearest and every whole
-// number of units of B^8 up to 9 B^8 is a double, so the estimate may land on a whole number
-// that L / B^8 lies just below (the columns left out add less than 10^-22) but never passes
-// one; an estimate within 10^-12 of a whole number (a wide margin: the estimate is within
-// 10^-14 of L / B^8) has all sixteen limbs settled exactly.
+// last eight only carry into them). The last eight columns stand for a value L below
+// 8.1 * 10^8 B^8 (each column is below 8 * 10^16), and they carry floor(L / B^8) into column 7:
+// h = floor(c[8] / B) and the whole part of F = (c[8] - h B + c[9] / B + c[10] / B^2 + ...) / B,
+// which is below 9.1 and taken from columns 8 ... 11 in floating point. The columns left out
+// add less than 10^-23 to F, and each of the few rounding steps less than 10^-15, so the
+// estimate is within 10^-14 of F; an estimate within 10^-12 of a whole number (a wide margin)
+// has all sixteen columns carried exactly instead.
 inline void carry_product_top(const uint64_t* c, uint32_t* limb) {
-    uint32_t t[PRODUCT_LIMBS];
-    spread_columns(c, PRODUCT_LIMBS, t);
-    const double low = (t[8] + t[9] * 1e-8 + t[10] * 1e-16) * 1e-8;  // L / B^8
+    const uint64_t h = c[8] / BASE;
+    const double low = (static_cast<double>(c[8] - h * BASE) + static_cast<double>(c[9]) * 1e-8 +
+                        static_cast<double>(c[10]) * 1e-16 + static_cast<double>(c[11]) * 1e-24) *
+                       1e-8;
     const double whole = static_cast<double>(static_cast<int>(low));
     if (low - whole > 1e-12 && low - whole < 1 - 1e-12) {
-        t[7] += static_cast<uint32_t>(whole);
-        settle_columns(t, MANTISSA_LIMBS, limb);
+        uint64_t top[MANTISSA_LIMBS];
+        for (int k = 0; k < MANTISSA_LIMBS; ++k) top[k] = c[k];
+        top[MANTISSA_LIMBS - 1] += h + static_cast<uint64_t>(whole);
+        carry_columns(top, MANTISSA_LIMBS, limb);
         return;
     }
     uint32_t all[PRODUCT_LIMBS];
-    settle_columns(t, PRODUCT_LIMBS, all);
+    carry_columns(c, PRODUCT_LIMBS, all);
     for (int k = 0; k < MANTISSA_LIMBS; ++k) limb[k] = all[k];
 }
 
