@@ -259,6 +259,39 @@ inline void limbs_to_words(const uint32_t* limb, uint64_t* w) {
     for (int i = 0; i < 4; ++i) w[i] = load_word(packed + 8 * i);
 }
 
+// Writes a whole record: the three bytes `head` (flag byte, then the two exponent bytes) and
+// the 58 digits of the eight limbs from digit `lead` (0 or 1) of their 64 on. With SSE2 the
+// packed digits stay in two vectors, are moved by a digit there when lead is 1, and the record
+// is written as two 16-byte halves; otherwise through the words of packed_words.h.
+inline void limbs_to_record(const uint32_t* limb, int lead, uint32_t head, uint8_t* record) {
+#if defined(BCD58_LIMBS_SSE2)
+    __m128i first = limbs_to_packed16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(limb)));
+    __m128i last = limbs_to_packed16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(limb + 4)));
+    if (lead) {
+        // Every byte takes its own low digit and the high digit of the byte after it.
+        const __m128i high = _mm_set1_epi8(-16), low = _mm_set1_epi8(0x0F);
+        const __m128i first_next = _mm_or_si128(_mm_srli_si128(first, 1), _mm_slli_si128(last, 15));
+        const __m128i last_next = _mm_srli_si128(last, 1);
+        first = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(first, 4), high),
+                             _mm_and_si128(_mm_srli_epi16(first_next, 4), low));
+        last = _mm_or_si128(_mm_and_si128(_mm_slli_epi16(last, 4), high),
+                            _mm_and_si128(_mm_srli_epi16(last_next, 4), low));
+    }
+    // The head's bytes in memory order in the low lanes: the flag byte first.
+    const uint32_t head_bytes = (head >> 16) | (head & 0xFF00) | ((head & 0xFF) << 16);
+    const __m128i low_half =
+        _mm_or_si128(_mm_cvtsi32_si128(static_cast<int>(head_bytes)), _mm_slli_si128(first, 3));
+    const __m128i high_half = _mm_or_si128(_mm_srli_si128(first, 13), _mm_slli_si128(last, 3));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(record), low_half);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(record + 16), high_half);
+#else
+    uint64_t words[4];
+    limbs_to_words(limb, words);
+    if (lead) shift_words_left(words, 1);
+    store_record_words(record, head, words);
+#endif
+}
+
 // Columns c[0 ... n-1], each below 4 * 10^17, whose sum c[0] B^(n-1) + ... + c[n-1] (B = 10^8)
 // lies below B^n -> the same sum in n columns t below 10^8 + 4 * 10^9: every column split into a
 // carry and a rest side by side, the carry added to the column before (the carry of c[0] is

@@ -70,10 +70,15 @@ void round_limbs(uint32_t* limb, uint32_t half) {
 }
 
 void store_limbs(BcdNumber* z, const uint32_t* limb, int lead, int e, bool neg) {
-    uint64_t words[4];
-    limbs::limbs_to_words(limb, words);
-    if (lead) shift_words_left(words, 1);
-    store_result(z, words, e, neg);
+    if (e > EXPONENT_LIMIT) {
+        *z = neg ? K_NEG_MAX : K_POS_MAX;
+        return;
+    }
+    if (e < -EXPONENT_LIMIT) {
+        *z = K_ZERO;
+        return;
+    }
+    limbs::limbs_to_record(limb, lead, record_head(neg ? FLAG_NEG : 0, e), z->bytes);
 }
 
 void store_result(BcdNumber* z, const uint64_t* m, int e, bool neg) {

@@ -156,9 +156,7 @@ void sqrt_record(const BcdNumber* x, BcdNumber* z) {
     // its first 58 digits are the root truncated to 58 digits.
     // floor(e / 2); the root of a number with a negative exponent has a negative one too. The
     // flag byte holds that exponent sign alone.
-    uint64_t words[4];
-    limbs::limbs_to_words(root, words);
-    store_record_words(z->bytes, record_head(0, e >= 0 ? e / 2 : -((-e + 1) / 2)), words);
+    limbs::limbs_to_record(root, 0, record_head(0, e >= 0 ? e / 2 : -((-e + 1) / 2)), z->bytes);
 }
 
 }  // namespace bcd58::detail

@@ -92,7 +92,8 @@ TEST(Limbs, LimbsToPackedRestoresTheDigits) {
 }
 
 // The way products, quotients and roots reach their record: limbs to words, at most one
-// leading digit dropped, the first 58 digits written after the head.
+// leading digit dropped, the first 58 digits written after the head; and limbs_to_record, which
+// does it in one step.
 TEST(Limbs, LimbsToRecordKeepTheFirst58DigitsAfterZeroOrOneDropped) {
     const uint32_t limb[8] = {12345678, 90123456, 78901234, 56789012,
                               34567890, 99999999, 10000001, 98765432};
@@ -112,6 +113,10 @@ TEST(Limbs, LimbsToRecordKeepTheFirst58DigitsAfterZeroOrOneDropped) {
                 lead ? static_cast<uint8_t>(packed[i] << 4 | packed[i + 1] >> 4) : packed[i];
             ASSERT_EQ(want, record[3 + i]) << "lead " << lead << " byte " << i;
         }
+        // The direct way (in vectors where there are any) writes the same 32 bytes.
+        uint8_t direct[32];
+        limbs::limbs_to_record(limb, lead, 0x804321, direct);
+        ASSERT_EQ(0, std::memcmp(record, direct, 32)) << "lead " << lead;
     }
 }
 
