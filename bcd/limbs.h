@@ -11,6 +11,7 @@
 #ifndef BCD58_BCD_LIMBS_H
 #define BCD58_BCD_LIMBS_H
 
+#include <cassert>
 #include <cstdint>
 #include <cstring>
 
@@ -28,6 +29,13 @@ constexpr uint32_t BASE = 100000000;  // one limb: eight decimal digits
 constexpr int MANTISSA_LIMBS = 8;     // 58 digits and six zeros
 constexpr int PRODUCT_LIMBS = 16;     // 128 digits
 
+// The invariant of a limb, checked in debug builds where limbs enter a routine.
+inline bool limbs_in_range(const uint32_t* limb, int n) {
+    for (int k = 0; k < n; ++k)
+        if (limb[k] >= BASE) return false;
+    return true;
+}
+
 // ---------------------------------------------------------------------------------------
 // Scalar forms.
 
@@ -36,6 +44,7 @@ constexpr int PRODUCT_LIMBS = 16;     // 128 digits
 // the decimal one: a byte 16h + l loses 6h, a 16-bit lane 256a + b loses 156a, a 32-bit lane
 // 65536a + b loses 55536a. No lane ever borrows from its neighbour.
 inline void word_to_limbs(uint64_t w, uint32_t* hi, uint32_t* lo) {
+    assert(word_is_bcd(w));
     w -= ((w >> 4) & 0x0F0F0F0F0F0F0F0FULL) * 6;
     w -= ((w >> 8) & 0x00FF00FF00FF00FFULL) * 156;
     w -= ((w >> 16) & 0x0000FFFF0000FFFFULL) * 55536;
@@ -49,6 +58,7 @@ inline void word_to_limbs(uint64_t w, uint32_t* hi, uint32_t* lo) {
 // tens and units (x * 103 >> 10 is x / 10 for x < 100) and given its packed byte
 // x + 6 * (x / 10); the four bytes are then gathered.
 inline uint32_t limb_to_packed(uint32_t limb) {
+    assert(limb < BASE);
     const uint32_t high = limb / 10000;
     uint64_t x = (static_cast<uint64_t>(high) << 32) | (limb - high * 10000);
     const uint64_t hundreds = ((x * 10486) >> 20) & 0x0000007F0000007FULL;
@@ -96,6 +106,7 @@ inline void limbs_to_packed_scalar(const uint32_t* limb, uint8_t* packed) {
 // that the product of the two eight-limb numbers is the sum of column[k] * 10^(8 (15 - k)).
 // Eight limb products stay below 8 * 10^16.
 inline void product_columns_scalar(const uint32_t* x, const uint32_t* y, uint64_t* column) {
+    assert(limbs_in_range(x, MANTISSA_LIMBS) && limbs_in_range(y, MANTISSA_LIMBS));
     for (int k = 0; k < PRODUCT_LIMBS; ++k) column[k] = 0;
     for (int i = 0; i < MANTISSA_LIMBS; ++i)
         for (int j = 0; j < MANTISSA_LIMBS; ++j)
@@ -172,6 +183,7 @@ inline __m128i limbs_to_packed16(__m128i v) {
 }
 
 inline void limbs_to_packed(const uint32_t* limb, uint8_t* packed) {
+    assert(limbs_in_range(limb, MANTISSA_LIMBS));
     // Gathered from the limbs one by one: they were most likely just stored one by one.
     const __m128i first = _mm_set_epi32(static_cast<int>(limb[3]), static_cast<int>(limb[2]),
                                         static_cast<int>(limb[1]), static_cast<int>(limb[0]));
@@ -196,6 +208,7 @@ inline void product_row_shifted(__m128i* acc, int r, __m128i xi, const __m128i* 
 // As product_columns_scalar, two columns to a vector: row i adds x[i] * y[j] into column
 // i + j + 1, which starts at an even column for an odd i.
 inline void product_columns(const uint32_t* x, const uint32_t* y, uint64_t* column) {
+    assert(limbs_in_range(x, MANTISSA_LIMBS) && limbs_in_range(y, MANTISSA_LIMBS));
     const __m128i y03 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
     const __m128i y47 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y + 4));
     // pmuludq reads 32-bit lanes 0 and 2.
@@ -264,6 +277,7 @@ inline void limbs_to_words(const uint32_t* limb, uint64_t* w) {
 // packed digits stay in two vectors, are moved by a digit there when lead is 1, and the record
 // is written as two 16-byte halves; otherwise through the words of packed_words.h.
 inline void limbs_to_record(const uint32_t* limb, int lead, uint32_t head, uint8_t* record) {
+    assert(limbs_in_range(limb, MANTISSA_LIMBS) && (lead == 0 || lead == 1));
 #if defined(BCD58_LIMBS_SSE2)
     __m128i first = limbs_to_packed16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(limb)));
     __m128i last = limbs_to_packed16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(limb + 4)));
@@ -299,6 +313,7 @@ inline void limbs_to_record(const uint32_t* limb, int lead, uint32_t head, uint8
 inline void spread_columns(const uint64_t* c, int n, uint32_t* t) {
     uint64_t up = 0;  // the carry of column k + 1
     for (int k = n - 1; k >= 0; --k) {
+        assert(c[k] < 400000000000000000ull);
         const uint64_t h = c[k] / BASE;
         t[k] = static_cast<uint32_t>(c[k] - h * BASE + up);
         up = h;
@@ -313,6 +328,7 @@ inline void settle_columns(const uint32_t* t, int n, uint32_t* limb) {
     uint32_t small_up = 0;
     for (int k = n - 1; k >= 0; --k) {
         const uint32_t h = t[k] / BASE;  // at most 42
+        assert(h <= 42);
         const uint32_t v = t[k] - h * BASE + small_up;
         limb[k] = v;
         ripple |= v >= BASE;
@@ -367,6 +383,7 @@ inline void carry_product_top(const uint64_t* c, uint32_t* limb) {
 // floor(v / B) for |v| < 9 * 10^17, through an unsigned division of v + 10^18.
 inline int64_t floor_div_base(int64_t v) {
     constexpr int64_t BIAS = 1000000000000000000;  // 10^18, a multiple of B
+    assert(v > -900000000000000000 && v < 900000000000000000);
     return static_cast<int64_t>(static_cast<uint64_t>(v + BIAS) / BASE) - BIAS / BASE;
 }
 
