@@ -1,4 +1,6 @@
 // Division: reg_div and bcd_div.
+#include <cassert>
+
 #include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
 #include "bcd/limbs.h"
@@ -36,15 +38,43 @@ int place_remainder(Remainder* rem, const uint32_t* d) {
 void add_divisor(Remainder* rem, const uint32_t* d, int sign) {
     for (int k = 1; k <= 8; ++k) rem->r[k] += sign * static_cast<int64_t>(d[k - 1]);
 }
-}  // namespace
 
-namespace {
+// The quotient Q = q[0] B^7 + ... + q[7] in limbs 0 ... B - 1 (q[0] is at least 10^6 and takes
+// no carry).
+void quotient_limbs(const int64_t* q, uint32_t* quotient) {
+    int64_t limb[limbs::MANTISSA_LIMBS + 1] = {0};
+    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) limb[k + 1] = q[k];
+    limbs::normalize_limbs(limb, limbs::MANTISSA_LIMBS + 1);
+    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k)
+        quotient[k] = static_cast<uint32_t>(limb[k + 1]);
+}
+
+// The exact quotient from the estimates q and the remainder they leave: the remainder brought
+// into 0 ... m_X - 1 by whole divisors, each counted in q[7].
+void exact_quotient(Remainder rem, int64_t* q, const uint32_t* d, uint32_t* quotient) {
+    for (int place = place_remainder(&rem, d); place != 0; place = place_remainder(&rem, d)) {
+        add_divisor(&rem, d, place < 0 ? 1 : -1);
+        q[7] += place < 0 ? -1 : 1;
+    }
+    quotient_limbs(q, quotient);
+}
+
+// Digits 59 ... 63 of the 64 (the last five of the last limb): a quotient whose estimate ends in
+// these within TAIL_MARGIN of a multiple of 10^5 is made exact before its first 59 digits are
+// read.
+constexpr uint32_t TAIL = 100000;
+constexpr uint32_t TAIL_MARGIN = 16;
+
 // The 64 digits of floor(m_Y * 10^63 / m_X) for the limbs d of the divisor's mantissa m_X and
-// y of the dividend's mantissa moved one digit towards the end (m_Y * 10^5): eight quotient
-// limbs by long division, each estimated from the leading limbs of the remainder in floating
-// point. An estimate may miss by one either way, which the next limb absorbs (the remainder
-// stays between -m_X and m_X and the limbs may be negative); the last remainder is brought into
-// 0 ... m_X - 1 exactly, so the quotient is exact.
+// y of the dividend's mantissa moved one digit towards the end (m_Y * 10^5), exact in their
+// first 59 digits (all that a division keeps; the 59th decides its rounding) and within a few
+// units in the last five: eight quotient limbs by long division, each estimated from the
+// leading limbs of the remainder in floating point. An estimate may miss by one either way,
+// which the next limb absorbs (the remainder stays between -m_X and m_X and the limbs may be
+// negative), so the estimated quotient lies within a few units of the exact one. Where its
+// last five digits lie TAIL_MARGIN or more from a multiple of 10^5, no such error reaches the
+// first 59 digits; otherwise the last remainder is brought into 0 ... m_X - 1 exactly, and the
+// quotient is exact. A debug build makes every quotient exact and compares.
 void divide_limbs(const uint32_t* d, const uint32_t* y, uint32_t* quotient) {
     Remainder rem;
     rem.r[0] = 0;
@@ -70,17 +100,20 @@ void divide_limbs(const uint32_t* d, const uint32_t* y, uint32_t* quotient) {
         limbs::spread_carries(rem.r, 1, 3);
     }
     // Here m_Y * 10^5 * B^8 = Q * m_X + remainder with Q = q[0] B^7 + ... + q[7], the remainder
-    // between about -m_X and m_X; it is brought into 0 ... m_X - 1.
-    for (int place = place_remainder(&rem, d); place != 0; place = place_remainder(&rem, d)) {
-        add_divisor(&rem, d, place < 0 ? 1 : -1);
-        q[7] += place < 0 ? -1 : 1;
+    // between about -m_X and m_X.
+    quotient_limbs(q, quotient);
+    const uint32_t tail = quotient[limbs::MANTISSA_LIMBS - 1] % TAIL;
+    if (tail >= TAIL_MARGIN && tail < TAIL - TAIL_MARGIN) {
+#ifndef NDEBUG
+        uint32_t exact[limbs::MANTISSA_LIMBS];
+        exact_quotient(rem, q, d, exact);
+        for (int k = 0; k + 1 < limbs::MANTISSA_LIMBS; ++k) assert(exact[k] == quotient[k]);
+        assert(exact[limbs::MANTISSA_LIMBS - 1] / TAIL ==
+               quotient[limbs::MANTISSA_LIMBS - 1] / TAIL);
+#endif
+        return;
     }
-    // The quotient limbs, brought into 0 ... B - 1 (q[0] is at least 10^6 and takes no carry).
-    int64_t limb[limbs::MANTISSA_LIMBS + 1] = {0};
-    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) limb[k + 1] = q[k];
-    limbs::normalize_limbs(limb, limbs::MANTISSA_LIMBS + 1);
-    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k)
-        quotient[k] = static_cast<uint32_t>(limb[k + 1]);
+    exact_quotient(rem, q, d, quotient);
 }
 }  // namespace
 
