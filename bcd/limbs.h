@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bcd/binary_limbs.h"
 #include "bcd/packed_words.h"
 #include "bcd/record.h"
 
@@ -279,8 +280,13 @@ inline void limbs_to_words(const uint32_t* limb, uint64_t* w) {
 inline void limbs_to_record(const uint32_t* limb, int lead, uint32_t head, uint8_t* record) {
     assert(limbs_in_range(limb, MANTISSA_LIMBS) && (lead == 0 || lead == 1));
 #if defined(BCD58_LIMBS_SSE2)
-    __m128i first = limbs_to_packed16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(limb)));
-    __m128i last = limbs_to_packed16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(limb + 4)));
+    // Gathered from the limbs one by one: they were most likely just stored one by one.
+    __m128i first =
+        limbs_to_packed16(_mm_set_epi32(static_cast<int>(limb[3]), static_cast<int>(limb[2]),
+                                        static_cast<int>(limb[1]), static_cast<int>(limb[0])));
+    __m128i last =
+        limbs_to_packed16(_mm_set_epi32(static_cast<int>(limb[7]), static_cast<int>(limb[6]),
+                                        static_cast<int>(limb[5]), static_cast<int>(limb[4])));
     if (lead) {
         // Every byte takes its own low digit and the high digit of the byte after it.
         const __m128i high = _mm_set1_epi8(-16), low = _mm_set1_epi8(0x0F);
@@ -375,6 +381,86 @@ inline void carry_product_top(const uint64_t* c, uint32_t* limb) {
     uint32_t all[PRODUCT_LIMBS];
     carry_columns(c, PRODUCT_LIMBS, all);
     for (int k = 0; k < MANTISSA_LIMBS; ++k) limb[k] = all[k];
+}
+
+// Pairs of limbs: two limbs side by side in one 64-bit word, first * B + second, a binary
+// integer 0 ... 10^16 - 1 for sixteen digits. A product of two pairs is below 10^32 and a sum of
+// four such products fits the portable 128-bit integer.
+constexpr uint64_t PAIR_BASE = 10000000000000000ull;  // B^2
+
+// The four pairs of eight limbs.
+inline void limbs_to_pairs(const uint32_t* limb, uint64_t* pair) {
+    for (int i = 0; i < MANTISSA_LIMBS / 2; ++i)
+        pair[i] = static_cast<uint64_t>(limb[2 * i]) * BASE + limb[2 * i + 1];
+}
+
+// The eight limbs of four pairs.
+inline void pairs_to_limbs(const uint64_t* pair, uint32_t* limb) {
+    for (int i = 0; i < MANTISSA_LIMBS / 2; ++i) {
+        const uint64_t first = pair[i] / BASE;
+        limb[2 * i] = static_cast<uint32_t>(first);
+        limb[2 * i + 1] = static_cast<uint32_t>(pair[i] - first * BASE);
+    }
+}
+
+// s = q * 10^16 + r with 0 <= r < 10^16, for s < 10^16 * 2^64: *quotient = q, and r is
+// returned. One 2/1 division (bcd/binary_limbs.h) by the reciprocal of 2^10 * 10^16, the divisor
+// made to have its top bit set (10^16 lies between 2^53 and 2^54), with s taken 2^10 times (which
+// fits: s < 2^118).
+inline uint64_t split_pair(u128 s, uint64_t* quotient) {
+    constexpr uint64_t kDivisor = PAIR_BASE << 10;
+    constexpr uint64_t kReciprocal = binary::reciprocal_word(kDivisor);
+    static_assert(kDivisor >> 63 == 1, "the divisor is normalized");
+    const u128 u = s << 10;
+    uint64_t rem;
+    *quotient = binary::divide_2by1(high(u), low(u), kDivisor, kReciprocal, &rem);
+    return rem >> 10;
+}
+
+// The value of s < 2^109 as a double, less than 2^46 off: its bits from bit 46 on, a signed
+// 63-bit integer, converted and scaled back.
+inline double to_double(u128 s) {
+    return static_cast<double>(static_cast<int64_t>(low(s >> 46))) * 70368744177664.0;  // 2^46
+}
+
+// The first eight limbs of the product of two eight-limb numbers (the first 64 of its 128
+// digits), by pairs: the seven columns c[k] (the products of pairs i and j with i + j = k) stand
+// for P = c[0] 10^96 + c[1] 10^80 + ... + c[6], whose first 64 digits are T = c[0] 10^32 +
+// c[1] 10^16 + c[2] + floor(F), F = c[3] / 10^16 + c[4] / 10^32 + .... F is h = floor(c[3] /
+// 10^16) and the whole part of G = (c[3] - h 10^16 + c[4] / 10^16 + c[5] / 10^32 + ...) / 10^16,
+// below 4.1 and taken from columns 3 ... 5 in floating point: column 6 adds less than 10^-31 to G,
+// the bits that to_double leaves out less than 10^-18, and the few roundings less than 10^-14
+// together. An estimate within 10^-12 of a whole number
+// (a wide margin) returns false, and the caller carries the product exactly instead
+// (carry_product_top); otherwise true.
+inline bool product_top_by_pairs(const uint32_t* x, const uint32_t* y, uint32_t* limb) {
+    assert(limbs_in_range(x, MANTISSA_LIMBS) && limbs_in_range(y, MANTISSA_LIMBS));
+    uint64_t a[4], b[4];
+    limbs_to_pairs(x, a);
+    limbs_to_pairs(y, b);
+    u128 c[7];
+    c[0] = mul_wide(a[0], b[0]);
+    c[1] = mul_wide(a[0], b[1]) + mul_wide(a[1], b[0]);
+    c[2] = mul_wide(a[0], b[2]) + mul_wide(a[1], b[1]) + mul_wide(a[2], b[0]);
+    c[3] =
+        mul_wide(a[0], b[3]) + mul_wide(a[1], b[2]) + mul_wide(a[2], b[1]) + mul_wide(a[3], b[0]);
+    c[4] = mul_wide(a[1], b[3]) + mul_wide(a[2], b[2]) + mul_wide(a[3], b[1]);
+    c[5] = mul_wide(a[2], b[3]) + mul_wide(a[3], b[2]);
+    uint64_t h;
+    const uint64_t rest = split_pair(c[3], &h);
+    const double low =
+        (static_cast<double>(rest) + to_double(c[4]) * 1e-16 + to_double(c[5]) * 1e-32) * 1e-16;
+    const double whole = static_cast<double>(static_cast<int>(low));
+    if (!(low - whole > 1e-12 && low - whole < 1 - 1e-12)) return false;
+    // T in four pairs, each column's carry into the one before; T < 10^64, so the first pair is
+    // below 10^16.
+    uint64_t t[4], carry;
+    t[3] = split_pair(c[2] + h + static_cast<uint64_t>(whole), &carry);
+    t[2] = split_pair(c[1] + carry, &carry);
+    t[1] = split_pair(c[0] + carry, &t[0]);
+    assert(t[0] < PAIR_BASE);
+    pairs_to_limbs(t, limb);
+    return true;
 }
 
 // Signed limbs: intermediate values whose limbs may leave 0 ... B - 1 (and be negative) while

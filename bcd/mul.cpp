@@ -25,10 +25,12 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
     // e = eX + eY + the carry, exact.
     const int e = signed_exponent(*x) + signed_exponent(*y);
     const bool neg = rec_is_neg(x) != rec_is_neg(y);
-    uint64_t column[limbs::PRODUCT_LIMBS];
-    limbs::product_columns(a, b, column);
     uint32_t product[limbs::MANTISSA_LIMBS];
-    limbs::carry_product_top(column, product);
+    if (!limbs::product_top_by_pairs(a, b, product)) {
+        uint64_t column[limbs::PRODUCT_LIMBS];
+        limbs::product_columns(a, b, column);
+        limbs::carry_product_top(column, product);
+    }
     // Here product[0 ... 7] are the first 64 of the 128 digits of the exact product,
     // 1 <= product < 100, its tens digit the first digit of product[0]: 10^6 <= product[0]
     // < 10^8. The 59th significant digit is digit 58 or 59 of the 64.
