@@ -636,13 +636,36 @@ PyObject* bcd58_integer_ratio(const BcdNumber* x) {
     return Py_BuildValue("(NN)", num, den);
 }
 
-#define HASH_MODULUS (((uint64_t)1 << 61) - 1)
+// Python's numeric hash works modulo the Mersenne prime 2^61 - 1 where Py_hash_t has 64 bits
+// and 2^31 - 1 where it has 32.
+#ifdef PyHASH_BITS
+#define HASH_BITS PyHASH_BITS
+#else
+#define HASH_BITS _PyHASH_BITS
+#endif
+#define HASH_MODULUS (((uint64_t)1 << HASH_BITS) - 1)
 
+// Any 64-bit value reduced modulo the Mersenne prime, by folding its high bits onto its low.
+static inline uint64_t reduce(uint64_t x) {
+    while (x > HASH_MODULUS) x = (x & HASH_MODULUS) + (x >> HASH_BITS);
+    return x == HASH_MODULUS ? 0 : x;
+}
+
+// a * b modulo the prime, for a and b below it.
 static uint64_t mulmod(uint64_t a, uint64_t b) {
+#if HASH_BITS <= 32
+    return reduce(a * b);  // below 2^62
+#elif defined(__SIZEOF_INT128__)
     unsigned __int128 p = (unsigned __int128)a * b;
-    uint64_t lo = (uint64_t)(p & HASH_MODULUS), hi = (uint64_t)(p >> 61);
-    uint64_t s = lo + hi;
-    return s >= HASH_MODULUS ? s - HASH_MODULUS : s;
+    return reduce((uint64_t)(p & HASH_MODULUS) + (uint64_t)(p >> HASH_BITS));
+#else
+    uint64_t r = 0;  // without a double-width product: doubling and adding, bit by bit
+    for (int bit = HASH_BITS - 1; bit >= 0; --bit) {
+        r = reduce(r << 1);
+        if ((b >> bit) & 1) r = reduce(r + a);
+    }
+    return r;
+#endif
 }
 
 static uint64_t powmod(uint64_t base, unsigned long long e) {
@@ -656,12 +679,10 @@ static uint64_t powmod(uint64_t base, unsigned long long e) {
 }
 
 static inline uint64_t addmod(uint64_t a, uint64_t b) {
-    uint64_t s = a + b;  // both below 2^62
-    s = (s & HASH_MODULUS) + (s >> 61);
-    return s >= HASH_MODULUS ? s - HASH_MODULUS : s;
+    return reduce(a + b);  // both below 2^62
 }
 
-// 10^k modulo 2^61 - 1 for every exponent k of a record's last digit, the negative ones by the
+// 10^k modulo the prime for every exponent k of a record's last digit, the negative ones by the
 // inverse of ten; the exponents of ordinary values from a table.
 #define POWER_TABLE 128
 static uint64_t power_of_ten(long long k) {
@@ -679,10 +700,10 @@ static uint64_t power_of_ten(long long k) {
     return powmod(down[1], (unsigned long long)-k);
 }
 
-// Python's hash of a rational value m * 10^k: m * 10^k reduced modulo 2^61 - 1, the inverse
+// Python's hash of a rational value m * 10^k: m * 10^k reduced modulo the prime, the inverse
 // of ten standing for a negative power, the sign applied, -1 mapped to -2. Equal values of
 // int, float, Fraction and decimal.Decimal hash alike. m is the record's 58-digit mantissa,
-// read nine bytes (18 digits, below the modulus) at a time, and k its exponent less 57.
+// read nine bytes (18 digits) at a time, and k its exponent less 57.
 Py_hash_t bcd58_record_hash(const BcdNumber* x) {
     if (x->bytes[3] == 0 || !bcd_is_well_formed(x)) return 0;
     static const uint64_t hundreds[10] = {1,
@@ -701,7 +722,7 @@ Py_hash_t bcd58_record_hash(const BcdNumber* x) {
         uint64_t chunk = 0;
         for (int j = 0; j < take; ++j, ++i)
             chunk = chunk * 100 + (uint64_t)(x->bytes[i] >> 4) * 10 + (x->bytes[i] & 0x0F);
-        m = addmod(mulmod(m, hundreds[take]), chunk);
+        m = addmod(mulmod(m, reduce(hundreds[take])), reduce(chunk));
     }
     uint64_t h = mulmod(m, power_of_ten((long long)record_exponent(x) - 57));
     Py_hash_t r = (Py_hash_t)h;
