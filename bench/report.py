@@ -93,7 +93,7 @@ def rows_of(*sets):
     """The rows (id, label, kind) in the order the binary lists them."""
     for data in sets:
         if data and "bcd58_rows" in data["context"]:
-            return [tuple(item.split("|")) for item in data["context"]["bcd58_rows"].split(";")]
+            return [tuple(item.split("|")[:3]) for item in data["context"]["bcd58_rows"].split(";")]
     return []
 
 
@@ -429,8 +429,28 @@ def render_png(sets):
     print("wrote", PNG)
 
 
+def per_element(sets):
+    """Divides the figures of the rows of batches (a fourth field in the row list: the records
+    per call) by their records, in every set, so that they compare with the single calls."""
+    elements = {}
+    for times, _ in sets.values():
+        if times and "bcd58_rows" in times["context"]:
+            for item in times["context"]["bcd58_rows"].split(";"):
+                parts = item.split("|")
+                if len(parts) > 3:
+                    elements[parts[0]] = int(parts[3])
+    for pair in sets.values():
+        for data in pair:
+            if data:
+                for name in list(data["ns"]):
+                    n = elements.get(name.split("/")[0])
+                    if n:
+                        data["ns"][name] /= n
+
+
 def render():
     sets = {name: load(name) for name in NAMES}
+    per_element(sets)
     render_md(sets)
     render_readme(sets)
     render_png(sets)

@@ -471,12 +471,14 @@ std::string affinity() {
     return cpus;
 }
 
-// What the report needs beyond the timings: the rows in order as "id|label|kind" joined by
-// ";", the build, the machine and the revision.
+// What the report needs beyond the timings: the rows in order as "id|label|kind" (and
+// "|elements" for a row of batches, whose figures the report divides by that) joined by ";",
+// the build, the machine and the revision.
 void add_context() {
     std::string list;
     for (const Row& row : rows) {
         list += (list.empty() ? "" : ";") + row.id + "|" + row.label + "|" + kind_name(row.kind);
+        if (row.elements > 1) list += "|" + std::to_string(row.elements);
     }
     benchmark::AddCustomContext("bcd58_rows", list);
 #ifdef __clang__
