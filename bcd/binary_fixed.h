@@ -190,13 +190,16 @@ inline bool words_less(const uint64_t* a, const uint64_t* b) {
 
 // The steps of one level of an engine's trials, as many as the trials take: the largest
 // q <= 9 with q E <= A, by a binary search over the table of multiples q E (four words of
-// 18 digits each), then A -= q E. The same count and remainder as the trials one by one.
+// 18 digits each), then A -= q E. The same count and remainder as the trials one by one. The
+// caller knows that the first Z words of A and of every multiple are zero.
+template <int Z>
 inline uint8_t level_count(uint64_t* a, const uint64_t (*multiple)[4]) {
+    assert(words_is_zero<Z>(a) && words_is_zero<Z>(multiple[9]));
     int q = 0;
     for (int step = 8; step > 0; step /= 2) {
-        if (q + step <= 9 && !words_less<4>(a, multiple[q + step])) q += step;
+        if (q + step <= 9 && !words_less<4 - Z>(a + Z, multiple[q + step] + Z)) q += step;
     }
-    words_sub<4>(a, multiple[q]);
+    words_sub<4 - Z>(a + Z, multiple[q] + Z);
     return static_cast<uint8_t>(q);
 }
 

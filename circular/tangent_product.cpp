@@ -261,7 +261,9 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
 
     // the digit counts: trials on A for the levels 0 ... 20, A's digits from level 21 on
     uint8_t q[ATAN_STEP_LEVELS];
-    for (int k = 0; k < kTrialLevels; ++k) q[k] = fixed::level_count(angle, t.multiple[k]);
+    // from level 10 on A * 10^63 < E_9 * 10^63 < 10^54 and 9 E_k * 10^63 < 10^54: a zero word
+    for (int k = 0; k < 10; ++k) q[k] = fixed::level_count<0>(angle, t.multiple[k]);
+    for (int k = 10; k < kTrialLevels; ++k) q[k] = fixed::level_count<1>(angle, t.multiple[k]);
     {
         uint64_t d1 = angle[1], d2 = angle[2], d3 = angle[3] / 100000;
         for (int k = 27; k >= 21; --k, d1 /= 10) q[k] = static_cast<uint8_t>(d1 % 10);

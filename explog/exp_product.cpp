@@ -146,7 +146,11 @@ bool exp_product(const uint64_t* rem_in, uint64_t* prod) {
     uint64_t rem[kWords];
     for (int i = 0; i < kWords; ++i) rem[i] = rem_in[i];
     uint8_t q[LN_STEP_LEVELS];
-    for (int k = 0; k < kTrialLevels; ++k) q[k] = fixed::level_count(rem, t.multiple[k]);
+    // from level k on R * 10^64 < L_(k-1) * 10^64 < 10^(65 - k), and 9 L_k * 10^64 too: one
+    // zero word from level 11 on, two from level 29 on
+    for (int k = 0; k < 11; ++k) q[k] = fixed::level_count<0>(rem, t.multiple[k]);
+    for (int k = 11; k < 29; ++k) q[k] = fixed::level_count<1>(rem, t.multiple[k]);
+    for (int k = 29; k < kTrialLevels; ++k) q[k] = fixed::level_count<2>(rem, t.multiple[k]);
     {
         uint64_t d2 = rem[2], d3 = rem[3] / 1000000;
         for (int k = 46; k >= kTrialLevels; --k, d2 /= 10) q[k] = static_cast<uint8_t>(d2 % 10);
