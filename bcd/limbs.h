@@ -394,6 +394,28 @@ inline void limbs_to_pairs(const uint32_t* limb, uint64_t* pair) {
         pair[i] = static_cast<uint64_t>(limb[2 * i]) * BASE + limb[2 * i + 1];
 }
 
+// The four pairs of the mantissa of a 32-byte record. With SSE2 each pair is formed from the
+// two limbs in its 64-bit lane (the first times B by pmuludq, the second moved down), so that the
+// limbs never leave the vectors.
+inline void record_to_pairs(const uint8_t* record, uint64_t* pair) {
+#if defined(BCD58_LIMBS_SSE2)
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(record + 16));
+    const __m128i first =
+        packed16_to_limbs(_mm_or_si128(_mm_srli_si128(low, 3), _mm_slli_si128(high, 13)));
+    const __m128i last = packed16_to_limbs(_mm_srli_si128(high, 3));
+    const __m128i base = _mm_set1_epi64x(BASE);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pair),
+                     _mm_add_epi64(_mm_mul_epu32(first, base), _mm_srli_epi64(first, 32)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pair + 2),
+                     _mm_add_epi64(_mm_mul_epu32(last, base), _mm_srli_epi64(last, 32)));
+#else
+    uint32_t limb[MANTISSA_LIMBS];
+    record_to_limbs(record, limb);
+    limbs_to_pairs(limb, pair);
+#endif
+}
+
 // The eight limbs of four pairs.
 inline void pairs_to_limbs(const uint64_t* pair, uint32_t* limb) {
     for (int i = 0; i < MANTISSA_LIMBS / 2; ++i) {
@@ -423,9 +445,9 @@ inline double to_double(u128 s) {
     return static_cast<double>(static_cast<int64_t>(low(s >> 46))) * 70368744177664.0;  // 2^46
 }
 
-// The first eight limbs of the product of two eight-limb numbers (the first 64 of its 128
-// digits), by pairs: the seven columns c[k] (the products of pairs i and j with i + j = k) stand
-// for P = c[0] 10^96 + c[1] 10^80 + ... + c[6], whose first 64 digits are T = c[0] 10^32 +
+// The first eight limbs of the product of two numbers of four pairs (eight limbs; the first 64
+// of the product's 128 digits): the seven columns c[k] (the products of pairs i and j with i + j =
+// k) stand for P = c[0] 10^96 + c[1] 10^80 + ... + c[6], whose first 64 digits are T = c[0] 10^32 +
 // c[1] 10^16 + c[2] + floor(F), F = c[3] / 10^16 + c[4] / 10^32 + .... F is h = floor(c[3] /
 // 10^16) and the whole part of G = (c[3] - h 10^16 + c[4] / 10^16 + c[5] / 10^32 + ...) / 10^16,
 // below 4.1 and taken from columns 3 ... 5 in floating point: column 6 adds less than 10^-31 to G,
@@ -433,11 +455,7 @@ inline double to_double(u128 s) {
 // together. An estimate within 10^-12 of a whole number
 // (a wide margin) returns false, and the caller carries the product exactly instead
 // (carry_product_top); otherwise true.
-inline bool product_top_by_pairs(const uint32_t* x, const uint32_t* y, uint32_t* limb) {
-    assert(limbs_in_range(x, MANTISSA_LIMBS) && limbs_in_range(y, MANTISSA_LIMBS));
-    uint64_t a[4], b[4];
-    limbs_to_pairs(x, a);
-    limbs_to_pairs(y, b);
+inline bool product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint32_t* limb) {
     u128 c[7];
     c[0] = mul_wide(a[0], b[0]);
     c[1] = mul_wide(a[0], b[1]) + mul_wide(a[1], b[0]);

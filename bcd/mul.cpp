@@ -19,16 +19,19 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
         *z = K_ZERO;
         return;
     }
-    uint32_t a[limbs::MANTISSA_LIMBS], b[limbs::MANTISSA_LIMBS];
-    limbs::record_to_limbs(x->bytes, a);
-    limbs::record_to_limbs(y->bytes, b);
+    uint64_t a[limbs::MANTISSA_LIMBS / 2], b[limbs::MANTISSA_LIMBS / 2];
+    limbs::record_to_pairs(x->bytes, a);
+    limbs::record_to_pairs(y->bytes, b);
     // e = eX + eY + the carry, exact.
     const int e = signed_exponent(*x) + signed_exponent(*y);
     const bool neg = rec_is_neg(x) != rec_is_neg(y);
     uint32_t product[limbs::MANTISSA_LIMBS];
     if (!limbs::product_top_by_pairs(a, b, product)) {
+        uint32_t u[limbs::MANTISSA_LIMBS], v[limbs::MANTISSA_LIMBS];
+        limbs::pairs_to_limbs(a, u);
+        limbs::pairs_to_limbs(b, v);
         uint64_t column[limbs::PRODUCT_LIMBS];
-        limbs::product_columns(a, b, column);
+        limbs::product_columns(u, v, column);
         limbs::carry_product_top(column, product);
     }
     // Here product[0 ... 7] are the first 64 of the 128 digits of the exact product,
