@@ -470,12 +470,28 @@ inline bool product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint32_t*
         (static_cast<double>(rest) + to_double(c[4]) * 1e-16 + to_double(c[5]) * 1e-32) * 1e-16;
     const double whole = static_cast<double>(static_cast<int>(low));
     if (!(low - whole > 1e-12 && low - whole < 1 - 1e-12)) return false;
-    // T in four pairs, each column's carry into the one before; T < 10^64, so the first pair is
-    // below 10^16.
-    uint64_t t[4], carry;
-    t[3] = split_pair(c[2] + h + static_cast<uint64_t>(whole), &carry);
-    t[2] = split_pair(c[1] + carry, &carry);
-    t[1] = split_pair(c[0] + carry, &t[0]);
+    // T in four pairs. Columns 0 ... 2 are split side by side, so that the chain of dependent
+    // divisions stays short, each rest taking the quotient of the column after it: every pair
+    // then lies below 5 * 10^16. One more split of each, side by side too (a small quotient, by a
+    // product), leaves carries of a few units, which rarely push a pair to 10^16 and are then
+    // rippled. T < 10^64, so the first pair ends below 10^16.
+    uint64_t q[3];
+    const uint64_t r2 = split_pair(c[2], &q[2]);
+    const uint64_t r1 = split_pair(c[1], &q[1]);
+    const uint64_t r0 = split_pair(c[0], &q[0]);
+    uint64_t t[4] = {q[0], r0 + q[1], r1 + q[2], r2 + h + static_cast<uint64_t>(whole)};
+    uint64_t up[4] = {0, 0, 0, 0};
+    for (int k = 1; k < 4; ++k) {
+        up[k] = t[k] / PAIR_BASE;
+        t[k] -= up[k] * PAIR_BASE;
+    }
+    for (int k = 1; k < 4; ++k) t[k - 1] += up[k];
+    for (int k = 3; k > 0; --k) {
+        if (t[k] >= PAIR_BASE) {
+            t[k] -= PAIR_BASE;
+            ++t[k - 1];
+        }
+    }
     assert(t[0] < PAIR_BASE);
     pairs_to_limbs(t, limb);
     return true;
