@@ -62,11 +62,6 @@ inline void mul_top(const uint64_t* a, const uint64_t* b, uint64_t* p) {
     uint64_t low = 0, high = 0, top = 0;  // the column sum in three limbs
 #pragma GCC unroll 8
     for (int c = 2; c < 2 * LIMBS - 1; ++c) {
-        // g++ 12 for s390x drops this annotation once the outer loop is unrolled, with a
-        // warning ("ignoring loop annotation") that no option silences; there it is left out.
-#if !defined(__s390x__)
-#pragma GCC unroll 4
-#endif
         for (int i = c < LIMBS ? 0 : c - LIMBS + 1; i < LIMBS && i <= c; ++i) {
             const u128 t = detail::mul_wide(a[i], b[c - i]);
             const u128 sum = detail::pair(high, low) + t;
