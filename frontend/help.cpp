@@ -149,6 +149,19 @@ bool write_topic(std::ostream& out, const char* name) {
     return false;
 }
 
+const char* topic_in_other_case(const char* name) {
+    const std::string wanted(name);
+    for (int i = 0; i < function_help_count; ++i) {
+        if (std::strcmp(function_help[i].name, name) == 0) return nullptr;
+        if (same_but_case(function_help[i].name, wanted)) return function_help[i].name;
+    }
+    for (const Topic& t : kOtherTopics) {
+        if (std::strcmp(t.name, name) == 0) return nullptr;
+        if (same_but_case(t.name, wanted)) return t.name;
+    }
+    return nullptr;
+}
+
 bool name_hint(const char* text, int status, const EvalDetail& detail, std::string* message,
                std::string* hint) {
     if (status != EVAL_NO_SUCH_FUNCTION && status != EVAL_NO_SUCH_VARIABLE) return false;

@@ -34,6 +34,10 @@ void write_overview(std::ostream& out);
 // the name is none of these (nothing written).
 bool write_topic(std::ostream& out, const char* name);
 
+// The topic of `help NAME` that differs from name only in letter case ("Sin" for "sin", "Pi"
+// for "PI"); nullptr when there is none, and when name is a topic itself.
+const char* topic_in_other_case(const char* name);
+
 // The functions in rows of names separated by blanks, each row at most width characters,
 // every row indented by indent blanks.
 void write_function_names(std::ostream& out, int indent, int width);

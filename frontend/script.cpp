@@ -317,7 +317,10 @@ bool session_command(const std::string& line, bool* quit) {
     const std::string topic = trimmed(word.substr(5));
     if (!write_topic(std::cout, topic.c_str())) {
         std::cout.flush();
-        std::cerr << "No help for " << topic << "; help lists the functions and operators\n";
+        if (const char* other = topic_in_other_case(topic.c_str()))
+            std::cerr << "No help for " << topic << "; did you mean help " << other << "?\n";
+        else
+            std::cerr << "No help for " << topic << "; help lists the functions and operators\n";
     }
     return true;
 }

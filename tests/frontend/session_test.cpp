@@ -153,6 +153,11 @@ TEST(Session, EvaluatesHelpsAndHintsAtATerminal) {
         << t.seen.substr(from);
 
     from = t.seen.size();
+    ASSERT_TRUE(type(&t, "help sin\r")) << t.seen;
+    EXPECT_NE(t.seen.find("No help for sin; did you mean help Sin?", from), std::string::npos)
+        << t.seen.substr(from);
+
+    from = t.seen.size();
     ASSERT_TRUE(type(&t, "sqrt(2)\r")) << t.seen;
     const std::string answer = t.seen.substr(from);
     EXPECT_NE(answer.find("  ^~~~\r\nUnknown name sqrt; did you mean Sqrt?"), std::string::npos)
@@ -258,6 +263,23 @@ TEST(Help, HasOneContractLinePerFunctionInTableOrder) {
                   function_table[i].arg_count)
             << call;
         EXPECT_LE(call.size() + 2 + std::strlen(h.contract), 100u) << h.name;  // one line
+    }
+}
+
+TEST(Help, ATopicInTheWrongCaseIsNamed) {
+    struct Case {
+        const char* typed;
+        const char* topic;  // null: no hint
+    } cases[] = {
+        {"sin", "Sin"}, {"ATAN2", "ATan2"}, {"log", "Log"},   {"PI", "Pi"},       {"LOG2", "Log2"},
+        {"Ans", "ans"}, {"Sin", nullptr},   {"ans", nullptr}, {"sinus", nullptr}, {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        const char* found = topic_in_other_case(c.typed);
+        if (c.topic == nullptr)
+            EXPECT_EQ(found, nullptr) << c.typed;
+        else
+            EXPECT_STREQ(found, c.topic) << c.typed;
     }
 }
 
