@@ -1,5 +1,5 @@
 // The power x^y = e^(y * ln x), with its rules for zero operands and negative bases.
-#include "bcd/decimal_limbs.h"
+#include "bcd/decimal_words.h"
 #include "explog/explog_internal.h"
 
 using namespace bcd58::detail;
@@ -27,17 +27,42 @@ constexpr int kPoweringDigits = 9;
 // tests; the ninth stays because the one rounding to 58 digits can only go wrong where the
 // exact power's digits after the 58th begin 4999... or 5000... as far as the carried error
 // reaches: with 81 digits that takes some 20 such digits, with 72 some 11.
+// The integer m * 10^80 is held in 18-digit words (bcd/decimal_words.h), five of them.
 constexpr int kWideDigits = 81;
-constexpr int kWideLimbs = kWideDigits / kDecimalLimbDigits;
+constexpr int kWideWords = 5;
+static_assert(kWideWords * WORD_DIGITS >= kWideDigits, "the words hold the 81 digits");
 struct Wide {
-    uint32_t limb[kWideLimbs];
+    uint64_t word[kWideWords];
     int64_t exponent;
 };
+
+// w[0 ... count-1] = the integer whose decimal digits are d[0 ... n-1], one digit a byte
+// (n <= 18 count).
+void words_from_digit_bytes(uint64_t* w, int count, const uint8_t* d, int n) {
+    for (int i = 0; i < count; ++i) w[i] = 0;
+    for (int k = 0; k < n; ++k) {
+        const int from_end = n - 1 - k;
+        w[count - 1 - from_end / WORD_DIGITS] +=
+            d[k] * POW10_DIVISORS.by_places[from_end % WORD_DIGITS].pow;
+    }
+}
+
+// d[0 ... 18 count - 1] = the decimal digits of w[0 ... count-1], one a byte, leading zeros
+// kept.
+void digit_bytes_from_words(uint8_t* d, const uint64_t* w, int count) {
+    for (int j = 0; j < count; ++j) {
+        uint64_t v = w[j];
+        for (int k = 0; k < WORD_DIGITS; ++k) {
+            d[WORD_DIGITS * (j + 1) - 1 - k] = static_cast<uint8_t>(v % 10);
+            v /= 10;
+        }
+    }
+}
 
 void wide_from_record(const BcdNumber* x, Wide* w) {
     uint8_t d[kWideDigits] = {};
     for (int p = 0; p < MANTISSA_DIGITS; ++p) d[p] = static_cast<uint8_t>(digit_at(rec_mant(x), p));
-    decimal_limbs_from_digits(w->limb, kWideLimbs, d, kWideDigits);
+    words_from_digit_bytes(w->word, kWideWords, d, kWideDigits);
     w->exponent = rec_exp(x);
 }
 
@@ -59,14 +84,16 @@ bool round_digits(uint8_t* d, int count, int n) {
 
 // out = a * b rounded to 81 digits (out may be a or b).
 void wide_multiply(const Wide* a, const Wide* b, Wide* out) {
-    uint32_t p[2 * kWideLimbs];
-    decimal_limbs_multiply(p, a->limb, kWideLimbs, b->limb, kWideLimbs);
-    uint8_t d[2 * kWideDigits];
-    decimal_digits_from_limbs(d, p, 2 * kWideLimbs);
+    uint64_t p[2 * kWideWords];
+    words_multiply_low<kWideWords, kWideWords, 2 * kWideWords>(p, a->word, b->word);
+    // The product lies below 10^162: its digits are the last 162 of the words' 180.
+    uint8_t all[2 * kWideWords * WORD_DIGITS];
+    digit_bytes_from_words(all, p, 2 * kWideWords);
+    uint8_t* d = all + (2 * kWideWords * WORD_DIGITS - 2 * kWideDigits);
     int top = d[0] == 0 ? 1 : 0;  // the product of two numbers in [1, 10) lies in [1, 100)
     int64_t exponent = a->exponent + b->exponent + (top == 0 ? 1 : 0);
     if (round_digits(d + top, 2 * kWideDigits - top, kWideDigits)) ++exponent;
-    decimal_limbs_from_digits(out->limb, kWideLimbs, d + top, kWideDigits);
+    words_from_digit_bytes(out->word, kWideWords, d + top, kWideDigits);
     out->exponent = exponent;
 }
 
@@ -87,8 +114,9 @@ void power_by_squaring(uint32_t n, bool reciprocal) {
         wide_multiply(&acc, &acc, &acc);
         if ((n >> bit) & 1) wide_multiply(&acc, &base, &acc);
     }
-    uint8_t d[kWideDigits];
-    decimal_digits_from_limbs(d, acc.limb, kWideLimbs);
+    uint8_t all[kWideWords * WORD_DIGITS];
+    digit_bytes_from_words(all, acc.word, kWideWords);
+    uint8_t* d = all + (kWideWords * WORD_DIGITS - kWideDigits);  // m * 10^80 has 81 digits
     int64_t exponent = acc.exponent;
     if (round_digits(d, kWideDigits, MANTISSA_DIGITS)) ++exponent;
     BcdNumber m = K_ZERO;

@@ -11,8 +11,6 @@
 #include <random>
 #include <string>
 
-#include "bcd/decimal_limbs.h"
-
 using namespace bcd58::detail;
 
 namespace {
@@ -281,8 +279,27 @@ TEST(DecimalWords, RecordIsTheCutValue) {
     EXPECT_EQ(std::memcmp(got.bytes, K_ZERO.bytes, sizeof got.bytes), 0);
 }
 
-// The exact product in words against the product in base-10^9 limbs (bcd/decimal_limbs.h), a
-// different method, for operands of random, all-nine and zero words (columns of 10^36 - 2 10^18
+// Base-10^9 limbs, little-endian, for the reference product below.
+constexpr uint32_t kDecimalLimbBase = 1000000000u;
+
+// out[0 ... a_count + b_count - 1] = a * b by schoolbook rows, each carried at once.
+void decimal_limbs_multiply(uint32_t* out, const uint32_t* a, int a_count, const uint32_t* b,
+                            int b_count) {
+    uint64_t acc[64] = {};
+    for (int i = 0; i < a_count; ++i) {
+        uint64_t carry = 0;
+        for (int j = 0; j < b_count; ++j) {
+            uint64_t t = acc[i + j] + static_cast<uint64_t>(a[i]) * b[j] + carry;
+            acc[i + j] = t % kDecimalLimbBase;
+            carry = t / kDecimalLimbBase;
+        }
+        acc[i + b_count] += carry;
+    }
+    for (int k = 0; k < a_count + b_count; ++k) out[k] = static_cast<uint32_t>(acc[k]);
+}
+
+// The exact product in words against the product in base-10^9 limbs, a different method, for
+// operands of random, all-nine and zero words (columns of 10^36 - 2 10^18
 // + 1 at most, carries of every size), in full and cut to its last words; and the split of a
 // column next to the largest sum allowed.
 template <int NA, int NB, int M>
