@@ -11,6 +11,7 @@
 #ifndef BCD58_BCD_BINARY_LIMBS_H
 #define BCD58_BCD_BINARY_LIMBS_H
 
+#include <cassert>
 #include <cstdint>
 
 #include "bcd/u128.h"
@@ -55,6 +56,7 @@ inline uint64_t reciprocal_2limbs(uint64_t d1, uint64_t d0) {
 // q = floor((u1 2^64 + u0) / d) and *r = the remainder, for d >= 2^63, u1 < d and
 // v = reciprocal_word(d).
 inline uint64_t divide_2by1(uint64_t u1, uint64_t u0, uint64_t d, uint64_t v, uint64_t* r) {
+    assert(d >> 63 == 1 && u1 < d);
     const u128 q = mul_wide(v, u1) + pair(u1, u0);
     uint64_t q1 = high(q) + 1;
     uint64_t rem = u0 - q1 * d;
@@ -74,6 +76,7 @@ inline uint64_t divide_2by1(uint64_t u1, uint64_t u0, uint64_t d, uint64_t v, ui
 // d1 >= 2^63, (u2, u1) < d and v = reciprocal_2limbs(d1, d0).
 inline uint64_t divide_3by2(uint64_t u2, uint64_t u1, uint64_t u0, uint64_t d1, uint64_t d0,
                             uint64_t v, u128* r) {
+    assert(d1 >> 63 == 1 && pair(u2, u1) < pair(d1, d0));
     const u128 q = mul_wide(v, u2) + pair(u2, u1);
     uint64_t q1 = high(q);
     const uint64_t r1 = u1 - q1 * d1;
@@ -113,6 +116,7 @@ struct Modulus {
 
 // The normalized form of m (m[3] != 0).
 inline Modulus make_modulus(const uint64_t* m) {
+    assert(m[3] != 0);
     Modulus mod;
     mod.shift = __builtin_clzll(m[3]);
     const int s = mod.shift;
@@ -126,8 +130,18 @@ inline Modulus make_modulus(const uint64_t* m) {
 
 // w[0 ... 3] = w[0 ... 4] mod D, for w[1 ... 4] < D (one quotient limb; w[4] is left as it
 // was and is no longer part of the value).
+#ifndef NDEBUG
+// True when the four limbs x (least significant first) lie below those of d.
+inline bool limbs_below(const uint64_t* x, const uint64_t* d) {
+    for (int i = LIMBS - 1; i >= 0; --i)
+        if (x[i] != d[i]) return x[i] < d[i];
+    return false;
+}
+#endif
+
 inline void reduce_window(uint64_t* w, const Modulus& mod) {
     const uint64_t* d = mod.d;
+    assert(limbs_below(w + 1, d));
     if (w[4] == d[3] && w[3] == d[2]) {
         // The quotient is 2^64 - 1 exactly: w - 2^64 D lies in (-2^192, 0) and D > 2^192, so
         // w - 2^64 D + D is the remainder.
