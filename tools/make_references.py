@@ -563,12 +563,12 @@ for a in ["1E+3", "9.99999E+3", "1E+4", "1.0001E+4", "1.1111E+29", "1.1111E+30"]
 # Sinh: its own bands (8, 7, 6, 5, 4, 3, 2 terms, then the argument itself).
 for e in [-3, -4, -5, -6, -7, -8, -10, -11, -15, -16, -29, -30]:
     boundary("sinh", top_of_exponent(e), 1000 if e == -3 else 10)
-# The logarithm: first digits 10 and 99 take the 17-term series, 11 to 98 the pseudo-division.
+# The logarithm: first digits 10 and 99 take the odd series (17 terms, 22 from |z| = 0.01 on),
+# 11 to 98 the pseudo-division.
 for e in [0, -1, 1, 57, -58, 9999, -9999]:
     for m in ["1.0999999999", "1.1", "1.1000000001", "9.8999999999", "9.9", "9.9000000001",
               "1.000000000000000000001", "9.999999999999999999999"]:
-        tol = 3e12 if m.startswith("1.09") else 30
-        boundary("ln", m + "E" + str(e), tol)
+        boundary("ln", m + "E" + str(e), 30)
 # The circular functions: the series bands of the sine (6, 5, 4, 3, 2 terms, the argument
 # itself from exponent -100 down) and the tangent (7, 6, 5, 4, 3, 2 terms, the argument
 # itself from -30 down), the engines from 1E-3 up. Their reduction may still move the last
