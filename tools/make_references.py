@@ -276,30 +276,6 @@ def reflection_rule(args, v):
 # An argument range is (lo, hi, "log" | "lin").
 PI4 = "0.7853"
 
-def ln_arguments(name, args):
-    """The values whose logarithm the function takes (the closed forms' last step, the base of a
-    power, the argument of Stirling's series)."""
-    x = mp.mpf(args[0])
-    if name in ("ln", "log10", "pow", "lngamma") or (name == "gamma" and x > 30):
-        return [x]
-    if name == "fact":
-        return [mp.floor(x) + 1]
-    if name in ("asinh", "acosh", "acsch", "asech"):
-        v = abs(x) if name in ("asinh", "acosh") else 1 / abs(x)
-        c = -1 if name in ("acosh", "asech") else 1
-        return [v, v + mp.sqrt(v * v + c)]
-    if name in ("atanh", "acoth"):
-        return [abs((1 + x) / (1 - x))]
-    return []
-
-
-def outside_log_series_limit(name, args):
-    """False where a logarithm of the function meets a mantissa from 1.05 to 1.1, where its
-    17-term series keeps only 46 to 52 digits (a stated limit, with a range of its own)."""
-    return not any(Decimal("1.05") <= mantissa(v) < Decimal("1.1")
-                   for v in ln_arguments(name, args) if v != 0)
-
-
 def takes_series(name, x):
     """Whether ASinh, ATanh, ACsch or ACoth of x goes by its odd series (the argument of the
     series below 1E-3) instead of the logarithmic closed form."""
@@ -350,8 +326,7 @@ def pow_rule(args, v):
 
 
 # One range: (name, label, count, [argument ranges], tolerance, filter). An argument range is
-# (lo, hi, "log" | "lin"). Every range also leaves out the arguments that
-# outside_log_series_limit rejects, except the one range made of them.
+# (lo, hi, "log" | "lin").
 PI4 = "0.7853"
 
 RANGES = [
@@ -434,7 +409,7 @@ RANGES = [
     ("ln", "any exponent", 200, [("1E-9999", "9.999E+9999", "log")], LN_UNITS, None),
     ("ln", "series 10 side", 60, [("1", "1.05", "log")], 30, None),
     ("ln", "series 99 side", 60, [("0.99", "1", "log")], 10, None),
-    ("ln", "series 1.05 to 1.1", 30, [("1.05", "1.1", "log")], 3e12, None),
+    ("ln", "series 1.05 to 1.1", 30, [("1.05", "1.1", "log")], 30, None),
     ("ln", "pseudo-division, N = 0", 60, [("0.11", "0.99", "log")], 15, None),
     ("log10", "any exponent", 120, [("1E-9999", "9.999E+9999", "log")], 30, None),
     ("log10", "powers of ten", 40, [lambda rng: "1E%d" % (rng.getrandbits(16) % 19999 - 9999)],
@@ -619,8 +594,6 @@ def random_rows():
                 else:
                     args.append(draw(rng, *r))
             if keep and not keep(args):
-                continue
-            if "1.05 to 1.1" not in label and not outside_log_series_limit(name, args):
                 continue
             v = value(name, args)
             RULE_NAME[0] = name

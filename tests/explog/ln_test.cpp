@@ -134,8 +134,7 @@ TEST(Logarithm, FullLengthArgumentsGiveTheDigitsOfTheStatedArithmetic) {
 
 // Tolerances: 5 units where the method is that accurate; 50 where the result lies below 0.1
 // and the absolute error of a few units of 1E-58 (N * ln 10 minus a cut S, or the truncations
-// inside the series) weighs more; 1E+12 at the top of the series range (m near 1.1), where the
-// 17 terms leave about 46 correct digits.
+// inside the series) weighs more, up to the top of the series range (m near 1.1).
 TEST(Logarithm, AgreesWithReferenceDigits) {
     const AccuracyCase cases[] = {
         {"2",
@@ -197,13 +196,13 @@ TEST(Logarithm, AgreesWithReferenceDigits) {
          50},
         {"1.099",
          "9.4400675421484310475823615793562355576023894559192616287592444766587582120133445E-2",
-         1E+12},
+         50},
         {"1.0999999",
          "9.5310088895229818721387635409945702503476328637964318364114594718436915725959598E-2",
-         1E+12},
+         50},
         {"1.09E+20",
          "4.6137879556121966012701162636527757387880175678821144721674775772097210258387508E+1",
-         1E+12},
+         5},
     };
     for (const auto& c : cases) EXPECT_BCD_NEAR(ln_of(c.x), c.reference, c.ulps) << c.x;
 }
