@@ -380,12 +380,12 @@ void bcd_asec(const BcdNumber* x, BcdNumber* result);
 // result = ln x. Domain x > 0: a negative x (also a zero carrying FLAG_NEG) gives the error
 // zero; zero is a pole, -MAX without FLAG_ERROR; ln 1 = 0 exactly. The flags of a positive x
 // play no part and are not passed on. Within 9 ulp {ln next to one} next to 1; mantissas from
-// about 1.05 to 1.1, where the 17-term series leaves out more, keep 46.5 digits {ln mantissa 1
-// ... 1.1}, which sets 46.9 digits {ln ordinary} and 51.8 digits {ln any exponent}.
+// 1.0 to 1.1 by an odd series of 17 or 22 terms, 56.8 digits {ln mantissa 1 ... 1.1}; elsewhere
+// 56.3 digits {ln ordinary} and 56.8 digits {ln any exponent}.
 void bcd_ln(const BcdNumber* x, BcdNumber* result);
 // result = log10 x = ln x / ln 10; the special values of bcd_ln pass through unchanged.
-// log10(10^n) = n exactly (58 digits {log10 powers of ten}). Measured: 47.3 digits {log10
-// ordinary}, 51.7 digits {log10 any exponent}, from the logarithm's band.
+// log10(10^n) = n exactly (58 digits {log10 powers of ten}). Measured: 56.2 digits {log10
+// ordinary}, 56.8 digits {log10 any exponent}.
 void bcd_log10(const BcdNumber* x, BcdNumber* result);
 // result = the signed decimal exponent of x as an integer (zero for exponent 0), exact.
 void bcd_exponent(const BcdNumber* x, BcdNumber* result);
@@ -400,7 +400,7 @@ void bcd_exp(const BcdNumber* x, BcdNumber* result);
 // exact power has at most 58 digits (2^10 = 1024, 10^53), otherwise the one rounding of a power
 // carried far beyond 58 digits, with the reciprocal's cut on top for y < 0: within 6 ulp {pow
 // integral y; pow negative base}. Every other y gives e^(y ln x), as accurate as bcd_exp of
-// y ln x and carrying the logarithm's band: 48.8 digits {pow ordinary}, 44.1 digits {pow large}
+// y ln x: 55.9 digits {pow ordinary}, and 52.9 digits {pow large}
 // where y ln x is in the thousands. 0^0 = 1, x^0 = 1, 0^y = 0 for y > 0 and +MAX (0x20) for
 // y < 0. A negative x needs an integral y: any fraction digit gives the error zero; an odd y
 // negates the result (-MAX when it saturates), except a result that underflows to zero: that is
@@ -413,8 +413,7 @@ void bcd_exp10(const BcdNumber* x, BcdNumber* result);
 
 // ---- Hyperbolic functions and their inverses ----
 // Built from bcd_exp and bcd_ln, with their accuracy: the exponential's loss for large
-// arguments, and the logarithm's band where its argument has a mantissa of 1.05 ... 1.1 (the
-// inverse functions); the odd functions take a series below 1E-3, within 14 ulp {sinh tiny;
+// arguments; the odd functions take a series below 1E-3, within 14 ulp {sinh tiny;
 // tanh tiny; csch tiny; coth tiny; asinh tiny; atanh tiny}. They set no flag of their own except
 // the domain errors named below; saturated exponentials give +MAX or zero.
 
@@ -434,25 +433,26 @@ void bcd_csch(const BcdNumber* x, BcdNumber* result);
 void bcd_sech(const BcdNumber* x, BcdNumber* result);
 // result = 1 / tanh x; zero of either sign is a pole: +MAX (0x20); Coth(1E-60) = 1E+60.
 void bcd_coth(const BcdNumber* x, BcdNumber* result);
-// result = asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd. Measured: 48.3 digits {asinh
-// ordinary}, 50 digits {asinh large}.
+// result = asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd. Measured: 55.8 digits {asinh
+// ordinary}, 56.8 digits {asinh large}.
 void bcd_asinh(const BcdNumber* x, BcdNumber* result);
 // result = acosh x = ln(x + sqrt(x^2 - 1)). Domain x >= 1: ACosh(1) = 0, below 1 the error
 // zero. Next to 1 by ln(1 + e) with x - 1 exact, so the relative accuracy holds there: within 11
-// ulp {acosh 1 + d}. Measured: 48.5 digits {acosh ordinary}, 51.9 digits {acosh large}.
+// ulp {acosh 1 + d}. Measured: 56.2 digits {acosh 1.001 ... 1.02}, 56.6 digits {acosh
+// ordinary}, 56.8 digits {acosh large}.
 void bcd_acosh(const BcdNumber* x, BcdNumber* result);
 // result = atanh x = ln((1 + x) / (1 - x)) / 2. Domain |x| < 1; |x| >= 1 gives the error zero.
-// Measured: 47.7 digits {atanh ordinary}, 49.7 digits {atanh 1 - d}.
+// Measured: 54.5 digits {atanh ordinary}, 56.9 digits {atanh 1 - d}.
 void bcd_atanh(const BcdNumber* x, BcdNumber* result);
 // result = acsch x = asinh(1/x); zero of either sign gives +MAX (0x20, no FLAG_ERROR). Measured:
-// 46.7 digits {acsch ordinary}.
+// 54.7 digits {acsch ordinary}.
 void bcd_acsch(const BcdNumber* x, BcdNumber* result);
 // result = asech x = ln(1/x + sqrt(1/x^2 - 1)). Domain 0 < x <= 1: ASech(1) = 0; x <= 0 (also a
-// zero carrying FLAG_NEG) and x > 1 give the error zero. Measured: 48.4 digits {asech
-// ordinary}, 49.4 digits {asech tiny}.
+// zero carrying FLAG_NEG) and x > 1 give the error zero. Measured: 56.4 digits {asech
+// ordinary}, 56.9 digits {asech tiny}.
 void bcd_asech(const BcdNumber* x, BcdNumber* result);
 // result = acoth x = ln((x + 1) / (x - 1)) / 2. Domain |x| > 1; |x| <= 1 gives the error zero.
-// Measured: 49.5 digits {acoth 1 + d}, 46.5 digits {acoth ordinary}, 53.8 digits {acoth large}.
+// Measured: 56.9 digits {acoth 1 + d}, 55.1 digits {acoth ordinary}, 53.8 digits {acoth large}.
 void bcd_acoth(const BcdNumber* x, BcdNumber* result);
 
 // ---- Gamma, factorial and polynomials ----
@@ -461,21 +461,24 @@ void bcd_acoth(const BcdNumber* x, BcdNumber* result);
 // FLAG_OVERFLOW | FLAG_ERROR (0x22). The integers 1 ... 54 are exact. Accuracy: within 120 ulp
 // {gamma (0, 3]; gamma (3, 30]} below 30 (55.9 digits {gamma (0, 3]; gamma (3, 30]}); next to
 // the negative integers Gamma(1 - x) at the 58-digit 1 - x gives 54.5 digits {gamma -n + d};
-// above 30 it is exp(lnGamma(x)), whose error grows with lnGamma and the logarithm's band, 45.1
+// above 30 it is exp(lnGamma(x)), whose error grows with lnGamma, 52.6
 // digits {gamma (30, 3249]}, and so for negative x whose 1 - x is above 30, 48.1 digits {gamma
 // negative}.
 // Above GAMMA_OVERFLOW_BOUND (about 3249.77) +MAX (0x20); negative x beyond -3248.77 gives
 // tiny values or zero. A tiny non-zero x (exponent -58 or below) gives 1/x.
 void bcd_gamma(const BcdNumber* x, BcdNumber* result);
 // result = ln |Gamma(x)|. 0 and the negative integers are poles, +MAX with FLAG_OVERFLOW |
-// FLAG_ERROR. Above 30 by the Stirling series, within 10 ulp {lngamma large} for large x, but
-// the logarithm's band where x or Gamma(x) has a mantissa of 1.05 ... 1.1: 46.8 digits {lngamma
-// (0, 30]}, 48.7 digits {lngamma (30, 1E+4]}, and next to the poles 48.9 digits {lngamma -n +
-// d}; +MAX where (x - 1/2) ln x saturates.
+// FLAG_ERROR. Above 30 by the Stirling series, within 10 ulp {lngamma large} for large x, 56.7
+// digits {lngamma (30, 1E+4]}; next to the poles 55.5 digits {lngamma -n + d}; +MAX where
+// (x - 1/2) ln x saturates. At or below 30 it is ln(Gamma(x)), 53.2 digits {lngamma (0, 30]}
+// away from 1 and 2; next to those zeros, where Gamma(x) lies next to 1, the rounding of Gamma
+// stays as an absolute error, at most 13.1 ulp {lngamma 1 + d, absolute; lngamma 2 + d,
+// absolute} of 1 (1.3E-56): 35.7 digits {lngamma 1 + d; lngamma 2 + d} at 1 or 2 +- 1E-20, and
+// fewer closer in, down to none (lnGamma(1 + 1E-57) is about 20 times its value).
 void bcd_lngamma(const BcdNumber* x, BcdNumber* result);
 // result = Gamma(Int(x + 1)): the fraction is dropped after 1 is added (Fact(2.5) = 2). Exact
 // for 0 ... 53; the special values of bcd_gamma for the negative integers and 0 (Fact(-1) is
-// the error zero). Measured: 45.4 digits {fact integers}, as Gamma above 30.
+// the error zero). Measured: 52.8 digits {fact integers}, as Gamma above 30.
 void bcd_fact(const BcdNumber* x, BcdNumber* result);
 // result = table[0] + table[1]*x + ... + table[n]*x^n by Horner's rule, each step one rounded
 // product and one cut sum; n <= 0 gives table[0].

@@ -168,6 +168,8 @@ CIRCULAR_RANGES = [
      near(multiple_of_half_pi, -50, -12, signed=True), 1),
 ]
 
+ABSOLUTE = "absolute"  # a range whose error is counted against 1, not against the true value
+
 FAMILIES = [
     ("Circular", [(f, CIRCULAR_RANGES) for f in ("sin", "cos", "tan", "csc", "sec", "cot")] + [
         ("abssin", [CIRCULAR_RANGES[0], CIRCULAR_RANGES[2], CIRCULAR_RANGES[4],
@@ -284,6 +286,21 @@ FAMILIES = [
                    ("far apart", "a, b of exponent -9999 ... 9999",
                     pairs(log_uniform(-9999, 9999, True), log_uniform(-9999, 9999, True)), 1)]),
     ]),
+    # Appended after the rows above so that each of them keeps its arguments. lnGamma next to
+    # its zeros at 1 and 2 is ln(Gamma(x)) of a Gamma rounded next to 1, whose error is fixed in
+    # absolute terms: the relative rows stop at 1E-20, the absolute ones go down to 1E-57.
+    ("Next to zeros, and the logarithm's band", [
+        ("lngamma", [("1 + d", "1 + d, |d| in 1E-20 ... 1E-3", near(lambda r: mpmath.mpf(1), -20, -3),
+                      1),
+                     ("2 + d", "2 + d, |d| in 1E-20 ... 1E-3", near(lambda r: mpmath.mpf(2), -20, -3),
+                      1),
+                     ("1 + d, absolute", "1 + d, |d| in 1E-57 ... 1E-3",
+                      near(lambda r: mpmath.mpf(1), -57, -3), 1, ABSOLUTE),
+                     ("2 + d, absolute", "2 + d, |d| in 1E-57 ... 1E-3",
+                      near(lambda r: mpmath.mpf(2), -57, -3), 1, ABSOLUTE)]),
+        ("acosh", [("1.001 ... 1.02", "1 + d, d in 1E-3 ... 2E-2: x + sqrt(x^2 - 1) of 1.04 ... 1.22",
+                    near(lambda r: mpmath.mpf(1), -3, -2, side=1), 1)]),
+    ]),
 ]
 
 # ---------------------------------------------------------------------------------------------
@@ -313,15 +330,21 @@ def true_value(f, args):
         return None
 
 
-def assess(got_text, flags, v):
+def assess(got_text, flags, v, absolute=False):
     """(error in units of the 58th digit, correct digits, plainly wrong) or None when the true
-    value lies outside the exponent range."""
+    value lies outside the exponent range. An absolute range counts the error in units of the
+    58th digit of 1 (1E-57) and its digits as -log10 of the error: the correct decimal places."""
     if v is None or mpmath.im(v) != 0:
         return None
     v = mpmath.re(v)
     if v != 0 and not (mpmath.mpf(10) ** -MAX_EXP <= abs(v) < mpmath.mpf(10) ** (MAX_EXP + 1)):
         return None
     got = mpmath.mpf(got_text)
+    if absolute:
+        err = abs(got - v)
+        digits = DIGITS if err == 0 else min(DIGITS, float(-mpmath.log10(err)))
+        wrong = err >= mpmath.mpf("1E-10") or int(flags, 16) & 0x22 != 0
+        return float(err / mpmath.mpf(10) ** -57), max(digits, 0.0), wrong
     if v == 0:
         return (0.0, DIGITS, False) if got == 0 else (math.inf, 0.0, True)
     e = int(mpmath.floor(mpmath.log10(abs(v))))
@@ -354,14 +377,14 @@ def run(args):
     results = []  # (family, function, label, description, [(units, digits, wrong)], skipped)
     for family, functions in FAMILIES:
         for f, ranges in functions:
-            for label, description, gen, weight in ranges:
+            for label, description, gen, weight, *kind in ranges:
                 n = max(10, int(args.samples * weight))
                 arguments = [gen(rng) for _ in range(n)]
                 outputs = evaluate(args.library, [f + " " + a for a in arguments])
                 samples, skipped = [], 0
                 for a, out in zip(arguments, outputs):
                     v = true_value(f, a.split())
-                    r = assess(out[0], out[1], v) if len(out) == 2 else None
+                    r = assess(out[0], out[1], v, ABSOLUTE in kind) if len(out) == 2 else None
                     if r is None:
                         skipped += 1
                     else:
@@ -383,7 +406,9 @@ def write_markdown(results, args, path):
              "the fewest correct significant digits in the range (at most 58); *wrong* counts "
              "plainly wrong results (relative error 1E-10 or more, wrong sign, a zero for a "
              "non-zero value, or a saturated or flagged result for a finite value). Arguments "
-             "whose true value lies outside the exponent range are left out.", "",
+             "whose true value lies outside the exponent range are left out. In the rows marked "
+             "*absolute* the error is in units of 1E-57 (the 58th digit of 1) and *digits* counts "
+             "the correct decimal places, -log10 of the error.", "",
              "![correct digits by range](accuracy.png)", ""]
     family = None
     for fam, f, label, description, samples, skipped in results:

@@ -240,11 +240,11 @@ UNARY(asec, bcd_asec,
 UNARY(ln, bcd_ln,
       "The natural logarithm. Domain x > 0: a negative x is a domain error (ValueError);\n"
       "ln(0) is a pole, -MAX (OverflowError outside quiet()); ln(1) = 0 exactly.\n"
-      "Accuracy: within 9 ulp next to 1; mantissas from about 1.05 to 1.1 keep 46.5 digits,\n"
-      "so 46.9 digits over 0.11 ... 9.8 and 51.8 over every exponent.")
+      "Accuracy: within 9 ulp next to 1; 56.3 digits over 0.11 ... 9.8, 56.8 over every\n"
+      "exponent.")
 UNARY(log10, bcd_log10,
       "log10 x = ln x / ln 10, with the special values of ln; log10(10^n) = n exactly.\n"
-      "Accuracy from ln's: 47.3 digits over 0.11 ... 9.8, 51.7 over every exponent.")
+      "Accuracy from ln's: 56.2 digits over 0.11 ... 9.8, 56.8 over every exponent.")
 UNARY(exponent, bcd_exponent,
       "The signed decimal exponent of x as an integer Decimal (zero for zero). Exact.")
 UNARY(exp, bcd_exp,
@@ -258,8 +258,8 @@ UNARY(exp10, bcd_exp10,
 BINARY(pow, x, y, bcd_pow,
        "x^y. An integral y of at most nine digits goes by binary powering with one final\n"
        "rounding: exact whenever the exact power has at most 58 digits, within 6 ulp\n"
-       "otherwise. Every other y gives e^(y ln x), as accurate as exp of y ln x: 48.8 digits\n"
-       "for x in 0.1 ... 10 and |y| < 10, 44.1 digits where y ln x is in the thousands.\n"
+       "otherwise. Every other y gives e^(y ln x), as accurate as exp of y ln x: 55.9 digits\n"
+       "for x in 0.1 ... 10 and |y| < 10, 52.9 digits where y ln x is in the thousands.\n"
        "0^0 = 1; 0^y for y < 0 is a pole, +MAX.\n"
        "A negative x needs an integral y: any fraction digit is a domain error." ERRORS_NOTE)
 
@@ -276,9 +276,8 @@ UNARY(csch, bcd_csch,
 UNARY(sech, bcd_sech, "1 / cosh x in (0, 1]; zero once cosh saturates." HYPERBOLIC_NOTE)
 UNARY(coth, bcd_coth,
       "1 / tanh x; zero is a pole: +MAX (OverflowError outside quiet())." HYPERBOLIC_NOTE)
-#define INVERSE_HYPERBOLIC_NOTE                                                             \
-    "\nAccuracy: about 1 ulp at the median; where the logarithm's argument has a mantissa " \
-    "of\n1.05 ... 1.1 the logarithm's band: at least 46.5 digits in every measured range."
+#define INVERSE_HYPERBOLIC_NOTE \
+    "\nAccuracy: about 1 ulp at the median; at least 54.5 digits in every measured range."
 UNARY(asinh, bcd_asinh,
       "asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd." INVERSE_HYPERBOLIC_NOTE)
 UNARY(acosh, bcd_acosh,
@@ -303,17 +302,20 @@ UNARY(gamma, bcd_gamma,
       "+MAX with both flags (ZeroDivisionError outside quiet()). The integers 1 ... 54 are\n"
       "exact. Above about 3249.77 +MAX (OverflowError). Accuracy: about 1E-56 relative on\n"
       "[2, 3], at least 55.9 digits up to 30 and 54.5 next to the negative integers; above\n"
-      "30 it is exp(lngamma(x)), 45.1 digits up to 3249, and 48.1 digits for negative x\n"
+      "30 it is exp(lngamma(x)), 52.6 digits up to 3249, and 48.1 digits for negative x\n"
       "whose 1 - x is above 30.")
 UNARY(lngamma, bcd_lngamma,
       "ln |Gamma(x)|. 0 and the negative integers are poles, +MAX with both flags\n"
       "(ZeroDivisionError outside quiet()). Above 30 by the Stirling series, within 10 ulp\n"
-      "for large x; where x or Gamma(x) has a mantissa of 1.05 ... 1.1 the logarithm's band:\n"
-      "46.8 digits on (0, 30], 48.7 on (30, 1E+4], 48.9 next to the poles.")
+      "for large x, 56.7 digits on (30, 1E+4], 55.5 next to the poles. At or below 30 it is\n"
+      "ln(gamma(x)): 53.2 digits on (0, 30] away from 1 and 2; next to those zeros the\n"
+      "rounding of Gamma next to 1 stays as an absolute error of at most 1.3E-56, so 35.7\n"
+      "digits at 1 or 2 +- 1E-20 and fewer closer in (lngamma(1 + 1E-57) is about 20 times\n"
+      "its value).")
 UNARY(fact, bcd_fact,
       "Gamma(int(x + 1)): the fraction is dropped after 1 is added (fact(2.5) = 2). Exact for\n"
       "0 ... 53; the negative integers as gamma's (fact(-1) is a domain error). At least\n"
-      "45 digits up to 3000.")
+      "52.8 digits up to 3000.")
 
 // ---- Functions with other arguments ----
 

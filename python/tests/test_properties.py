@@ -199,9 +199,7 @@ def arguments(lo, hi):
 
 
 # (function, mpmath reference, argument range, fewest correct digits): the ranges' minima in
-# docs/accuracy.md, less a digit, since those are the minima over a sample (acosh at
-# 1.0037396260891879708842384068788293972000136246440040136950 keeps 48.0 digits, where the
-# report's sample found 48.5 at the fewest).
+# docs/accuracy.md, less a digit, since those are the minima over a sample.
 FUNCTIONS = [
     ("sin", mpmath.sin, (-100, 100), 43.8),
     ("cos", mpmath.cos, (-100, 100), 43.8),
@@ -210,18 +208,18 @@ FUNCTIONS = [
     ("acos", mpmath.acos, (-1, 1), 55.5),
     ("atan", mpmath.atan, (-1e6, 1e6), 55.4),
     ("sqrt", mpmath.sqrt, (0, 1e30), 57.0),
-    ("ln", mpmath.ln, (1e-30, 1e30), 45.5),
-    ("log10", mpmath.log10, (1e-30, 1e30), 46.3),
+    ("ln", mpmath.ln, (1e-30, 1e30), 55.2),
+    ("log10", mpmath.log10, (1e-30, 1e30), 55.2),
     ("exp", mpmath.exp, (-100, 100), 54.6),
     ("exp10", lambda x: mpmath.power(10, x), (-10, 10), 55.1),
     ("sinh", mpmath.sinh, (-10, 10), 53.5),
     ("cosh", mpmath.cosh, (-10, 10), 55.6),
     ("tanh", mpmath.tanh, (-10, 10), 54.5),
-    ("asinh", mpmath.asinh, (-100, 100), 47.3),
-    ("acosh", mpmath.acosh, (1, 100), 47.5),
-    ("atanh", mpmath.atanh, (-0.999, 0.999), 46.7),
+    ("asinh", mpmath.asinh, (-100, 100), 54.8),
+    ("acosh", mpmath.acosh, (1, 100), 55.2),
+    ("atanh", mpmath.atanh, (-0.999, 0.999), 53.5),
     ("gamma", mpmath.gamma, (0.01, 30), 54.9),
-    ("lngamma", mpmath.loggamma, (0.01, 30), 45.8),
+    ("lngamma", mpmath.loggamma, (0.01, 30), 52.2),
 ]
 
 
@@ -241,12 +239,18 @@ def test_functions_against_mpmath(name, reference, bounds, digits):
     check()
 
 
-@pytest.mark.xfail(reason="lngamma next to its zeros at 1 and 2 keeps an absolute error of "
-                          "about 1E-56, so its relative accuracy falls with the distance")
-@pytest.mark.parametrize("x", ["1.00000000000000000001", "2.00000000000000000001",
-                               "1.000000000000000000000000000000000000000000000000000000001"])
-def test_lngamma_next_to_its_zeros(x):
-    assert correct_digits(bcd58.lngamma(x), mpmath.loggamma(mpmath.mpf(x))) >= 45.8
+# lngamma next to its zeros at 1 and 2 keeps an absolute error (the report's rows "1 + d,
+# absolute" and "2 + d, absolute": 55.9 correct decimal places), so its relative accuracy falls
+# with the distance: 35.7 digits at 1E-20 (rows "1 + d" and "2 + d"). Both less a digit.
+@pytest.mark.parametrize("x, digits", [
+    ("1.00000000000000000001", 34.7), ("2.00000000000000000001", 34.7),
+    ("1.000000000000000000000000000000000000000000000000000000001", None),
+    ("2.000000000000000000000000000000000000000000000000000000001", None)])
+def test_lngamma_next_to_its_zeros(x, digits):
+    result, true_value = bcd58.lngamma(x), mpmath.loggamma(mpmath.mpf(x))
+    assert abs(mpmath.mpf(str(result)) - true_value) <= mpmath.mpf(10) ** -54.9, (x, result)
+    if digits is not None:
+        assert correct_digits(result, true_value) >= digits, (x, result)
 
 
 # (function, reference, ranges of the two arguments, fewest correct digits).

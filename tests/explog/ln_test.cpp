@@ -56,8 +56,9 @@ TEST(Logarithm, PowersOfTenAreTheRoundedMultipleOfLn10) {
 }
 
 // Exact digits of both methods on each side of their boundaries: first digits 10 and 99 take
-// the odd series (22 terms from |z| = 0.01, about m = 1.02, on), 11 to 98 the pseudo-division. The digits are those of the stated
-// arithmetic (truncating additions, rounded products and quotients, the cut sum -S).
+// the odd series (22 terms from |z| = 0.01, about m = 1.02, on), 11 to 98 the pseudo-division. The
+// digits are those of the stated arithmetic (truncating additions, rounded products and quotients,
+// the cut sum -S).
 TEST(Logarithm, MethodBoundariesGiveTheDigitsOfTheirMethod) {
     struct Case {
         const char* x;
@@ -201,8 +202,7 @@ TEST(Logarithm, AgreesWithReferenceDigits) {
          "9.5310088895229818721387635409945702503476328637964318364114594718436915725959598E-2",
          50},
         {"1.09E+20",
-         "4.6137879556121966012701162636527757387880175678821144721674775772097210258387508E+1",
-         5},
+         "4.6137879556121966012701162636527757387880175678821144721674775772097210258387508E+1", 5},
     };
     for (const auto& c : cases) EXPECT_BCD_NEAR(ln_of(c.x), c.reference, c.ulps) << c.x;
 }
