@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -83,7 +84,29 @@ struct Session {
     bool output_lost = false;
     int write_error = 0;  // errno of the first failed write
     Placement placement = Placement::Column;
+    bool interactive = false;  // a session, whose commands a mistyped name may have meant
 };
+
+// In a session, an unknown name at the start of the line that is a command in other letter
+// case (Help, QUIT): message "Unknown name Help" and hint "; did you mean help?".
+bool command_hint(const char* text, int status, const EvalDetail& detail, std::string* message,
+                  std::string* hint) {
+    if (status != EVAL_NO_SUCH_VARIABLE) return false;
+    for (int i = 0; i < detail.error_pos; ++i)
+        if (text[i] != ' ' && text[i] != '\t') return false;
+    const std::string name(text + detail.error_pos, static_cast<std::size_t>(detail.error_length));
+    for (const char* command : {"help", "quit", "exit"}) {
+        if (name.size() != std::strlen(command)) continue;
+        bool same = true;
+        for (std::size_t k = 0; k < name.size(); ++k)
+            same = same && std::tolower(static_cast<unsigned char>(name[k])) == command[k];
+        if (!same) continue;
+        *message = "Unknown name " + name;
+        *hint = std::string("; did you mean ") + command + "?";
+        return true;
+    }
+    return false;
+}
 
 bool parse_count(const char* text, int low, int high, int* out) {
     if (text == nullptr || *text == '\0') return false;
@@ -206,7 +229,8 @@ void evaluate(Session* s, const char* text, int length, const std::string& prefi
         no_result(s);
         flush_output(s);
         std::string message, hint;
-        if (name_hint(text, status, detail, &message, &hint))
+        if (name_hint(text, status, detail, &message, &hint) ||
+            (s->interactive && command_hint(text, status, detail, &message, &hint)))
             write_marked(std::cerr, prefix, message, hint, text, length, detail.error_pos,
                          detail.error_length, s->placement);
         else
@@ -327,6 +351,7 @@ bool session_command(const std::string& line, bool* quit) {
 
 int run_session(Session* s) {
     s->placement = Placement::UnderInput;
+    s->interactive = true;
     if (!s->options.format_chosen) s->options.format = Format::Plain;
     std::cout << kProgram << ' ' << bcd_version()
               << ": 58 significant digits. Type help for the functions, Ctrl-D to end.\n";

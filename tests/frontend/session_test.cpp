@@ -157,6 +157,16 @@ TEST(Session, EvaluatesHelpsAndHintsAtATerminal) {
     EXPECT_NE(t.seen.find("No help for sin; did you mean help Sin?", from), std::string::npos)
         << t.seen.substr(from);
 
+    // A command in the wrong case is named; a variable of that name is a variable.
+    from = t.seen.size();
+    ASSERT_TRUE(type(&t, "Help\r")) << t.seen;
+    EXPECT_NE(t.seen.find("Unknown name Help; did you mean help?", from), std::string::npos)
+        << t.seen.substr(from);
+    from = t.seen.size();
+    ASSERT_TRUE(type(&t, "QUIT = 7\r")) << t.seen;
+    ASSERT_TRUE(type(&t, "QUIT + 1\r")) << t.seen;
+    EXPECT_NE(t.seen.find("\r\n8\r\n", from), std::string::npos) << t.seen.substr(from);
+
     from = t.seen.size();
     ASSERT_TRUE(type(&t, "sqrt(2)\r")) << t.seen;
     const std::string answer = t.seen.substr(from);
