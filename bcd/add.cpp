@@ -59,6 +59,25 @@ void copy_with_flags(const BcdNumber* r, uint8_t flags, BcdNumber* z) {
     *z = t;
 }
 
+// Orders the operands by exponent: afterwards a has the larger signed exponent, and the
+// distance d >= 0 is returned. With equal signs of the exponents d is the difference of the
+// magnitudes, and the operands are exchanged when b's exponent is the larger, or equal and
+// negative; with different signs d is their sum and the operand with the negative exponent goes
+// second.
+int order_by_exponent(Addend* a, Addend* b) {
+    bool swap;
+    int d;
+    if (a->exp_neg == b->exp_neg) {
+        d = a->magnitude > b->magnitude ? a->magnitude - b->magnitude : b->magnitude - a->magnitude;
+        swap = a->exp_neg ? a->magnitude >= b->magnitude : b->magnitude > a->magnitude;
+    } else {
+        d = a->magnitude + b->magnitude;
+        swap = a->exp_neg;
+    }
+    if (swap) exchange(a, b);
+    return d;
+}
+
 // z = the sum of the fields of x (first, the larger exponent) and y (moved already); a carry
 // out of place 0 becomes the first digit and raises the exponent *e. Returns the places the
 // result moved (0 or 1).
@@ -111,20 +130,7 @@ SumOutcome add_records(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle,
     }
     Addend a = read_addend(x, x->bytes[0], false);
     Addend b = read_addend(y, y_flags, true);
-    // Order by exponent: afterwards a has the larger signed exponent, d >= 0. With equal signs
-    // of the exponents d is the difference of the magnitudes, and the operands are exchanged
-    // when y's exponent is the larger, or equal and negative; with different signs d is their
-    // sum and the operand with the negative exponent goes second.
-    bool swap;
-    int d;
-    if (a.exp_neg == b.exp_neg) {
-        d = a.magnitude > b.magnitude ? a.magnitude - b.magnitude : b.magnitude - a.magnitude;
-        swap = a.exp_neg ? a.magnitude >= b.magnitude : b.magnitude > a.magnitude;
-    } else {
-        d = a.magnitude + b.magnitude;
-        swap = a.exp_neg;
-    }
-    if (swap) exchange(&a, &b);
+    const int d = order_by_exponent(&a, &b);
     out.exp_diff = d;
     if (d >= IGNORED_DIFFERENCE) {
         out.exchanged = a.second;
