@@ -287,74 +287,43 @@ README_BEGIN = "<!-- speed table: written by bench/report.py -->"
 README_END = "<!-- end of speed table -->"
 
 
+# The rows of the README's short table; every row is in docs/speed.md.
+README_ROWS = ("add", "mul", "div", "sqrt", "exp", "ln", "sin", "atan", "gamma_7", "from_text",
+               "eval")
+
+
 def readme_block(sets):
-    """The README's figures: the latest times beside the peers, and bcd58's before them."""
+    """The README's short table: a few rows of the latest times beside MPFR, the geometric
+    means over every function row, and where the rest is."""
     base, _ = sets["baseline"]
-    now, _ = sets["current"]
+    now, now_counts = sets["current"]
     shown = now or base
     rows = [r for r in rows_of(now, base) if r[2] != "extra"]
     c = shown["context"]
     when = c.get("date", "?")[:10]
     which = "" if now is not None else "before the speed work, "
-    out = [f"Median ns per call, {which}revision `{c.get('revision', '?')}` ({when}, "
-           f"{c.get('cpu_model', '?')}, one core of a shared machine):", ""]
-    with_before = now is not None and base is not None
-    head = table_head()
-    rule = table_rule()
-    if with_before:
-        head += " bcd58 before | before/MPFR |"
-        rule += "---:|---:|"
-    out += [head, rule]
+    out = [f"Median ns per call on one core, {which}revision `{c.get('revision', '?')}` ({when}, "
+           f"{c.get('cpu_model', '?')}, a shared machine); every row, the instruction counts "
+           "and the figures from before the speed work are in [docs/speed.md](docs/speed.md):",
+           "", "| row | MPFR | bcd58 | bcd58/MPFR |", "|---|---:|---:|---:|"]
     for row_id, label, _ in rows:
-        v = {lib: shown["ns"].get(row_id + "/" + lib) for lib in LIBRARIES}
-        line = table_line(label, v)
-        if with_before:
-            b = base["ns"].get(row_id + "/bcd58")
-            line += f" {number(b)} | {ratio(b, base['ns'].get(row_id + '/mpfr'))} |"
-        out.append(line)
+        if row_id not in README_ROWS:
+            continue
+        b = shown["ns"].get(row_id + "/bcd58")
+        m = shown["ns"].get(row_id + "/mpfr")
+        out.append(f"| {label} | {number(m)} | {number(b)} | {ratio(b, m)} |")
     functions = [r for r in rows if r[2] == "function"]
     gm = geomean(ratios(shown, functions, "mpfr").values())
     gd = geomean(ratios(shown, functions, "cpp_dec_float").values())
-    to_qd = [v for v in ratios(shown, functions, "qd_real").values() if v]
-    out.append("")
-    text = f"Geometric mean over the {len(functions)} function rows: **{gm:.2f}× MPFR**, " \
-           f"{gd:.2f}× cpp_dec_float"
-    if to_qd:
-        text += f"; over the {len(to_qd)} that qd_real has, {geomean(to_qd):.2f}× qd_real"
-    if with_before:
-        text += f" (before the speed work: {geomean(ratios(base, functions, 'mpfr').values()):.2f}× MPFR)"
-    out.append(text + ".")
-    out += readme_counts(sets, rows)
-    return out
-
-
-def readme_counts(sets, rows):
-    """The README's instruction counts: MPFR's, bcd58's before the speed work and now."""
-    _, base_counts = sets["baseline"]
-    _, now_counts = sets["current"]
-    if now_counts is None:
-        return []
-    c = now_counts["context"]
-    out = ["", f"Instructions per call (callgrind, exact), revision `{c.get('revision', '?')}`:", "",
-           "| row | MPFR | qd_real | bcd58 before | bcd58 | bcd58/MPFR | bcd58/qd_real |",
-           "|---|---:|---:|---:|---:|---:|---:|"]
-    for row_id, label, _ in rows:
-        mpfr = now_counts["ns"].get(row_id + "/mpfr")
-        qd = now_counts["ns"].get(row_id + "/qd_real")
-        now = now_counts["ns"].get(row_id + "/bcd58")
-        before = base_counts["ns"].get(row_id + "/bcd58") if base_counts else None
-        if now is None:
-            continue
-        out.append(f"| {label} | {number(mpfr)} | {number(qd)} | {number(before)} | "
-                   f"{number(now)} | {ratio(now, mpfr)} | {ratio(now, qd)} |")
-    functions = [r for r in rows if r[2] == "function"]
-    gm = geomean(ratios(now_counts, functions, "mpfr").values())
-    if gm:
-        text = f"Geometric mean over the {len(functions)} function rows: **{gm:.2f}× MPFR**"
-        if base_counts:
-            text += f" (before the speed work: " \
-                    f"{geomean(ratios(base_counts, functions, 'mpfr').values()):.2f}× MPFR)"
-        out += ["", text + "."]
+    text = f"Geometric mean over the {len(functions)} function rows: **{gm:.2f}× MPFR** in time"
+    if now_counts is not None:
+        gi = geomean(ratios(now_counts, functions, "mpfr").values())
+        if gi:
+            text += (f", {gi:.2f}× in instructions (revision "
+                     f"`{now_counts['context'].get('revision', '?')}`)")
+    if gd:
+        text += f"; {gd:.2f}× cpp_dec_float"
+    out += ["", text + "."]
     return out
 
 
