@@ -18,17 +18,16 @@ alignas(32) thread_local BcdNumber
     TangentKeep;  // x in reg_tan; t across the arithmetic of bcd_abs_sin
 
 // Term counts of the tangent series (e >= -29; below it r is its own tangent) and of the
-// cotangent series by the exponent e of the argument (e <= -4). The tangent's coefficients fall
-// only by about (2/pi)^2 a term, so it needs more terms than the sine for the same band. The
-// first omitted term lies within a few units of the 58th digit of the result except at e = -4,
-// where it reaches about 2E-45 of the result for the tangent (y^15) and 2E-49 for the cotangent
-// (w^15); there the series keep some 45 and 49 digits.
+// cotangent series by the exponent e of the argument (e <= -4). The first omitted term lies
+// within a few units of the 58th digit of the result except at the top of some bands: for the
+// tangent about 2E-45 of the result at e = -4, 4E-51 at e = -5, 9E-53 at e = -6 and 5E-56 at
+// e = -10; for the cotangent about 2E-49 at e = -4.
 int tangent_terms(int e) {
-    if (e >= -5) return 7;
-    if (e >= -6) return 6;
+    if (e >= -4) return 7;
+    if (e >= -5) return 6;
     if (e >= -7) return 5;
-    if (e >= -10) return 4;
-    if (e >= -15) return 3;
+    if (e >= -9) return 4;
+    if (e >= -14) return 3;
     return 2;
 }
 

@@ -24,11 +24,11 @@ void reg_cosh();
 void reg_tanh();
 
 // ln_series: RegZ = ln X' for X' in RegX, 0.99 <= X' < 1.1 (flag byte clear).
-// ln X' = -2z(1 + z^2/3 + z^4/5 + ...) with z = (1 - X')/(1 + X'), over odd_reciprocal_table,
-// each step one rounded register-level operation: 17 terms for |z| < 0.01, 22 terms for
-// 0.01 <= |z| < 0.0477, so that the omitted tail stays below 10^-59 of the result. X' = 1
-// gives zero. Overwrites RegX, RegY and all that reg_add, reg_mul, reg_div and reg_series
-// overwrite.
+// ln X' = -2z(1 + z^2/3 + ... + z^32/33) with z = (1 - X')/(1 + X'), 17 terms over
+// odd_reciprocal_table, each step one rounded register-level operation. X' = 1 gives zero.
+// Accurate to a few units of the 58th digit for |z| well below 0.0476; at X' near 1.1 the
+// omitted tail limits the result to about 46 digits. Overwrites RegX, RegY and all that
+// reg_add, reg_mul, reg_div and reg_series overwrite.
 void ln_series();
 
 // Entries 0 ... 58 of ln_step_table, the ones that the digit loops of the logarithm and the

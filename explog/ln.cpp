@@ -23,9 +23,6 @@ namespace {
 constexpr int kWords = LN_STEP_WORDS;
 constexpr int kLnSteps = LN_STEP_LEVELS;
 constexpr uint64_t kTenTopWord = 1000000;  // 10 * 10^59 = 10^60: 10^(60 - 54) in the top word
-// Terms of ln_series for |z| < 0.01 and for 0.01 <= |z| < 0.0477.
-constexpr int kLnSeriesTerms = 17;
-constexpr int kLnSeriesTermsWide = 22;
 
 alignas(32) thread_local BcdNumber LnArg;      // the saved argument
 alignas(32) thread_local BcdNumber LnK;        // N * ln 10
@@ -149,12 +146,8 @@ void ln_series() {
         return;
     }
     reg_quotient(&RegZ, &LnSeriesU);
-    LnSeriesZ = RegZ;  // z = v / u
-    // the first omitted term z^2n / (2n + 1) against 1: below 10^-60 with 17 terms for |z| <
-    // 0.01, and with 22 terms up to |z| = 0.1 / 2.1 = 0.0477 (at X' = 1.1), where 17 terms
-    // would leave about 10^-46.5
-    int terms = rec_exp(&LnSeriesZ) >= -2 ? kLnSeriesTermsWide : kLnSeriesTerms;
-    reg_series(&LnSeriesZ, terms, odd_reciprocal_table, SERIES_ODD);  // z * (1 + P)
+    LnSeriesZ = RegZ;                                              // z = v / u
+    reg_series(&LnSeriesZ, 17, odd_reciprocal_table, SERIES_ODD);  // z * (1 + P)
     RegX = RegZ;
     RegY = RegZ;
     reg_add();

@@ -15,7 +15,8 @@ alignas(32) thread_local BcdNumber LgA;  // (x - 1/2) ln x - x + ln sqrt(2 pi)
 //   (x - 1/2) ln x - x + ln sqrt(2 pi) + (c0 + c1 w + ... + c27 w^27) / x,  w = 1 / x^2,
 // all 28 terms always used (no convergence test), the sum in w by reg_poly; every step one
 // rounded register operation. Within a few units of the 58th digit (6 measured), the error
-// being mostly that of ln x times x - 1/2; +MAX where (x - 1/2) ln x saturates.
+// being mostly that of ln x times x - 1/2, and wider where ln x itself is (mantissas
+// 1.05 ... 1.1, about 46 digits); +MAX where (x - 1/2) ln x saturates.
 // Overwrites RegX, RegY, RegZ and everything bcd_ln, reg_mul, reg_add, reg_div and reg_poly
 // overwrite.
 void lngamma_stirling(const BcdNumber* x, BcdNumber* result) {

@@ -473,9 +473,9 @@ def build_tables():
     t["tan_coef"] = [round_rational(q, "tan %d" % k) for k, q in enumerate(tan)]
     t["cot_coef"] = [round_rational(q, "cot %d" % k) for k, q in enumerate(cot)]
 
-    # ---- 1/(2k+1), k = 0..21: rounded to nearest except 1/7 and 1/15, which are cut.
+    # ---- 1/(2k+1), k = 0..19: rounded to nearest except 1/7 and 1/15, which are cut.
     t["odd_reciprocal"] = [round_rational(Fraction(1, 2 * k + 1), "1/%d" % (2 * k + 1),
-                                          truncate=(2 * k + 1) in (7, 15)) for k in range(22)]
+                                          truncate=(2 * k + 1) in (7, 15)) for k in range(20)]
     t["sinh_coef"] = [round_rational(Fraction(1, f(2 * k + 1)), "sinh %d" % k) for k in range(12)]
     t["asinh_coef"] = [round_rational(Fraction((-1) ** k * f(2 * k),
                                                4 ** k * f(k) ** 2 * (2 * k + 1)), "asinh %d" % k)
@@ -819,8 +819,8 @@ def render(t):
                 "significant digit, except 1/7 and 1/15, which are cut after it."], []),
         '#include "bcd/series.h"\n',
         in_namespace([
-            emit_records("odd_reciprocal_table[22]", t["odd_reciprocal"],
-                         "1/(2k + 1), k = 0 ... 21; 1/7 and 1/15 truncated, the others rounded."),
+            emit_records("odd_reciprocal_table[20]", t["odd_reciprocal"],
+                         "1/(2k + 1), k = 0 ... 19; 1/7 and 1/15 truncated, the others rounded."),
         ]),
     ])
     files["circular/circular_tables.cpp"] = "\n".join([

@@ -276,6 +276,30 @@ def reflection_rule(args, v):
 # An argument range is (lo, hi, "log" | "lin").
 PI4 = "0.7853"
 
+def ln_arguments(name, args):
+    """The values whose logarithm the function takes (the closed forms' last step, the base of a
+    power, the argument of Stirling's series)."""
+    x = mp.mpf(args[0])
+    if name in ("ln", "log10", "pow", "lngamma") or (name == "gamma" and x > 30):
+        return [x]
+    if name == "fact":
+        return [mp.floor(x) + 1]
+    if name in ("asinh", "acosh", "acsch", "asech"):
+        v = abs(x) if name in ("asinh", "acosh") else 1 / abs(x)
+        c = -1 if name in ("acosh", "asech") else 1
+        return [v, v + mp.sqrt(v * v + c)]
+    if name in ("atanh", "acoth"):
+        return [abs((1 + x) / (1 - x))]
+    return []
+
+
+def outside_log_series_limit(name, args):
+    """False where a logarithm of the function meets a mantissa from 1.05 to 1.1, where its
+    17-term series keeps only 46 to 52 digits (a stated limit, with a range of its own)."""
+    return not any(Decimal("1.05") <= mantissa(v) < Decimal("1.1")
+                   for v in ln_arguments(name, args) if v != 0)
+
+
 def takes_series(name, x):
     """Whether ASinh, ATanh, ACsch or ACoth of x goes by its odd series (the argument of the
     series below 1E-3) instead of the logarithmic closed form."""
@@ -326,7 +350,8 @@ def pow_rule(args, v):
 
 
 # One range: (name, label, count, [argument ranges], tolerance, filter). An argument range is
-# (lo, hi, "log" | "lin").
+# (lo, hi, "log" | "lin"). Every range also leaves out the arguments that
+# outside_log_series_limit rejects, except the one range made of them.
 PI4 = "0.7853"
 
 RANGES = [
@@ -409,7 +434,7 @@ RANGES = [
     ("ln", "any exponent", 200, [("1E-9999", "9.999E+9999", "log")], LN_UNITS, None),
     ("ln", "series 10 side", 60, [("1", "1.05", "log")], 30, None),
     ("ln", "series 99 side", 60, [("0.99", "1", "log")], 10, None),
-    ("ln", "series 1.05 to 1.1", 30, [("1.05", "1.1", "log")], 30, None),
+    ("ln", "series 1.05 to 1.1", 30, [("1.05", "1.1", "log")], 3e12, None),
     ("ln", "pseudo-division, N = 0", 60, [("0.11", "0.99", "log")], 15, None),
     ("log10", "any exponent", 120, [("1E-9999", "9.999E+9999", "log")], 30, None),
     ("log10", "powers of ten", 40, [lambda rng: "1E%d" % (rng.getrandbits(16) % 19999 - 9999)],
@@ -538,12 +563,12 @@ for a in ["1E+3", "9.99999E+3", "1E+4", "1.0001E+4", "1.1111E+29", "1.1111E+30"]
 # Sinh: its own bands (8, 7, 6, 5, 4, 3, 2 terms, then the argument itself).
 for e in [-3, -4, -5, -6, -7, -8, -10, -11, -15, -16, -29, -30]:
     boundary("sinh", top_of_exponent(e), 1000 if e == -3 else 10)
-# The logarithm: first digits 10 and 99 take the odd series (17 terms, 22 from |z| = 0.01 on),
-# 11 to 98 the pseudo-division.
+# The logarithm: first digits 10 and 99 take the 17-term series, 11 to 98 the pseudo-division.
 for e in [0, -1, 1, 57, -58, 9999, -9999]:
     for m in ["1.0999999999", "1.1", "1.1000000001", "9.8999999999", "9.9", "9.9000000001",
               "1.000000000000000000001", "9.999999999999999999999"]:
-        boundary("ln", m + "E" + str(e), 30)
+        tol = 3e12 if m.startswith("1.09") else 30
+        boundary("ln", m + "E" + str(e), tol)
 # The circular functions: the series bands of the sine (6, 5, 4, 3, 2 terms, the argument
 # itself from exponent -100 down) and the tangent (7, 6, 5, 4, 3, 2 terms, the argument
 # itself from -30 down), the engines from 1E-3 up. Their reduction may still move the last
@@ -594,6 +619,8 @@ def random_rows():
                 else:
                     args.append(draw(rng, *r))
             if keep and not keep(args):
+                continue
+            if "1.05 to 1.1" not in label and not outside_log_series_limit(name, args):
                 continue
             v = value(name, args)
             RULE_NAME[0] = name

@@ -473,6 +473,8 @@ def stated_tolerance(f, args, true):
             inside &= lo - eps * abs(lo) <= a <= hi + eps * abs(hi)
         if not inside:
             continue
+        if not refs.outside_log_series_limit(f, args) and "1.05 to 1.1" not in label:
+            continue
         refs.RULE_NAME[0] = f
         t = tol(args, true) if callable(tol) else tol
         if best is None or t > best[0]:

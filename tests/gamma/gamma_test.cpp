@@ -112,8 +112,9 @@ TEST(GammaRecurrence, StepsDownToTheRationalRange) {
 // the last place of lnGamma is worth 1E-57 * |lnGamma| rounded up to a power of ten: 1E-53 at
 // 3249. Each bound is 4 units in the last place of lnGamma, expressed in units of the 58th
 // digit of Gamma, plus 100 for the exponential itself. Measured on 120 random arguments in
-// (30, 3249): about 1 unit in the last place of lnGamma, and within 4 where x has the mantissa
-// 1.05 ... 1.1 and ln x comes from the logarithm's series.
+// (30, 3249): about 1 unit in the last place of lnGamma, except where x has the mantissa
+// 1.05 ... 1.1 (105 <= x < 110, 1050 <= x < 1100): there ln x comes from the logarithm's
+// 17-term series with about 46 correct digits, and Gamma(108.937...) is 7.6E+10 units off.
 
 TEST(GammaStirling, AboveThirtyAndNotInTheTable) {
     const struct {
