@@ -306,12 +306,16 @@ void bcd_hypot(const BcdNumber* a, const BcdNumber* b, BcdNumber* result);
 // examined. The argument is reduced exactly, |x| = n pi/2 + y with y right to at least 60
 // significant digits for every x up to 9.99E+9999. Next to a multiple of pi/2 (1E-50 ... 1E-12
 // away) every one of them is within 14 ulp {sin k pi/2 + d; cos k pi/2 + d; tan k pi/2 + d;
-// csc k pi/2 + d; sec k pi/2 + d; cot k pi/2 + d; abssin k pi/2 + d}. Two bands of y lose
-// digits, so every range whose arguments (or their distance to a multiple of pi/2) reach
-// them: y in 1E-4 ... 1E-3, where the short series leave out terms of up to 2E-45 of the
-// result (sine r^13, cosine w^12, tangent y^15), and y just above 1E-3, where the tangent
-// engine leaves out an angle below 1E-58, up to 340 ulp {sin first octant; cos first octant;
-// tan first octant; csc first octant; sec first octant; cot first octant; abssin first octant}.
+// csc k pi/2 + d; sec k pi/2 + d; cot k pi/2 + d; abssin k pi/2 + d}. The series take the
+// term counts that the method fixes by the exponent of y, and the engine a fixed number of
+// steps, so three bands of y lose digits, and with them every range whose arguments (or their
+// distance to a multiple of pi/2) reach them: y in 1E-4 ... 1E-3, where the short series leave
+// out terms of up to 2E-45 of the result (sine r^13, cosine w^12, tangent y^15); y below 1E-4
+// for the tangent and its reciprocal (Tan, Cot next to the even multiples of pi/2), whose
+// series leaves out up to 4E-51 of the result at the top of the band of exponent -5, 9E-53 at
+// -6 and 5E-56 at -10; and y just above 1E-3, where the tangent engine leaves out an angle
+// below 1E-58, up to 340 ulp {sin first octant; cos first octant; tan first octant; csc first
+// octant; sec first octant; cot first octant; abssin first octant}.
 // An argument below 1E+5 within a unit of its 58th digit of a multiple of pi/2 counts as that
 // multiple: the sine of every 58-digit product n * pi, Sin(pi), Tan(pi) and Cos(+-pi/2) are
 // exactly zero, Sin(pi/2) is exactly one.
@@ -329,7 +333,9 @@ void bcd_cos(const BcdNumber* x, BcdNumber* result);
 // tangent of K_PI / 2 (rounded up, as the calculator's Pi/2 is) is -1.9E+57. Measured: 45.7
 // digits {tan tiny}, 49.2 digits {tan 1E+3 ... 1E+10}, 48.7 digits {tan 1E+20 ... 1E+60}, 55.3
 // digits {tan 1E+100 ... 1E+1000}, 55.8 digits {tan ordinary; tan up to 9.9E+9999}; where y
-// lies below 1E-4, within 13 ulp {tan below 1E-4; tan k pi + y; cot below 1E-4; cot k pi + y}.
+// lies below 1E-4 (x there, or that near an even multiple of pi/2) the series' fixed term
+// counts keep 50.7 digits {tan below 1E-4; tan k pi + y}, the fewest at y next to 1E-4
+// (Tan(9E-5) ends ...96353245E-5 where the true value ends ...805483954E-5).
 void bcd_tan(const BcdNumber* x, BcdNumber* result);
 // result = 1 / sin x. Csc(0) is a pole: +MAX (0x20). A sine that comes out exactly zero for a
 // non-zero x (Csc(pi)) is a zero divisor: +MAX with FLAG_ERROR (0x22). Measured: 55.4 digits
@@ -343,7 +349,8 @@ void bcd_sec(const BcdNumber* x, BcdNumber* result);
 // result = 1 / tan x, odd. Cot(0) is a pole: +MAX (0x20); a tangent that comes out exactly zero
 // for a non-zero x (Cot(pi)): +MAX with FLAG_ERROR (0x22). Measured: 55.4 digits {cot first
 // octant}, 44.9 digits {cot tiny}, 45.3 digits {cot ordinary}, 47.6 digits {cot 1E+3 ...
-// 1E+10}, 55.3 digits {cot 1E+20 ... 1E+60; cot 1E+100 ... 1E+1000}.
+// 1E+10}, 55.3 digits {cot 1E+20 ... 1E+60; cot 1E+100 ... 1E+1000}; where y lies below 1E-4,
+// the reciprocal of the tangent's series there: 51.2 digits {cot below 1E-4; cot k pi + y}.
 void bcd_cot(const BcdNumber* x, BcdNumber* result);
 // result = |sin x| = sqrt(t / (t + 1/t)) from t = tan x; the root is cut. A zero tangent gives
 // zero; a tangent whose square underflows gives |t|. Measured: 55.3 digits {abssin first
@@ -379,13 +386,16 @@ void bcd_asec(const BcdNumber* x, BcdNumber* result);
 
 // result = ln x. Domain x > 0: a negative x (also a zero carrying FLAG_NEG) gives the error
 // zero; zero is a pole, -MAX without FLAG_ERROR; ln 1 = 0 exactly. The flags of a positive x
-// play no part and are not passed on. Within 9 ulp {ln next to one} next to 1; mantissas from
-// 1.0 to 1.1 by an odd series of 17 or 22 terms, 56.8 digits {ln mantissa 1 ... 1.1}; elsewhere
-// 56.3 digits {ln ordinary} and 56.8 digits {ln any exponent}.
+// play no part and are not passed on. Within 9 ulp {ln next to one} next to 1. Mantissas of
+// 1.0 ... 1.1 take an odd series of 17 terms, a count the method fixes; from about 1.05 to 1.1
+// its omitted terms grow to 3E-47 of the result, so those keep 46.5 digits {ln mantissa 1 ...
+// 1.1}, which sets 46.9 digits {ln ordinary} and 51.8 digits {ln any exponent}. Every function
+// that takes the logarithm of such a mantissa inherits the band (log10, pow, the inverse
+// hyperbolic functions, Gamma above 30, lnGamma, Fact).
 void bcd_ln(const BcdNumber* x, BcdNumber* result);
 // result = log10 x = ln x / ln 10; the special values of bcd_ln pass through unchanged.
-// log10(10^n) = n exactly (58 digits {log10 powers of ten}). Measured: 56.2 digits {log10
-// ordinary}, 56.8 digits {log10 any exponent}.
+// log10(10^n) = n exactly (58 digits {log10 powers of ten}). Measured: 47.3 digits {log10
+// ordinary}, 51.7 digits {log10 any exponent}, from the logarithm's band.
 void bcd_log10(const BcdNumber* x, BcdNumber* result);
 // result = the signed decimal exponent of x as an integer (zero for exponent 0), exact.
 void bcd_exponent(const BcdNumber* x, BcdNumber* result);
@@ -400,7 +410,7 @@ void bcd_exp(const BcdNumber* x, BcdNumber* result);
 // exact power has at most 58 digits (2^10 = 1024, 10^53), otherwise the one rounding of a power
 // carried far beyond 58 digits, with the reciprocal's cut on top for y < 0: within 6 ulp {pow
 // integral y; pow negative base}. Every other y gives e^(y ln x), as accurate as bcd_exp of
-// y ln x: 55.9 digits {pow ordinary}, and 52.9 digits {pow large}
+// y ln x and carrying the logarithm's band: 48.8 digits {pow ordinary}, 44.1 digits {pow large}
 // where y ln x is in the thousands. 0^0 = 1, x^0 = 1, 0^y = 0 for y > 0 and +MAX (0x20) for
 // y < 0. A negative x needs an integral y: any fraction digit gives the error zero; an odd y
 // negates the result (-MAX when it saturates), except a result that underflows to zero: that is
@@ -413,7 +423,8 @@ void bcd_exp10(const BcdNumber* x, BcdNumber* result);
 
 // ---- Hyperbolic functions and their inverses ----
 // Built from bcd_exp and bcd_ln, with their accuracy: the exponential's loss for large
-// arguments; the odd functions take a series below 1E-3, within 14 ulp {sinh tiny;
+// arguments, and the logarithm's band where its argument has a mantissa of 1.05 ... 1.1 (the
+// inverse functions); the odd functions take a series below 1E-3, within 14 ulp {sinh tiny;
 // tanh tiny; csch tiny; coth tiny; asinh tiny; atanh tiny}. They set no flag of their own except
 // the domain errors named below; saturated exponentials give +MAX or zero.
 
@@ -433,26 +444,27 @@ void bcd_csch(const BcdNumber* x, BcdNumber* result);
 void bcd_sech(const BcdNumber* x, BcdNumber* result);
 // result = 1 / tanh x; zero of either sign is a pole: +MAX (0x20); Coth(1E-60) = 1E+60.
 void bcd_coth(const BcdNumber* x, BcdNumber* result);
-// result = asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd. Measured: 55.8 digits {asinh
-// ordinary}, 56.8 digits {asinh large}.
+// result = asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd. Measured: 48.3 digits {asinh
+// ordinary}, 50 digits {asinh large}.
 void bcd_asinh(const BcdNumber* x, BcdNumber* result);
 // result = acosh x = ln(x + sqrt(x^2 - 1)). Domain x >= 1: ACosh(1) = 0, below 1 the error
 // zero. Next to 1 by ln(1 + e) with x - 1 exact, so the relative accuracy holds there: within 11
-// ulp {acosh 1 + d}. Measured: 56.2 digits {acosh 1.001 ... 1.02}, 56.6 digits {acosh
-// ordinary}, 56.8 digits {acosh large}.
+// ulp {acosh 1 + d}. Measured: 48.5 digits {acosh ordinary}, 51.9 digits {acosh large}, and
+// 46.5 digits {acosh 1.001 ... 1.02}, where x + sqrt(x^2 - 1) has a mantissa of 1.04 ... 1.22
+// and so meets the logarithm's band.
 void bcd_acosh(const BcdNumber* x, BcdNumber* result);
 // result = atanh x = ln((1 + x) / (1 - x)) / 2. Domain |x| < 1; |x| >= 1 gives the error zero.
-// Measured: 54.5 digits {atanh ordinary}, 56.9 digits {atanh 1 - d}.
+// Measured: 47.7 digits {atanh ordinary}, 49.7 digits {atanh 1 - d}.
 void bcd_atanh(const BcdNumber* x, BcdNumber* result);
 // result = acsch x = asinh(1/x); zero of either sign gives +MAX (0x20, no FLAG_ERROR). Measured:
-// 54.7 digits {acsch ordinary}.
+// 46.7 digits {acsch ordinary}.
 void bcd_acsch(const BcdNumber* x, BcdNumber* result);
 // result = asech x = ln(1/x + sqrt(1/x^2 - 1)). Domain 0 < x <= 1: ASech(1) = 0; x <= 0 (also a
-// zero carrying FLAG_NEG) and x > 1 give the error zero. Measured: 56.4 digits {asech
-// ordinary}, 56.9 digits {asech tiny}.
+// zero carrying FLAG_NEG) and x > 1 give the error zero. Measured: 48.4 digits {asech
+// ordinary}, 49.4 digits {asech tiny}.
 void bcd_asech(const BcdNumber* x, BcdNumber* result);
 // result = acoth x = ln((x + 1) / (x - 1)) / 2. Domain |x| > 1; |x| <= 1 gives the error zero.
-// Measured: 56.9 digits {acoth 1 + d}, 55.1 digits {acoth ordinary}, 53.8 digits {acoth large}.
+// Measured: 49.5 digits {acoth 1 + d}, 46.5 digits {acoth ordinary}, 53.8 digits {acoth large}.
 void bcd_acoth(const BcdNumber* x, BcdNumber* result);
 
 // ---- Gamma, factorial and polynomials ----
@@ -461,24 +473,26 @@ void bcd_acoth(const BcdNumber* x, BcdNumber* result);
 // FLAG_OVERFLOW | FLAG_ERROR (0x22). The integers 1 ... 54 are exact. Accuracy: within 120 ulp
 // {gamma (0, 3]; gamma (3, 30]} below 30 (55.9 digits {gamma (0, 3]; gamma (3, 30]}); next to
 // the negative integers Gamma(1 - x) at the 58-digit 1 - x gives 54.5 digits {gamma -n + d};
-// above 30 it is exp(lnGamma(x)), whose error grows with lnGamma, 52.6
+// above 30 it is exp(lnGamma(x)), whose error grows with lnGamma and the logarithm's band
+// (x or Gamma(x) with a mantissa of 1.05 ... 1.1, 46.5 digits {ln mantissa 1 ... 1.1}), 45.1
 // digits {gamma (30, 3249]}, and so for negative x whose 1 - x is above 30, 48.1 digits {gamma
 // negative}.
 // Above GAMMA_OVERFLOW_BOUND (about 3249.77) +MAX (0x20); negative x beyond -3248.77 gives
 // tiny values or zero. A tiny non-zero x (exponent -58 or below) gives 1/x.
 void bcd_gamma(const BcdNumber* x, BcdNumber* result);
 // result = ln |Gamma(x)|. 0 and the negative integers are poles, +MAX with FLAG_OVERFLOW |
-// FLAG_ERROR. Above 30 by the Stirling series, within 10 ulp {lngamma large} for large x, 56.7
-// digits {lngamma (30, 1E+4]}; next to the poles 55.5 digits {lngamma -n + d}; +MAX where
-// (x - 1/2) ln x saturates. At or below 30 it is ln(Gamma(x)), 53.2 digits {lngamma (0, 30]}
-// away from 1 and 2; next to those zeros, where Gamma(x) lies next to 1, the rounding of Gamma
-// stays as an absolute error, at most 13.1 ulp {lngamma 1 + d, absolute; lngamma 2 + d,
-// absolute} of 1 (1.3E-56): 35.7 digits {lngamma 1 + d; lngamma 2 + d} at 1 or 2 +- 1E-20, and
-// fewer closer in, down to none (lnGamma(1 + 1E-57) is about 20 times its value).
+// FLAG_ERROR. Above 30 by the Stirling series, within 10 ulp {lngamma large} for large x, but
+// the logarithm's band where x or Gamma(x) has a mantissa of 1.05 ... 1.1: 46.8 digits {lngamma
+// (0, 30]}, 48.7 digits {lngamma (30, 1E+4]}, and next to the poles 48.9 digits {lngamma -n +
+// d}; +MAX where (x - 1/2) ln x saturates. At or below 30 it is ln(Gamma(x)); next to its
+// zeros at 1 and 2, where Gamma(x) lies next to 1, the rounding of Gamma stays as an absolute
+// error, at most 13.1 ulp {lngamma 1 + d, absolute; lngamma 2 + d, absolute} of 1 (1.3E-56):
+// 35.7 digits {lngamma 1 + d; lngamma 2 + d} at 1 or 2 +- 1E-20, and fewer closer in, down to
+// none (lnGamma(1 + 1E-57) is about 20 times its value).
 void bcd_lngamma(const BcdNumber* x, BcdNumber* result);
 // result = Gamma(Int(x + 1)): the fraction is dropped after 1 is added (Fact(2.5) = 2). Exact
 // for 0 ... 53; the special values of bcd_gamma for the negative integers and 0 (Fact(-1) is
-// the error zero). Measured: 52.8 digits {fact integers}, as Gamma above 30.
+// the error zero). Measured: 45.4 digits {fact integers}, as Gamma above 30.
 void bcd_fact(const BcdNumber* x, BcdNumber* result);
 // result = table[0] + table[1]*x + ... + table[n]*x^n by Horner's rule, each step one rounded
 // product and one cut sum; n <= 0 gives table[0].

@@ -189,6 +189,10 @@ BINARY(min, a, b, bcd_min, "The smaller of a and b as passed, flags included; b 
     "(docs/accuracy.md):\nmedian about 1.5 ulp, at least 55 correct digits in every range " \
     "except where the reduced\nargument lies within 1E-4 ... 1E-3 of a multiple of pi/2, "  \
     "where about 45 digits hold."
+#define TANGENT_SERIES_NOTE                                                                  \
+    "\nWhere the reduced argument lies below 1E-4 (x there, or that near an even multiple\n" \
+    "of pi/2), the tangent series' term counts, fixed by its exponent, keep 50.7 digits\n"   \
+    "(tan) and 51.2 digits (cot)."
 UNARY(sin, bcd_sin,
       "sin x, for every x. sin(0) = 0; a tiny x is its own sine; the sine of every 58-digit\n"
       "multiple of pi below 1E+5 is exactly zero and sin(pi/2) exactly one." CIRCULAR_NOTE)
@@ -196,7 +200,7 @@ UNARY(cos, bcd_cos, "cos x, for every x; even. cos(0) = 1, cos(+-pi/2) = 0 exact
 UNARY(tan, bcd_tan,
       "tan x, for every x; odd. tan(pi) = 0 exactly; next to an odd multiple of pi/2 the\n"
       "true remainder is kept: the tangent of pi/2 to 58 digits is finite (about 2E+57 in\n"
-      "magnitude), never a pole." CIRCULAR_NOTE)
+      "magnitude), never a pole." CIRCULAR_NOTE TANGENT_SERIES_NOTE)
 UNARY(csc, bcd_csc,
       "1 / sin x. csc(0) is a pole: +MAX (OverflowError outside quiet()); a sine that is\n"
       "exactly zero for a non-zero x (csc(pi)) is a zero divisor: +MAX with both flags\n"
@@ -206,7 +210,8 @@ UNARY(sec, bcd_sec,
       "outside quiet())." CIRCULAR_NOTE)
 UNARY(cot, bcd_cot,
       "1 / tan x; odd. cot(0) is a pole: +MAX (OverflowError); a tangent that is exactly\n"
-      "zero for a non-zero x (cot(pi)): +MAX with both flags (ZeroDivisionError)." CIRCULAR_NOTE)
+      "zero for a non-zero x (cot(pi)): +MAX with both flags (ZeroDivisionError)." CIRCULAR_NOTE
+          TANGENT_SERIES_NOTE)
 UNARY(abs_sin, bcd_abs_sin,
       "|sin x| from the tangent, sqrt(t / (t + 1/t)); the root is cut. A zero tangent gives\n"
       "zero. At least 50.6 correct digits in the measured ranges.")
@@ -240,11 +245,12 @@ UNARY(asec, bcd_asec,
 UNARY(ln, bcd_ln,
       "The natural logarithm. Domain x > 0: a negative x is a domain error (ValueError);\n"
       "ln(0) is a pole, -MAX (OverflowError outside quiet()); ln(1) = 0 exactly.\n"
-      "Accuracy: within 9 ulp next to 1; 56.3 digits over 0.11 ... 9.8, 56.8 over every\n"
-      "exponent.")
+      "Accuracy: within 9 ulp next to 1; mantissas from about 1.05 to 1.1, where the fixed\n"
+      "17 terms of its series leave out more, keep 46.5 digits, so 46.9 digits over\n"
+      "0.11 ... 9.8 and 51.8 over every exponent.")
 UNARY(log10, bcd_log10,
       "log10 x = ln x / ln 10, with the special values of ln; log10(10^n) = n exactly.\n"
-      "Accuracy from ln's: 56.2 digits over 0.11 ... 9.8, 56.8 over every exponent.")
+      "Accuracy from ln's: 47.3 digits over 0.11 ... 9.8, 51.7 over every exponent.")
 UNARY(exponent, bcd_exponent,
       "The signed decimal exponent of x as an integer Decimal (zero for zero). Exact.")
 UNARY(exp, bcd_exp,
@@ -258,8 +264,8 @@ UNARY(exp10, bcd_exp10,
 BINARY(pow, x, y, bcd_pow,
        "x^y. An integral y of at most nine digits goes by binary powering with one final\n"
        "rounding: exact whenever the exact power has at most 58 digits, within 6 ulp\n"
-       "otherwise. Every other y gives e^(y ln x), as accurate as exp of y ln x: 55.9 digits\n"
-       "for x in 0.1 ... 10 and |y| < 10, 52.9 digits where y ln x is in the thousands.\n"
+       "otherwise. Every other y gives e^(y ln x), as accurate as exp of y ln x: 48.8 digits\n"
+       "for x in 0.1 ... 10 and |y| < 10, 44.1 digits where y ln x is in the thousands.\n"
        "0^0 = 1; 0^y for y < 0 is a pole, +MAX.\n"
        "A negative x needs an integral y: any fraction digit is a domain error." ERRORS_NOTE)
 
@@ -276,8 +282,9 @@ UNARY(csch, bcd_csch,
 UNARY(sech, bcd_sech, "1 / cosh x in (0, 1]; zero once cosh saturates." HYPERBOLIC_NOTE)
 UNARY(coth, bcd_coth,
       "1 / tanh x; zero is a pole: +MAX (OverflowError outside quiet())." HYPERBOLIC_NOTE)
-#define INVERSE_HYPERBOLIC_NOTE \
-    "\nAccuracy: about 1 ulp at the median; at least 54.5 digits in every measured range."
+#define INVERSE_HYPERBOLIC_NOTE                                                             \
+    "\nAccuracy: about 1 ulp at the median; where the logarithm's argument has a mantissa " \
+    "of\n1.05 ... 1.1 the logarithm's band: at least 46.5 digits in every measured range."
 UNARY(asinh, bcd_asinh,
       "asinh x = ln(x + sqrt(x^2 + 1)), for every x, odd." INVERSE_HYPERBOLIC_NOTE)
 UNARY(acosh, bcd_acosh,
@@ -302,20 +309,20 @@ UNARY(gamma, bcd_gamma,
       "+MAX with both flags (ZeroDivisionError outside quiet()). The integers 1 ... 54 are\n"
       "exact. Above about 3249.77 +MAX (OverflowError). Accuracy: about 1E-56 relative on\n"
       "[2, 3], at least 55.9 digits up to 30 and 54.5 next to the negative integers; above\n"
-      "30 it is exp(lngamma(x)), 52.6 digits up to 3249, and 48.1 digits for negative x\n"
+      "30 it is exp(lngamma(x)), 45.1 digits up to 3249, and 48.1 digits for negative x\n"
       "whose 1 - x is above 30.")
 UNARY(lngamma, bcd_lngamma,
       "ln |Gamma(x)|. 0 and the negative integers are poles, +MAX with both flags\n"
       "(ZeroDivisionError outside quiet()). Above 30 by the Stirling series, within 10 ulp\n"
-      "for large x, 56.7 digits on (30, 1E+4], 55.5 next to the poles. At or below 30 it is\n"
-      "ln(gamma(x)): 53.2 digits on (0, 30] away from 1 and 2; next to those zeros the\n"
-      "rounding of Gamma next to 1 stays as an absolute error of at most 1.3E-56, so 35.7\n"
-      "digits at 1 or 2 +- 1E-20 and fewer closer in (lngamma(1 + 1E-57) is about 20 times\n"
-      "its value).")
+      "for large x; where x or Gamma(x) has a mantissa of 1.05 ... 1.1 the logarithm's band:\n"
+      "46.8 digits on (0, 30], 48.7 on (30, 1E+4], 48.9 next to the poles. At or below 30 it\n"
+      "is ln(gamma(x)); next to its zeros at 1 and 2 the rounding of Gamma next to 1 stays\n"
+      "as an absolute error of at most 1.3E-56, so 35.7 digits at 1 or 2 +- 1E-20 and fewer\n"
+      "closer in (lngamma(1 + 1E-57) is about 20 times its value).")
 UNARY(fact, bcd_fact,
       "Gamma(int(x + 1)): the fraction is dropped after 1 is added (fact(2.5) = 2). Exact for\n"
       "0 ... 53; the negative integers as gamma's (fact(-1) is a domain error). At least\n"
-      "52.8 digits up to 3000.")
+      "45 digits up to 3000.")
 
 // ---- Functions with other arguments ----
 
