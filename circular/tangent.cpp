@@ -21,7 +21,9 @@ alignas(32) thread_local BcdNumber
 // cotangent series by the exponent e of the argument (e <= -4). The first omitted term lies
 // within a few units of the 58th digit of the result except at the top of some bands: for the
 // tangent about 2E-45 of the result at e = -4, 4E-51 at e = -5, 9E-53 at e = -6 and 5E-56 at
-// e = -10; for the cotangent about 2E-49 at e = -4.
+// e = -10; for the cotangent about 2E-49 at e = -4. The counts are part of the method, which
+// fixes every digit of the results: a term more would change digits, so the losses stay and
+// bcd.h states them with their measured figures.
 int tangent_terms(int e) {
     if (e >= -4) return 7;
     if (e >= -5) return 6;

@@ -27,8 +27,10 @@ void reg_tanh();
 // ln X' = -2z(1 + z^2/3 + ... + z^32/33) with z = (1 - X')/(1 + X'), 17 terms over
 // odd_reciprocal_table, each step one rounded register-level operation. X' = 1 gives zero.
 // Accurate to a few units of the 58th digit for |z| well below 0.0476; at X' near 1.1 the
-// omitted tail limits the result to about 46 digits. Overwrites RegX, RegY and all that
-// reg_add, reg_mul, reg_div and reg_series overwrite.
+// omitted tail limits the result to about 46 digits. The 17 terms are part of the method,
+// which fixes every digit: a longer series would change digits, so the band's loss stays and
+// bcd.h states it. Overwrites RegX, RegY and all that reg_add, reg_mul, reg_div and
+// reg_series overwrite.
 void ln_series();
 
 // Entries 0 ... 58 of ln_step_table, the ones that the digit loops of the logarithm and the
