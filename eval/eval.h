@@ -105,9 +105,18 @@ struct EvalDetail {
     int clamped_count;
     int clamped_pos;
     int clamped_length;
+    // On success: the first library result of the evaluation that carries FLAG_ERROR which its
+    // operands did not bring (an argument outside a function's domain, or the flags of a zero
+    // divisor, as from Csc(Pi)), whether or not the value still carries it: "1 + Sqrt(-1) + 2"
+    // is 3 with flagged_pos 4. flagged_pos is the index of the first character of the function's
+    // name or of the operator ("^", "!", "/", "%") that produced it, -1 when there was none;
+    // flagged_length is the length of that name or operator. A value taken from a variable or
+    // "ans" that carries FLAG_ERROR is not such a result.
+    int flagged_pos;
+    int flagged_length;
 };
 // eval_expression_n that fills detail in every case (the fields that do not apply are left
-// untouched, except clamped_count, which a failure sets to 0).
+// untouched, except clamped_count and flagged_pos, which a failure sets to 0 and -1).
 int eval_expression_detail(const char* text, int length, BcdNumber* result, EvalDetail* detail);
 
 // The stack an evaluation needs grows with the nesting. Measured on x86-64 (g++ 12 and clang 14,

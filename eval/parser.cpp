@@ -23,6 +23,12 @@
 // A failure is placed at a token: by default the current one when the failure is found (the
 // end of the text counts as a token of length 0); a zero divisor at its "/" or "%", a wrong
 // argument count at the function's name, a full variable table at the assigned name.
+//
+// A library result that carries FLAG_ERROR which its operands did not bring (Sqrt(-1), Csc(Pi))
+// is no failure, and the operations after it may drop the flag ("1 + Sqrt(-1)" is 1). The
+// first such result is noted with the function's name or the operator that produced it, so
+// that a caller can tell. Only calls, "^", "!", "/" and "%" are watched: "+", "-", "*" and a
+// prefix sign never set FLAG_ERROR themselves.
 #include <climits>
 #include <cstring>
 
@@ -61,10 +67,27 @@ thread_local int ClampedCount = 0;
 thread_local const char* ClampedStart = nullptr;
 thread_local int ClampedLength = 0;
 
+// The first operation of the text whose result carries FLAG_ERROR of its own; null for none.
+thread_local const char* FlaggedStart = nullptr;
+thread_local int FlaggedLength = 0;
+
 int blame(const char* start, int length, int status) {
     BlameStart = start;
     BlameLength = length;
     return status;
+}
+
+bool has_error_flag(const BcdNumber* x) {
+    return (x->bytes[0] & FLAG_ERROR) != 0;
+}
+
+// Notes the operation at the length characters at start, whose result is value, when value
+// carries FLAG_ERROR that none of its operands carried (operands_flagged) and no earlier
+// operation of the text was noted.
+void note_flagged(bool operands_flagged, const BcdNumber* value, const char* start, int length) {
+    if (FlaggedStart != nullptr || operands_flagged || !has_error_flag(value)) return;
+    FlaggedStart = start;
+    FlaggedLength = length;
 }
 
 constexpr int MAX_ARGUMENTS = 4;  // a call parses at most four arguments
@@ -126,7 +149,9 @@ BCD58_OUT_OF_LINE int call_with_more(const FunctionEntry* entry, const char* nam
     if (token_first() != ')') return EVAL_UNBALANCED_PAREN;
     scan_token();
     if (n != entry->arg_count) return wrong_count(entry, name_start);
+    const bool flagged = has_error_flag(result) || has_error_flag(&second);
     entry->two_arg_op(result, &second, result);
+    note_flagged(flagged, result, name_start, static_cast<int>(std::strlen(entry->name)));
     return EVAL_OK;
 }
 
@@ -145,7 +170,9 @@ BCD58_OUT_OF_LINE int parse_call(const FunctionEntry* entry, BcdNumber* result) 
     if (token_first() != ')') return EVAL_UNBALANCED_PAREN;
     scan_token();
     if (entry->arg_count != 1) return wrong_count(entry, name_start);
+    const bool flagged = has_error_flag(result);
     entry->one_arg_op(result, result);
+    note_flagged(flagged, result, name_start, static_cast<int>(std::strlen(entry->name)));
     return EVAL_OK;
 }
 
@@ -220,14 +247,19 @@ int parse_signed(BcdNumber* result) {
 // exponent), and the "!" after it.
 BCD58_OUT_OF_LINE int power_rest(BcdNumber* result) {
     while (token_first() == '^') {
+        const char* op_at = Scanner.token_start;
         scan_token();
         BcdNumber exponent = K_ZERO;
         int status = parse_signed(&exponent);
         if (status != EVAL_OK) return status;
+        const bool flagged = has_error_flag(result) || has_error_flag(&exponent);
         bcd_pow(result, &exponent, result);
+        note_flagged(flagged, result, op_at, 1);
     }
     if (token_first() == '!') {
+        const bool flagged = has_error_flag(result);
         bcd_fact(result, result);
+        note_flagged(flagged, result, Scanner.token_start, 1);
         scan_token();
     }
     return EVAL_OK;
@@ -258,11 +290,13 @@ BCD58_OUT_OF_LINE int product_rest(BcdNumber* result) {
             bcd_zero(result);
             return blame(op_at, 1, EVAL_DIVIDE_BY_ZERO);
         }
+        const bool flagged = has_error_flag(result) || has_error_flag(&rhs);
         if (op == '/') {
             bcd_div(result, &rhs, result);
         } else {
             bcd_mod(result, &rhs, result);  // exact remainder, with the sign of result
         }
+        note_flagged(flagged, result, op_at, 1);
     }
     return EVAL_OK;
 }
@@ -341,6 +375,7 @@ int fail(int status, BcdNumber* result, EvalDetail* detail) {
     detail->error_pos = static_cast<int>(start - Scanner.scan_start);
     detail->error_length = BlameStart != nullptr ? BlameLength : Scanner.token_length;
     detail->clamped_count = 0;
+    detail->flagged_pos = -1;
     bcd_zero(result);
     return status;
 }
@@ -358,6 +393,7 @@ int eval_expression_detail(const char* text, int length, BcdNumber* result, Eval
     NestingDepth = 0;
     BlameStart = nullptr;
     ClampedCount = 0;
+    FlaggedStart = nullptr;
     scan_reset(text, length);
     scan_token();
     if (Scanner.token_at_end) return fail(EVAL_EMPTY_EXPRESSION, result, detail);
@@ -372,6 +408,11 @@ int eval_expression_detail(const char* text, int length, BcdNumber* result, Eval
     if (ClampedCount > 0) {
         detail->clamped_pos = static_cast<int>(ClampedStart - Scanner.scan_start);
         detail->clamped_length = ClampedLength;
+    }
+    detail->flagged_pos = -1;
+    if (FlaggedStart != nullptr) {
+        detail->flagged_pos = static_cast<int>(FlaggedStart - Scanner.scan_start);
+        detail->flagged_length = FlaggedLength;
     }
     bcd_copy(result, &builtin_constants[0].value);
     return EVAL_OK;

@@ -75,6 +75,14 @@ void write_clamped_note(std::ostream& err, const std::string& prefix, const char
                  detail.clamped_length, how);
 }
 
+void write_flagged_note(std::ostream& err, const std::string& prefix, const char* text, int length,
+                        const EvalDetail& detail, Placement how) {
+    const std::string name(text + detail.flagged_pos,
+                           static_cast<std::size_t>(detail.flagged_length));
+    write_marked(err, prefix, "Domain error in " + name, "", text, length, detail.flagged_pos,
+                 detail.flagged_length, how);
+}
+
 bool stderr_is_terminal() {
     return isatty(STDERR_FILENO) == 1;
 }

@@ -49,6 +49,12 @@ void write_eval_failure(std::ostream& err, const std::string& prefix, const char
 void write_clamped_note(std::ostream& err, const std::string& prefix, const char* text, int length,
                         const EvalDetail& detail, Placement how);
 
+// The diagnostic of a successful evaluation in which a function or operator gave a value
+// outside its domain (detail.flagged_pos >= 0) although the final value does not show it:
+// "Domain error in Sqrt at column 5", placed at that name or operator.
+void write_flagged_note(std::ostream& err, const std::string& prefix, const char* text, int length,
+                        const EvalDetail& detail, Placement how);
+
 // True when standard error is a terminal, where a diagnostic may show the line and a caret.
 bool stderr_is_terminal();
 

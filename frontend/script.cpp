@@ -6,7 +6,8 @@
 // non-blank character is "#" are skipped. A result is printed in the 66-character form, or plain
 // (format_plain), with --digits N significant digits (bcd_format_sci) or --fixed N decimals
 // (format_fixed). A failed evaluation, and a value carrying FLAG_ERROR (an argument outside a
-// function's domain: its value is no answer), print no result (an empty line with --align) but
+// function's domain: its value is no answer, also when a later operation of the expression
+// dropped the flag, as in "1 + Sqrt(-1)"), print no result (an empty line with --align) but
 // one diagnostic on standard error and make the exit status 1; a saturated value (FLAG_OVERFLOW
 // alone) is printed and noted on standard error as "Overflow" without failing, and so is a
 // number literal beyond the exponent range, read with its exponent clamped. A failed read of
@@ -41,7 +42,9 @@ namespace {
 
 const char kProgram[] = "bcd58-eval";
 constexpr std::size_t kMaxLine = 65535;
-constexpr int kMaxFixedDecimals = 100000;
+// The 58th digit of the smallest value, 1.00...01E-9999, stands at 10^-10056: more decimals
+// only add zeros, and bcd_format_fixed gives no value a positional form beyond this count.
+constexpr int kMaxFixedDecimals = 10056;
 
 const char kUsageHead[] =
     "Usage: bcd58-eval [OPTION]... [EXPRESSION]...\n"
@@ -54,7 +57,8 @@ const char kUsageHead[] =
     "  --full       print the 66-character form +1.414...176E+0000 (the default,\n"
     "               except in a session, where --plain is)\n"
     "  --digits N   print N significant digits (1 ... 58): +1.4142E+0000\n"
-    "  --fixed N    print N decimals, for every value: +1.41, +0.00, +1000000.00\n"
+    "  --fixed N    print N decimals (0 ... 10056), for every value: +1.41, +0.00,\n"
+    "               +1000000.00\n"
     "  --align      print an empty line for a failed expression or a skipped input line,\n"
     "               so that output line k belongs to input line k\n"
     "  --help       show this help and exit\n"
@@ -245,6 +249,17 @@ void evaluate(Session* s, const char* text, int length, const std::string& prefi
         if (detail.clamped_count > 0)
             write_clamped_note(std::cerr, prefix, text, length, detail, s->placement);
         std::cerr << prefix << flag << '\n';
+        s->failed = true;
+        return;
+    }
+    // A domain error inside the expression, whose flag the later operations dropped ("1 +
+    // Sqrt(-1)"), fails the line as a domain error of the value does.
+    if (detail.flagged_pos >= 0) {
+        no_result(s);
+        flush_output(s);
+        if (detail.clamped_count > 0)
+            write_clamped_note(std::cerr, prefix, text, length, detail, s->placement);
+        write_flagged_note(std::cerr, prefix, text, length, detail, s->placement);
         s->failed = true;
         return;
     }

@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         BcdNumber result;
         std::memset(result.bytes, 0x5A, sizeof result.bytes);
         EvalDetail d;
-        d.error_pos = d.error_length = d.clamped_count = -12345;
+        d.error_pos = d.error_length = d.clamped_count = d.flagged_pos = -12345;
         const int status = eval_expression_detail(text + start, length, &result, &d);
         if (status < 0 || status >= EVAL_STATUS_COUNT) fuzz::fail("status out of range", "eval");
         if (status != EVAL_OK) {
@@ -36,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (d.clamped_count > 0 && (d.clamped_pos < 0 || d.clamped_length <= 0 ||
                                         d.clamped_pos + d.clamped_length > length))
                 fuzz::fail("clamped literal outside the line", "eval");
+            if (d.flagged_pos < -1 ||
+                (d.flagged_pos >= 0 &&
+                 (d.flagged_length <= 0 || d.flagged_pos + d.flagged_length > length)))
+                fuzz::fail("flagged operation outside the line", "eval");
             fuzz::expect_canonical(result, "eval");
             if (!fuzz::same(result, builtin_constants[0].value))
                 fuzz::fail("ans not the value", "eval");

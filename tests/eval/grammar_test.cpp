@@ -323,6 +323,50 @@ TEST_F(EvalTest, ClampedLiteralsAreCountedAndTheFirstIsPlaced) {
     EXPECT_EQ(eval("1").detail.clamped_count, 0);
 }
 
+// A function or operator whose result carries FLAG_ERROR of its own is placed, although later
+// operations drop the flag; the value and the status stay the library's and the grammar's.
+TEST_F(EvalTest, TheFirstResultOutsideItsDomainIsPlaced) {
+    const struct {
+        const char* text;
+        const char* value;
+        int pos, length;  // pos -1: none
+        uint8_t flags;    // of the value
+    } cases[] = {
+        {"1 + Sqrt(-1) + 2", "3", 4, 4, 0},             // a function's argument
+        {"2 * ASin(2)", "0", 4, 4, 0},                  // an operator's operand
+        {"Abs(1 + Log(-2)) + 1", "2", 8, 3, 0},         // nested: the inner one, not Abs
+        {"x = 1 + ACosh(0)", "1", 8, 5, 0},             // an assignment
+        {"Hypot(3, 4 + Sqrt(-1) * 0)", "5", 13, 4, 0},  // a second argument
+        {"(-8)^0.5 + 1", "1", 4, 1, 0},                 // "^"
+        {"(-1)! + 1", "1", 4, 1, 0},                    // "!"
+        {"Sqrt(-1) * 0 + Log(-1) * 0", "0", 0, 4, 0},   // the first of two
+        {"Sqrt(-1)", "0", 0, 4, FLAG_ERROR},            // the value still carries it
+        {"Csc(Pi) * 0", "0", 0, 3, 0},                  // a zero divisor's flags
+        {"Csc(0) * 0 + 1", "1", -1, 0, 0},              // a pole: no FLAG_ERROR
+        {"1 / Exp(100000)", "0", -1, 0, 0},             // an overflow inside is not noted
+        {"2 + 3", "5", -1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Outcome o = eval(c.text);
+        ASSERT_EQ(o.status, EVAL_OK) << c.text;
+        EXPECT_BCD(o.value, c.value, c.flags) << c.text;
+        EXPECT_EQ(o.detail.flagged_pos, c.pos) << c.text;
+        if (c.pos >= 0) {
+            EXPECT_EQ(o.detail.flagged_length, c.length) << c.text;
+        }
+    }
+    BcdNumber x;
+    ASSERT_TRUE(var_lookup("x", &x));
+    EXPECT_BCD(x, "1");
+    // A failure places none, and the next text starts afresh.
+    EXPECT_EQ(eval("Sqrt(-1) +").detail.flagged_pos, -1);
+    EXPECT_EQ(eval("Sqrt(-1) + 1/0").status, EVAL_DIVIDE_BY_ZERO);
+    EXPECT_EQ(eval("1").detail.flagged_pos, -1);
+    // A value that already carries the flag, from a variable or "ans", is not a new one.
+    ASSERT_EQ(eval("y = Sqrt(-1)").detail.flagged_pos, 4);
+    EXPECT_EQ(eval("Abs(y) * 2 + ans").detail.flagged_pos, -1);
+}
+
 // Nesting is bounded, so that no text can exhaust the stack.
 TEST_F(EvalTest, NestingUpToTheLimitIsEvaluated) {
     std::string parens = std::string(EVAL_MAX_DEPTH, '(') + "7" + std::string(EVAL_MAX_DEPTH, ')');

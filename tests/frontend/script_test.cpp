@@ -104,6 +104,7 @@ TEST(ScriptProgram, OptionsAndUsageErrors) {
         {"--digits 59 1", "bcd58-eval: invalid count '59'"},
         {"--fixed -1 1", "bcd58-eval: invalid count '-1'"},
         {"--fixed x 1", "bcd58-eval: invalid count 'x'"},
+        {"--fixed 10057 1", "bcd58-eval: invalid count '10057'"},  // beyond the last digit
         {"--digits", "bcd58-eval: missing count after '--digits'"},
     };
     for (const Bad& b : bad) {
@@ -129,6 +130,42 @@ TEST(ScriptProgram, FixedKeepsItsFormDownTheColumn) {
     EXPECT_EQ(run("--fixed 0 7 0.5 1e25").out, "+7\n+1\n+10000000000000000000000000\n");
     EXPECT_EQ(run("--fixed 1 0.5 0.04").out, "+0.5\n+0.0\n");
     EXPECT_EQ(run("--fixed 2", "-0.004\n1.005\n").out, "-0.00\n+1.01\n");
+}
+
+// N decimals up to the place of the last digit of the smallest value, 1E-9999 with 57 more.
+TEST(ScriptProgram, FixedReachesTheLastDigitOfEveryValue) {
+    ProgramRun r =
+        run("--fixed 10056 1.5e-10000 " + std::string("1e-9999*1.") + std::string(56, '0') + "1");
+    EXPECT_EQ(r.exit_status, 0) << r.err;
+    const std::string zeros(9998, '0');
+    EXPECT_EQ(r.out, "+0." + zeros + "15" + std::string(56, '0') + "\n+0." + zeros + "1" +
+                         std::string(56, '0') + "1\n");
+}
+
+// A function or operator that gave a value outside its domain fails the line as a domain error
+// of the value does, although a later operation dropped the flag; an overflow inside does not.
+TEST(ScriptProgram, ADomainErrorInsideTheExpressionFailsTheLine) {
+    ProgramRun r = run("--align --fixed 0",
+                       "1 + Sqrt(-1) + 2\n"
+                       "x = 2 * ASin(2)\n"
+                       "Abs(1 + Log(-2))\n"
+                       "(-8)^0.5 + 1\n"
+                       "1e10000 * 0 + Sqrt(-1) * 0\n"
+                       "1 / Exp(100000)\n"
+                       "x\n");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.out, "\n\n\n\n\n+0\n+0\n");  // x was assigned: the value stays the library's
+    EXPECT_EQ(r.err,
+              "bcd58-eval: line 1: Domain error in Sqrt at column 5\n"
+              "bcd58-eval: line 2: Domain error in ASin at column 9\n"
+              "bcd58-eval: line 3: Domain error in Log at column 9\n"
+              "bcd58-eval: line 4: Domain error in ^ at column 5\n"
+              "bcd58-eval: line 5: Exponent out of range at column 1, clamped to +9999\n"
+              "bcd58-eval: line 5: Domain error in Sqrt at column 15\n");
+    r = run("'1 + Sqrt(-1) + 2'");
+    EXPECT_EQ(r.exit_status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "bcd58-eval: argument 1: Domain error in Sqrt at column 5\n");
 }
 
 // With --align every input line or argument gives one output line, an empty one where no
@@ -249,6 +286,20 @@ TEST(Diagnostics, OnATerminalTheLineAndACaretFollow) {
     at.error_length = 4;
     write_eval_failure(err, "", "1 + Sqrt", 8, EVAL_NO_SUCH_VARIABLE, at, Placement::UnderInput);
     EXPECT_EQ(err.str(), "      ^~~~\nUnknown variable\n");
+}
+
+TEST(Diagnostics, ADomainErrorInsideIsMarkedAtItsFunctionOrOperator) {
+    std::ostringstream err;
+    EvalDetail at{};
+    at.flagged_pos = 4;
+    at.flagged_length = 4;
+    write_flagged_note(err, "", "1 + Sqrt(-1) + 2", 16, at, Placement::ColumnAndLine);
+    EXPECT_EQ(err.str(), "Domain error in Sqrt at column 5\n1 + Sqrt(-1) + 2\n    ^~~~\n");
+    err.str("");
+    at.flagged_pos = 4;
+    at.flagged_length = 1;
+    write_flagged_note(err, "", "(-8)^0.5", 8, at, Placement::UnderInput);
+    EXPECT_EQ(err.str(), "      ^\nDomain error in ^\n");
 }
 
 TEST(Diagnostics, ANameThatDiffersOnlyInCaseGetsAHint) {

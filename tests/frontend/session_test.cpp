@@ -179,6 +179,13 @@ TEST(Session, EvaluatesHelpsAndHintsAtATerminal) {
     EXPECT_NE(t.seen.find("Exponent out of range, clamped to +9999", from), std::string::npos)
         << t.seen.substr(from);
 
+    // A domain error inside the line is marked under it, and no result is printed.
+    from = t.seen.size();
+    ASSERT_TRUE(type(&t, "1 + Sqrt(-1) + 2\r")) << t.seen;
+    EXPECT_NE(t.seen.find("      ^~~~\r\nDomain error in Sqrt", from), std::string::npos)
+        << t.seen.substr(from);
+    EXPECT_EQ(t.seen.find("\r\n3\r\n", from), std::string::npos) << t.seen.substr(from);
+
     // Ctrl-C drops the line being typed and keeps the session with its variables.
     ASSERT_TRUE(type(&t, "12\x03")) << t.seen;
     from = t.seen.size();
