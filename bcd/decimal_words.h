@@ -330,8 +330,25 @@ inline void words_from_digits(uint64_t* out, const uint8_t* d, int from, int pla
     }
 }
 
+// The eight digits of x < 10^8 as four packed bytes d[0 ... 3], the first digit in the high
+// nibble of d[0], in lanes of one 64-bit value: x = 10^4 a + b gives a and b in 32-bit lanes,
+// each lane n < 10^4 splits into n / 100 and n % 100 in 16-bit lanes (n / 100 is
+// (n * 5243) >> 19 for n < 43699), and each pair p < 100 becomes its packed byte
+// p + 6 (p / 10) with p / 10 = (p * 103) >> 10 (exact for p < 179). No lane's product reaches
+// the next lane, and the masks drop the bits that the shifts bring down from it.
+inline void eight_digits_to_packed(uint8_t* d, uint64_t x) {
+    const uint64_t a = x / 10000;
+    uint64_t v = a | (x - a * 10000) << 32;
+    const uint64_t hundreds = (v * 5243 >> 19) & 0x0000007f0000007full;
+    v = hundreds | (v - hundreds * 100) << 16;
+    const uint64_t tens = (v * 103 >> 10) & 0x000f000f000f000full;
+    v += tens * 6;
+    for (int i = 0; i < 4; ++i) d[i] = static_cast<uint8_t>(v >> (16 * i));
+}
+
 // Writes the low `places` decimal digits of the N-word integer a into the packed string d from
-// digit place `from` on; a byte at a time when the places start and end on byte boundaries.
+// digit place `from` on; nine bytes of a word at a time (its first two digits and two groups of
+// eight) when the places start and end on byte boundaries.
 template <int N>
 inline void words_to_digits(uint8_t* d, int from, int places, const uint64_t* a) {
     int word = N - 1;
@@ -341,7 +358,16 @@ inline void words_to_digits(uint8_t* d, int from, int places, const uint64_t* a)
         for (int end = first + places / 2; end > first; end -= kWordBytes) {
             uint64_t v = word >= 0 ? a[word] : 0;
             --word;
-            int begin = end - kWordBytes > first ? end - kWordBytes : first;
+            if (end - kWordBytes >= first) {
+                const uint64_t top = v / 10000000000000000ull;  // 10^16
+                const uint64_t rest = v - top * 10000000000000000ull;
+                const uint64_t middle = rest / 100000000;
+                d[end - 9] = bin_to_bcd_table[top];
+                eight_digits_to_packed(d + end - 8, middle);
+                eight_digits_to_packed(d + end - 4, rest - middle * 100000000);
+                continue;
+            }
+            int begin = first;
             for (int b = end - 1; b >= begin; --b) {
                 d[b] = bin_to_bcd_table[v % 100];
                 v /= 100;

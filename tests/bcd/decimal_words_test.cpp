@@ -350,4 +350,21 @@ TEST(DecimalWords, ProductMatchesTheProductInLimbs) {
     }
 }
 
+// The byte path (nine bytes of a word from lanes, or a byte at a time for a short first word)
+// against the digit path of an odd start place, on words of nines, zeros and 10^s - 1.
+TEST(DecimalWords, BytePathMatchesDigitPath) {
+    std::mt19937_64 rng(16);
+    for (int i = 0; i < kRounds; ++i) {
+        uint64_t w[kWords];
+        random_words(rng, w, kWords);
+        const int places = 2 * (1 + static_cast<int>(rng() % (kDigits / 2)));
+        uint8_t bytes[kBytes + 1] = {}, digits[kBytes + 1] = {};
+        words_to_digits<kWords>(bytes, 0, places, w);
+        words_to_digits<kWords>(digits, 1, places, w);
+        for (int p = 0; p < places; ++p)
+            ASSERT_EQ(digit_at(bytes, p), digit_at(digits, p + 1))
+                << "place " << p << " of " << places;
+    }
+}
+
 }  // namespace
