@@ -225,24 +225,53 @@ struct CutSteps {
     uint64_t weight;
 };
 
+// 10^(19 - k) for the levels k = 0 ... 19; a unit from level 20 on.
+constexpr uint64_t kCutWeight[20] = {10000000000000000000ull,
+                                     1000000000000000000ull,
+                                     100000000000000000ull,
+                                     10000000000000000ull,
+                                     1000000000000000ull,
+                                     100000000000000ull,
+                                     10000000000000ull,
+                                     1000000000000ull,
+                                     100000000000ull,
+                                     10000000000ull,
+                                     1000000000ull,
+                                     100000000ull,
+                                     10000000ull,
+                                     1000000ull,
+                                     100000ull,
+                                     10000ull,
+                                     1000ull,
+                                     100ull,
+                                     10ull,
+                                     1ull};
+
+// The levels until the running digit sum reaches 62 keep their first steps exact; once it
+// has, it only grows, and every later step counts.
 CutSteps cut_steps(const uint8_t* q) {
     CutSteps c{0, 0};
     int digits = 0;
-    uint64_t scale = 10000000000000000000ull;  // 10^(19 - k) for k = 0
-    for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
+    int k = 1;
+    for (; k < ATAN_STEP_LEVELS && digits < kExactDigits; ++k) {
         const int steps = q[k];
-        if (k > 0 && steps > 0) {
-            int exact = digits >= kExactDigits ? 0 : (kExactDigits - digits) / k;
-            if (exact > steps) exact = steps;
-            const int cut = steps - exact;
-            if (cut > 0 && k < 4) return CutSteps{-1, 0};
-            c.n += cut;
-            c.weight += static_cast<uint64_t>(cut) * (scale ? scale : 1);
-            digits += k * steps;
-            if (digits > 1000) digits = 1000;
-        }
-        scale /= 10;
+        int exact = (kExactDigits - digits) / k;
+        if (exact > steps) exact = steps;
+        const int cut = steps - exact;
+        if (cut > 0 && k < 4) return CutSteps{-1, 0};
+        c.n += cut;
+        c.weight += static_cast<uint64_t>(cut) * (k < 20 ? kCutWeight[k] : 1);
+        digits += k * steps;
     }
+    for (; k < 20; ++k) {
+        if (q[k] > 0 && k < 4) return CutSteps{-1, 0};
+        c.n += q[k];
+        c.weight += q[k] * kCutWeight[k];
+    }
+    int rest = 0;
+    for (; k < ATAN_STEP_LEVELS; ++k) rest += q[k];
+    c.n += rest;
+    c.weight += static_cast<uint64_t>(rest);
     return c;
 }
 
