@@ -299,9 +299,20 @@ inline int words_digit_count(const uint64_t* a) {
     return 0;
 }
 
+// The value of the eight digits in the packed bytes d[0 ... 3] (the first digit in the high
+// nibble of d[0]), in the lanes of one 32-bit value: each byte 16 h + l less 6 h is the pair
+// 10 h + l, then pairs join into 16-bit lanes (100 p + p') and those into the whole.
+inline uint64_t packed_to_eight_digits(const uint8_t* d) {
+    uint32_t x = uint32_t{d[0]} << 24 | uint32_t{d[1]} << 16 | uint32_t{d[2]} << 8 | d[3];
+    x -= 6 * ((x >> 4) & 0x0f0f0f0fu);
+    x = ((x >> 8) & 0x00ff00ffu) * 100 + (x & 0x00ff00ffu);
+    return uint64_t{x >> 16} * 10000 + (x & 0xffffu);
+}
+
 // The integer whose decimal digits are the `places` digits of the packed string d from digit
 // place `from` on, into N words (the caller makes sure it fits). A string that starts and ends
-// on byte boundaries is read a byte (two digits) at a time.
+// on byte boundaries is read nine bytes of a word at a time (its first pair and two groups of
+// eight), and a short first word a byte (two digits) at a time.
 template <int N>
 inline void words_from_digits(uint64_t* out, const uint8_t* d, int from, int places) {
     for (int i = 0; i < N; ++i) out[i] = 0;
@@ -310,9 +321,15 @@ inline void words_from_digits(uint64_t* out, const uint8_t* d, int from, int pla
         constexpr int kWordBytes = WORD_DIGITS / 2;
         int first = from / 2;
         for (int end = first + places / 2; end > first; end -= kWordBytes) {
-            int begin = end - kWordBytes > first ? end - kWordBytes : first;
+            if (end - kWordBytes >= first) {
+                const uint8_t* w = d + end - kWordBytes;
+                out[word--] = bcd_to_bin_table[w[0]] * 10000000000000000ull +
+                              packed_to_eight_digits(w + 1) * 100000000 +
+                              packed_to_eight_digits(w + 5);
+                continue;
+            }
             uint64_t v = 0;
-            for (int b = begin; b < end; ++b) v = v * 100 + bcd_to_bin_table[d[b]];
+            for (int b = first; b < end; ++b) v = v * 100 + bcd_to_bin_table[d[b]];
             out[word--] = v;
         }
         return;
@@ -367,8 +384,7 @@ inline void words_to_digits(uint8_t* d, int from, int places, const uint64_t* a)
                 eight_digits_to_packed(d + end - 4, rest - middle * 100000000);
                 continue;
             }
-            int begin = first;
-            for (int b = end - 1; b >= begin; --b) {
+            for (int b = end - 1; b >= first; --b) {
                 d[b] = bin_to_bcd_table[v % 100];
                 v /= 100;
             }

@@ -350,8 +350,9 @@ TEST(DecimalWords, ProductMatchesTheProductInLimbs) {
     }
 }
 
-// The byte path (nine bytes of a word from lanes, or a byte at a time for a short first word)
-// against the digit path of an odd start place, on words of nines, zeros and 10^s - 1.
+// The byte paths (nine bytes of a word in lanes, or a byte at a time for a short first word)
+// against the digit paths of an odd start place, on words of nines, zeros and 10^s - 1, both
+// ways.
 TEST(DecimalWords, BytePathMatchesDigitPath) {
     std::mt19937_64 rng(16);
     for (int i = 0; i < kRounds; ++i) {
@@ -364,6 +365,10 @@ TEST(DecimalWords, BytePathMatchesDigitPath) {
         for (int p = 0; p < places; ++p)
             ASSERT_EQ(digit_at(bytes, p), digit_at(digits, p + 1))
                 << "place " << p << " of " << places;
+        uint64_t from_bytes[kWords], from_digits[kWords];
+        words_from_digits<kWords>(from_bytes, bytes, 0, places);
+        words_from_digits<kWords>(from_digits, digits, 1, places);
+        for (int j = 0; j < kWords; ++j) ASSERT_EQ(from_bytes[j], from_digits[j]) << places;
     }
 }
 
