@@ -347,20 +347,38 @@ inline void words_from_digits(uint64_t* out, const uint8_t* d, int from, int pla
     }
 }
 
-// The eight digits of x < 10^8 as four packed bytes d[0 ... 3], the first digit in the high
-// nibble of d[0], in lanes of one 64-bit value: x = 10^4 a + b gives a and b in 32-bit lanes,
-// each lane n < 10^4 splits into n / 100 and n % 100 in 16-bit lanes (n / 100 is
-// (n * 5243) >> 19 for n < 43699), and each pair p < 100 becomes its packed byte
-// p + 6 (p / 10) with p / 10 = (p * 103) >> 10 (exact for p < 179). No lane's product reaches
-// the next lane, and the masks drop the bits that the shifts bring down from it.
-inline void eight_digits_to_packed(uint8_t* d, uint64_t x) {
+// The eight digits of x < 10^8 as four pairs in the 16-bit lanes of one 64-bit value, the
+// first pair in the lowest lane: x = 10^4 a + b gives a and b in 32-bit lanes, and each lane
+// n < 10^4 splits into n / 100 and n % 100 (n / 100 is (n * 5243) >> 19 for n < 43699). No
+// lane's product reaches the next lane, and the mask drops the bits that the shift brings down
+// from it.
+inline uint64_t eight_digits_to_pairs(uint64_t x) {
     const uint64_t a = x / 10000;
-    uint64_t v = a | (x - a * 10000) << 32;
+    const uint64_t v = a | (x - a * 10000) << 32;
     const uint64_t hundreds = (v * 5243 >> 19) & 0x0000007f0000007full;
-    v = hundreds | (v - hundreds * 100) << 16;
-    const uint64_t tens = (v * 103 >> 10) & 0x000f000f000f000full;
-    v += tens * 6;
+    return hundreds | (v - hundreds * 100) << 16;
+}
+
+// The tens of the pairs in the lanes of v, each in the low nibble of its lane: p / 10 is
+// (p * 103) >> 10 for p < 179.
+inline uint64_t tens_of_pairs(uint64_t v) {
+    return (v * 103 >> 10) & 0x000f000f000f000full;
+}
+
+// The eight digits of x < 10^8 as four packed bytes d[0 ... 3], the first digit in the high
+// nibble of d[0]: each pair p becomes p + 6 (p / 10).
+inline void eight_digits_to_packed(uint8_t* d, uint64_t x) {
+    uint64_t v = eight_digits_to_pairs(x);
+    v += tens_of_pairs(v) * 6;
     for (int i = 0; i < 4; ++i) d[i] = static_cast<uint8_t>(v >> (16 * i));
+}
+
+// The eight digits of x < 10^8 one a byte, d[0] the first.
+inline void eight_digits_to_bytes(uint8_t* d, uint64_t x) {
+    uint64_t v = eight_digits_to_pairs(x);
+    const uint64_t tens = tens_of_pairs(v);
+    v = tens | (v - tens * 10) << 8;
+    for (int i = 0; i < 8; ++i) d[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
 // Writes the low `places` decimal digits of the N-word integer a into the packed string d from

@@ -294,10 +294,23 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     for (int k = 0; k < 10; ++k) q[k] = fixed::level_count<0>(angle, t.multiple[k]);
     for (int k = 10; k < kTrialLevels; ++k) q[k] = fixed::level_count<1>(angle, t.multiple[k]);
     {
-        uint64_t d1 = angle[1], d2 = angle[2], d3 = angle[3] / 100000;
-        for (int k = 27; k >= 21; --k, d1 /= 10) q[k] = static_cast<uint8_t>(d1 % 10);
-        for (int k = 45; k >= 28; --k, d2 /= 10) q[k] = static_cast<uint8_t>(d2 % 10);
-        for (int k = 58; k >= 46; --k, d3 /= 10) q[k] = static_cast<uint8_t>(d3 % 10);
+        // the levels 21 ... 27 from the word below 10^7, 28 ... 45 from the next, 46 ... 58 from
+        // the first 13 digits of the last
+        uint8_t lead[8];
+        eight_digits_to_bytes(lead, angle[1]);
+        for (int i = 0; i < 7; ++i) q[21 + i] = lead[1 + i];
+        const uint64_t top = angle[2] / 10000000000000000ull;  // 10^16
+        const uint64_t rest = angle[2] - top * 10000000000000000ull;
+        const uint64_t middle = rest / 100000000;
+        q[28] = static_cast<uint8_t>(top / 10);
+        q[29] = static_cast<uint8_t>(top % 10);
+        eight_digits_to_bytes(q + 30, middle);
+        eight_digits_to_bytes(q + 38, rest - middle * 100000000);
+        const uint64_t last = angle[3] / 100000;
+        const uint64_t high = last / 100000000;
+        eight_digits_to_bytes(lead, high);
+        for (int i = 0; i < 5; ++i) q[46 + i] = lead[3 + i];
+        eight_digits_to_bytes(q + 51, last - high * 100000000);
     }
     if (q[0] > kMaxFirst || q[1] > kMaxSecond) return false;
 

@@ -372,4 +372,17 @@ TEST(DecimalWords, BytePathMatchesDigitPath) {
     }
 }
 
+// The digits of a group of eight one a byte, on 0, 10^s - 1, 10^s and random groups.
+TEST(DecimalWords, EightDigitsOneAByte) {
+    std::mt19937_64 rng(17);
+    for (int i = 0; i < kRounds; ++i) {
+        const uint64_t pow = POW10_DIVISORS.by_places[i % 9].pow;
+        const uint64_t x = i % 3 == 0 ? pow - 1 : i % 3 == 1 ? pow % 100000000 : rng() % 100000000;
+        uint8_t d[8];
+        eight_digits_to_bytes(d, x);
+        uint64_t rest = x;
+        for (int p = 7; p >= 0; --p, rest /= 10) ASSERT_EQ(d[p], rest % 10) << x << " place " << p;
+    }
+}
+
 }  // namespace
