@@ -65,8 +65,10 @@ export class Decimal {
     toPrecision(n?: number): string;
     /** The library's n-digit scientific form, "+1.23E+0025". */
     formatSci(n: number): string;
+    format_sci(n: number): string;
     /** The library's positional form with n decimals, "+1.50". */
     formatFixed(n: number): string;
+    format_fixed(n: number): string;
     /** The nearest double. */
     toNumber(): number;
 
@@ -105,6 +107,7 @@ export class Decimal {
     csc(): Decimal;
     sec(): Decimal;
     cot(): Decimal;
+    abs_sin(): Decimal;
     absSin(): Decimal;
     asin(): Decimal;
     acos(): Decimal;
@@ -158,6 +161,7 @@ export const tan: Unary;
 export const csc: Unary;
 export const sec: Unary;
 export const cot: Unary;
+export const abs_sin: Unary;
 export const absSin: Unary;
 export const asin: Unary;
 export const acos: Unary;
@@ -195,6 +199,8 @@ export function poly(table: DecimalLike[], x: DecimalLike): Decimal;
 export function fromText(text: string): Decimal;
 /** The double printed with six significant digits and read back. */
 export function fromDouble(x: number): Decimal;
+export const from_text: typeof fromText;
+export const from_double: typeof fromDouble;
 
 /** Operations throw a RangeError (with the flagged value as .result) for results carrying
  *  FLAG_ERROR, and for saturated ones unless overflow says otherwise. Returns the previous

@@ -428,6 +428,13 @@ export class Decimal {
         wasm.bcd_format_fixed(TEXT, A, n);
         return cString(TEXT);
     }
+    // format_sci and format_fixed: the library's names of the two forms above.
+    format_sci(n) {
+        return this.formatSci(n);
+    }
+    format_fixed(n) {
+        return this.formatFixed(n);
+    }
     // The nearest double.
     toNumber() {
         put(this, A32);
@@ -566,6 +573,8 @@ export const tan = unary('tan', wasm.bcd_tan);
 export const csc = unary('csc', wasm.bcd_csc);
 export const sec = unary('sec', wasm.bcd_sec);
 export const cot = unary('cot', wasm.bcd_cot);
+export const abs_sin = unary('abs_sin', wasm.bcd_abs_sin);
+// The same under JavaScript's usual spelling.
 export const absSin = unary('absSin', wasm.bcd_abs_sin);
 export const asin = unary('asin', wasm.bcd_asin);
 export const acos = unary('acos', wasm.bcd_acos);
@@ -635,6 +644,9 @@ export function fromDouble(x) {
     wasm.bcd_from_double(INT, R);
     return new Decimal(TAKE);
 }
+// from_text and from_double: the library's names of the two readings above.
+export const from_text = fromText;
+export const from_double = fromDouble;
 
 // ---- Constants ----
 

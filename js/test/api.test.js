@@ -2,6 +2,7 @@
 // the text forms and comparisons.
 import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
+import { readFileSync } from 'node:fs';
 import { inspect } from 'node:util';
 
 import * as bcd from '../dist/bcd58.js';
@@ -112,6 +113,27 @@ describe('construction', () => {
 const methodOf = (name) => ({ Log: 'ln' })[name] ?? name.toLowerCase();
 
 describe('operations', () => {
+    test('every operation of the C header is there under its C name without bcd_', () => {
+        const header = readFileSync(new URL('../../bcd/bcd.h', import.meta.url), 'utf8');
+        const names = new Set([...header.matchAll(/^[a-z][\w ]*\bbcd_(\w+)\(/gm)].map((m) => m[1]));
+        // Record handling that a Decimal does by itself, the console reader and the batch calls.
+        const inherent = ['zero', 'copy', 'read', 'read_text', 'text_normalize', 'text_pack', 'to_text',
+            'parse', 'is_well_formed', 'version', 'format_fixed_size', 'map1', 'map2', 'op_name', 'op_arity'];
+        const methods = ['format_sci', 'format_fixed', 'to_double'];
+        assert.ok(names.has('sin') && names.has('abs_sin') && names.has('format_fixed'));
+        for (const name of names) {
+            if (inherent.includes(name)) continue;
+            if (methods.includes(name)) {
+                const method = name === 'to_double' ? 'toNumber' : name;
+                assert.equal(typeof Decimal.prototype[method], 'function', name);
+            } else {
+                assert.equal(typeof bcd[name], 'function', name);
+            }
+        }
+        assert.equal(hex(bcd.abs_sin('-1')), hex(bcd.absSin('-1')));
+        assert.equal(new Decimal('2.5').format_fixed(1), new Decimal('2.5').formatFixed(1));
+    });
+
     test('each function is wired to its library operation: method, module function and evaluator agree', () => {
         assert.equal(bcd.functions.length, 36);
         const args = ['0.375', '-2.75', '1.5'];
