@@ -15,15 +15,13 @@ using namespace bcd58::detail;
 
 namespace bcd58::detail {
 
+thread_local bool DifferenceUnderflowed = false;
+
 namespace {
 // The field: the 58 digits of the larger operand and four guard digits.
 constexpr int FIELD_DIGITS = 62;
 // An operand at least this many places smaller does not reach the 58 kept digits.
 constexpr int IGNORED_DIFFERENCE = MANTISSA_DIGITS;
-
-// Set by reg_add when a difference is not zero but lies below 1E-9999 and was replaced by
-// zero; reg_cmp then decides the order from the operands.
-thread_local bool DifferenceUnderflowed = false;
 
 // One operand of a sum: its field and flag byte (the sign of a subtrahend already toggled),
 // its exponent's sign and magnitude, and whether it is the second operand as passed.
@@ -184,14 +182,8 @@ SumOutcome add_records(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle,
 // gives K_ZERO; an exact zero is the all-zero record.
 // Exact before the cut when d <= 4; otherwise the smaller operand loses its digits beyond the
 // 62nd place first. Never rounds.
-// Reads RegX, RegY (they may come back exchanged); overwrites ExpDiff, ShiftCount.
-void reg_add() {
-    const SumOutcome out = add_records(&RegX, &RegY, 0, &RegZ);
-    DifferenceUnderflowed = out.underflowed;
-    if (out.exchanged) swap_xy();
-    if (out.exp_diff >= 0) ExpDiff = out.exp_diff;
-    if (out.shift >= 0) ShiftCount = out.shift;
-}
+// Reads RegX, RegY (they may come back exchanged); overwrites ExpDiff, ShiftCount. Defined
+// inline in bcd/registers.h.
 
 // reg_cmp: returns -1, 0 or 1 as RegX is below, equal to or above RegY; RegZ = RegX - RegY.
 // Toggles FLAG_NEG of RegY (even for a zero) and adds. The order is exact: where the difference

@@ -44,27 +44,13 @@ void store_limbs(BcdNumber* z, const uint32_t* limb, int lead, int e, bool neg);
 // digit 59) added to the last limb and carried towards the first.
 void round_limbs(uint32_t* limb, uint32_t half);
 
-// What add_records leaves for the register form: whether the operands ended exchanged (the
-// first place holding the second operand), whether a non-zero difference underflowed, and the
-// values of ExpDiff and ShiftCount (-1 where the sum did not set them).
-struct SumOutcome {
-    bool exchanged;
-    bool underflowed;
-    int exp_diff;
-    int shift;
-};
 // The record forms: z = x + y (y's flag byte taken as y->bytes[0] ^ y_toggle), z = x * y,
 // z = dividend / divisor, z = sqrt(x), z = sqrt(a^2 + b^2), by the rules of reg_add, reg_mul,
 // reg_div, reg_sqrt and reg_hypot.
 // Each reads all of its operands before it writes z, so z may be an operand. `cells`, where not
 // null, receives the state cells that the register form leaves.
-struct ProductCells {
-    int exp_diff;
-    int shift;
-    int quotient_digit;
-};
-SumOutcome add_records(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdNumber* z);
-void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCells* cells);
+// SumOutcome, ProductCells, add_records and mul_records are in bcd/registers.h, beside the
+// register forms that use them.
 void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber* z,
                  ProductCells* cells);
 void sqrt_record(const BcdNumber* x, BcdNumber* z);

@@ -58,13 +58,8 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
 // K_NEG_MAX by the product's sign, one below -9999 gives K_ZERO. The flag byte is rebuilt from
 // the signs, so FLAG_OVERFLOW and FLAG_ERROR of the operands are dropped.
 // Error at most half a unit of the 58th digit; independent of the order of the operands.
-// Reads RegX, RegY (unchanged); overwrites ExpDiff (|eX + eY|), ShiftCount (the carry).
-void reg_mul() {
-    ProductCells cells{ExpDiff, ShiftCount, QuotientDigit};
-    mul_records(&RegX, &RegY, &RegZ, &cells);
-    ExpDiff = cells.exp_diff;
-    ShiftCount = cells.shift;
-}
+// Reads RegX, RegY (unchanged); overwrites ExpDiff (|eX + eY|), ShiftCount (the carry). Defined
+// inline in bcd/registers.h.
 
 void round_limbs(uint32_t* limb, uint32_t half) {
     limb[LAST_LIMB] += half;

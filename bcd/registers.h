@@ -13,16 +13,62 @@
 
 namespace bcd58::detail {
 
+// The record forms of the sum and the product, and what they leave for the register forms
+// (the rest are in bcd/arith_internal.h).
+// What add_records leaves for the register form: whether the operands ended exchanged (the
+// first place holding the second operand), whether a non-zero difference underflowed, and the
+// values of ExpDiff and ShiftCount (-1 where the sum did not set them).
+struct SumOutcome {
+    bool exchanged;
+    bool underflowed;
+    int exp_diff;
+    int shift;
+};
+// The state cells that the product leaves (where `cells` is not null).
+struct ProductCells {
+    int exp_diff;
+    int shift;
+    int quotient_digit;
+};
+SumOutcome add_records(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdNumber* z);
+void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCells* cells);
+
+// Set by reg_add when a difference is not zero but lies below 1E-9999 and was replaced by
+// zero; reg_cmp then decides the order from the operands.
+BCD_TLS_EXTERN bool DifferenceUnderflowed;
+
 // ExpDiff = E of RegX + E of RegY (magnitudes, signs ignored).
 void exp_add();
 // ExpDiff = |E of RegX - E of RegY| (magnitudes); returns true when RegY's magnitude was larger.
 bool exp_sub();
 // Exchanges the 32 bytes of RegX and RegY.
-void swap_xy();
+inline void swap_xy() {
+    BcdNumber t = RegX;
+    RegX = RegY;
+    RegY = t;
+}
 
-void reg_add();         // RegZ = RegX + RegY (truncated); RegX and RegY may come back exchanged
-int reg_cmp();          // -1, 0, 1 as RegX <, =, > RegY; RegZ = RegX - RegY
-void reg_mul();         // RegZ = RegX * RegY (rounded half away from zero)
+// swap_xy, reg_add and reg_mul are inline: the long routines call them many times each, and
+// where the library is loaded as a shared object every function that touches the thread-local
+// registers looks up their block once, so a call of its own would cost such a look-up per use.
+// RegZ = RegX + RegY (truncated); RegX and RegY may come back exchanged. The full rules are at
+// add_records (bcd/add.cpp). Overwrites ExpDiff, ShiftCount, DifferenceUnderflowed.
+inline void reg_add() {
+    const SumOutcome out = add_records(&RegX, &RegY, 0, &RegZ);
+    DifferenceUnderflowed = out.underflowed;
+    if (out.exchanged) swap_xy();
+    if (out.exp_diff >= 0) ExpDiff = out.exp_diff;
+    if (out.shift >= 0) ShiftCount = out.shift;
+}
+int reg_cmp();  // -1, 0, 1 as RegX <, =, > RegY; RegZ = RegX - RegY
+// RegZ = RegX * RegY (rounded half away from zero), by the rules at mul_records (bcd/mul.cpp).
+// Reads RegX, RegY (unchanged); overwrites ExpDiff (|eX + eY|), ShiftCount (the carry).
+inline void reg_mul() {
+    ProductCells cells{ExpDiff, ShiftCount, QuotientDigit};
+    mul_records(&RegX, &RegY, &RegZ, &cells);
+    ExpDiff = cells.exp_diff;
+    ShiftCount = cells.shift;
+}
 void reg_div();         // RegZ = RegY / RegX
 void reg_mod();         // RegZ = RegX - trunc(RegX / RegY) * RegY, exact
 void reg_round(int n);  // RegZ = RegX rounded to n significant digits

@@ -44,10 +44,4 @@ bool exp_sub() {
     return ey > ex;
 }
 
-void swap_xy() {
-    BcdNumber t = RegX;
-    RegX = RegY;
-    RegY = t;
-}
-
 }  // namespace bcd58::detail
