@@ -25,11 +25,11 @@ _FORMAT_CONTEXT = _decimal.Context(prec=_decimal.MAX_PREC, rounding=_decimal.ROU
                                    Emax=_decimal.MAX_EMAX, Emin=_decimal.MIN_EMIN)
 
 
-def _format(text, spec):
+def _format(text, format_spec):
     # The exact value through decimal's format mini-language, ties to even whatever the
     # caller's decimal context says.
     with _decimal.localcontext(_FORMAT_CONTEXT):
-        return format(_decimal.Decimal(text), spec)
+        return format(_decimal.Decimal(text), format_spec)
 
 
 _core._set_format_helper(_format)

@@ -19,7 +19,7 @@ extern PyObject* bcd58_py_fraction_type;  // fractions.Fraction
 extern PyObject* bcd58_py_rational_abc;   // numbers.Rational
 extern PyObject* bcd58_parse_error;       // bcd58.ParseError (a ValueError)
 extern PyObject* bcd58_eval_error;        // bcd58.EvalError (a ValueError)
-extern PyObject* bcd58_format_helper;     // set by the package: format(text, spec)
+extern PyObject* bcd58_format_helper;     // set by the package: format(text, format_spec)
 
 // The Decimal and quiet types: readied by bcd58_decimal_type_init (0, or -1 with an exception).
 extern PyTypeObject Bcd58_QuietType;

@@ -183,19 +183,19 @@ static PyObject* decimal_repr(PyObject* self) {
     return r;
 }
 
-static PyObject* decimal_format(PyObject* self, PyObject* spec) {
-    if (!PyUnicode_Check(spec)) {
-        PyErr_SetString(PyExc_TypeError, "format spec must be a str");
+static PyObject* decimal_format(PyObject* self, PyObject* format_spec) {
+    if (!PyUnicode_Check(format_spec)) {
+        PyErr_SetString(PyExc_TypeError, "the format must be a str");
         return NULL;
     }
     PyObject* text = bcd58_record_str(&VALUE(self));
-    if (text == NULL || PyUnicode_GET_LENGTH(spec) == 0) return text;
+    if (text == NULL || PyUnicode_GET_LENGTH(format_spec) == 0) return text;
     PyObject* r;
     if (bcd58_format_helper != NULL) {
-        r = PyObject_CallFunctionObjArgs(bcd58_format_helper, text, spec, NULL);
+        r = PyObject_CallFunctionObjArgs(bcd58_format_helper, text, format_spec, NULL);
     } else {
         PyObject* d = PyObject_CallOneArg(bcd58_py_decimal_type, text);
-        r = d ? PyObject_Format(d, spec) : NULL;
+        r = d ? PyObject_Format(d, format_spec) : NULL;
         Py_XDECREF(d);
     }
     Py_DECREF(text);
@@ -554,10 +554,10 @@ static PyMethodDef decimal_methods[] = {
     {"__copy__", decimal_self, METH_NOARGS, NULL},
     {"__deepcopy__", decimal_self, METH_O, NULL},
     {"__format__", decimal_format, METH_O,
-     "__format__(spec, /)\n--\n\n"
+     "__format__(format_spec, /)\n--\n\n"
      "The format mini-language of decimal.Decimal on the exact value: 'e', 'f', 'g', '%',\n"
      "fill, alignment, sign, width, grouping and precision; ties round half to even. An\n"
-     "empty spec gives str(). bcd58.format_sci and bcd58.format_fixed round as the library\n"
+     "empty format_spec gives str(). bcd58.format_sci and bcd58.format_fixed round as the library\n"
      "does, half away from zero."},
     {"__round__", (PyCFunction)(void (*)(void))decimal_round, METH_FASTCALL,
      "__round__(ndigits=None, /)\n--\n\n"
