@@ -441,7 +441,7 @@ def test_str_and_repr(text, shown):
     assert eval(repr(x), {"Decimal": D}).to_bytes() == x.to_bytes()
 
 
-@pytest.mark.parametrize("value, spec, shown", [
+@pytest.mark.parametrize("value, format_spec, shown", [
     ("1.5", ".3f", "1.500"), ("12345", ".2e", "1.23e+4"), ("0.000123", "g", "0.000123"),
     ("0.125", ".2f", "0.12"), ("0.135", ".2f", "0.14"), ("-0.125", ".2f", "-0.12"),
     ("1.5", ">8.2f", "    1.50"), ("1.5", "<8.1f", "1.5     "), ("1.5", "+.1f", "+1.5"),
@@ -450,8 +450,8 @@ def test_str_and_repr(text, shown):
     ("0.1", ".60f", "0.1" + "0" * 59), ("2.5", ".0f", "2"), ("3.5", ".0f", "4"),
     ("1." + "9" * 57, ".56f", "2." + "0" * 56),
 ], ids=short)
-def test_format(value, spec, shown):
-    assert format(D(value), spec) == shown
+def test_format(value, format_spec, shown):
+    assert format(D(value), format_spec) == shown
 
 
 def test_format_ignores_the_callers_decimal_context():
