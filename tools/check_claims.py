@@ -97,10 +97,10 @@ def markdown_text(text):
     return re.sub(r"\s+", " ", text)
 
 
-def resolve(spec, rows):
+def resolve(selector, rows):
     """The rows named by a tag, or None with the part that names nothing."""
     named = []
-    for part in spec.split(";"):
+    for part in selector.split(";"):
         part = " ".join(part.split())
         if not part:
             continue
