@@ -72,6 +72,20 @@ inline uint64_t divide_2by1(uint64_t u1, uint64_t u0, uint64_t d, uint64_t v, ui
     return q1;
 }
 
+// s = q * D + r with 0 <= r < D, for s < D * 2^64: *quotient = q, and r is returned. One 2/1
+// division by the reciprocal of D * 2^Shift, the shift that gives the divisor its top bit, with
+// s taken 2^Shift times (which must fit in 128 bits).
+template <uint64_t D, int Shift>
+inline uint64_t split_by(u128 s, uint64_t* quotient) {
+    constexpr uint64_t kDivisor = D << Shift;
+    constexpr uint64_t kReciprocal = reciprocal_word(kDivisor);
+    static_assert(kDivisor >> 63 == 1 && (D << Shift) >> Shift == D, "the divisor is normalized");
+    const u128 u = s << Shift;
+    uint64_t rem;
+    *quotient = divide_2by1(high(u), low(u), kDivisor, kReciprocal, &rem);
+    return rem >> Shift;
+}
+
 // q = floor((u2 2^128 + u1 2^64 + u0) / d) and *r = the remainder, for d = d1 2^64 + d0 with
 // d1 >= 2^63, (u2, u1) < d and v = reciprocal_2limbs(d1, d0).
 inline uint64_t divide_3by2(uint64_t u2, uint64_t u1, uint64_t u0, uint64_t d1, uint64_t d0,

@@ -242,17 +242,10 @@ inline bool words_sub_low(uint64_t* a, const uint64_t* b) {
     return borrow;
 }
 
-// s = q * 10^18 + r with 0 <= r < 10^18, for s < 10^18 * 2^64: *high = q, and r is returned.
-// One 2/1 division (bcd/binary_limbs.h) by the reciprocal of 16 * 10^18, the divisor made to
-// have its top bit set, with s taken 16 times (which fits: s < 2^124).
+// s = q * 10^18 + r with 0 <= r < 10^18, for s < 10^18 * 2^64: *high = q, and r is returned
+// (s is taken 16 times: s < 2^124).
 inline uint64_t word_split(u128 s, uint64_t* high) {
-    constexpr uint64_t kDivisor = WORD_BASE << 4;
-    constexpr uint64_t kReciprocal = binary::reciprocal_word(kDivisor);
-    static_assert(kDivisor >> 63 == 1, "the divisor is normalized");
-    const u128 u = s << 4;
-    uint64_t rem;
-    *high = binary::divide_2by1(binary::high(u), binary::low(u), kDivisor, kReciprocal, &rem);
-    return rem >> 4;
+    return binary::split_by<WORD_BASE, 4>(s, high);
 }
 
 // out[0 ... M-1] = the last M words of the exact product of the NA-word a and the NB-word b

@@ -426,17 +426,9 @@ inline void pairs_to_limbs(const uint64_t* pair, uint32_t* limb) {
 }
 
 // s = q * 10^16 + r with 0 <= r < 10^16, for s < 10^16 * 2^64: *quotient = q, and r is
-// returned. One 2/1 division (bcd/binary_limbs.h) by the reciprocal of 2^10 * 10^16, the divisor
-// made to have its top bit set (10^16 lies between 2^53 and 2^54), with s taken 2^10 times (which
-// fits: s < 2^118).
+// returned (10^16 lies between 2^53 and 2^54, so s is taken 2^10 times: s < 2^118).
 inline uint64_t split_pair(u128 s, uint64_t* quotient) {
-    constexpr uint64_t kDivisor = PAIR_BASE << 10;
-    constexpr uint64_t kReciprocal = binary::reciprocal_word(kDivisor);
-    static_assert(kDivisor >> 63 == 1, "the divisor is normalized");
-    const u128 u = s << 10;
-    uint64_t rem;
-    *quotient = binary::divide_2by1(high(u), low(u), kDivisor, kReciprocal, &rem);
-    return rem >> 10;
+    return binary::split_by<PAIR_BASE, 10>(s, quotient);
 }
 
 // The value of s < 2^109 as a double, less than 2^46 off: its bits from bit 46 on, a signed
