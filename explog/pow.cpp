@@ -36,64 +36,46 @@ struct Wide {
     int64_t exponent;
 };
 
-// w[0 ... count-1] = the integer whose decimal digits are d[0 ... n-1], one digit a byte
-// (n <= 18 count).
-void words_from_digit_bytes(uint64_t* w, int count, const uint8_t* d, int n) {
-    for (int i = 0; i < count; ++i) w[i] = 0;
-    for (int k = 0; k < n; ++k) {
-        const int from_end = n - 1 - k;
-        w[count - 1 - from_end / WORD_DIGITS] +=
-            d[k] * POW10_DIVISORS.by_places[from_end % WORD_DIGITS].pow;
-    }
-}
-
-// d[0 ... 18 count - 1] = the decimal digits of w[0 ... count-1], one a byte, leading zeros
-// kept.
-void digit_bytes_from_words(uint8_t* d, const uint64_t* w, int count) {
-    for (int j = 0; j < count; ++j) {
-        uint64_t v = w[j];
-        for (int k = 0; k < WORD_DIGITS; ++k) {
-            d[WORD_DIGITS * (j + 1) - 1 - k] = static_cast<uint8_t>(v % 10);
-            v /= 10;
-        }
-    }
-}
-
+// m * 10^80 is the 58 mantissa digits followed by 23 zeros.
 void wide_from_record(const BcdNumber* x, Wide* w) {
-    uint8_t d[kWideDigits] = {};
-    for (int p = 0; p < MANTISSA_DIGITS; ++p) d[p] = static_cast<uint8_t>(digit_at(rec_mant(x), p));
-    words_from_digit_bytes(w->word, kWideWords, d, kWideDigits);
+    words_from_digits<kWideWords>(w->word, rec_mant(x), 0, MANTISSA_DIGITS);
+    words_shift_left<kWideWords>(w->word, w->word, kWideDigits - MANTISSA_DIGITS);
     w->exponent = rec_exp(x);
 }
 
-// Rounds the digit string d[0 ... count-1] (d[0] non-zero) to its first n digits, half away
-// from zero; returns true when the rounding carried into a new leading digit (the n digits are
-// then 1 followed by zeros).
-bool round_digits(uint8_t* d, int count, int n) {
-    int carry = count > n && d[n] >= 5 ? 1 : 0;
-    for (int k = n - 1; k >= 0 && carry; --k) {
-        int v = d[k] + carry;
-        d[k] = static_cast<uint8_t>(v % 10);
-        carry = v / 10;
+// out = the N-word in without its last 18 W + s + 1 digits (1 <= s <= 18), rounded half away
+// from zero: the quotient that keeps one digit more is taken first, and its last digit, the
+// first one dropped, decides. The rounded quotient must fit the M words. Returns true when the
+// rounding carried into a new leading digit: out is then 10^digits for a quotient of `digits`
+// digits, and the caller makes it 10^(digits - 1) and raises its exponent.
+template <int N, int W, int M>
+bool words_round_off(uint64_t* out, const uint64_t* in, int s, int digits) {
+    uint64_t kept[M];
+    words_shift_right_low<N, W, M>(kept, in, POW10_DIVISORS.by_places[s]);
+    const bool up = kept[M - 1] % 10 >= 5;
+    words_shift_right_by<M, 0>(out, kept, POW10_DIVISORS.by_places[1]);
+    for (int i = M - 1; up && i >= 0; --i) {
+        if (++out[i] < WORD_BASE) break;
+        out[i] = 0;
     }
-    if (!carry) return false;
-    d[0] = 1;
-    for (int k = 1; k < n; ++k) d[k] = 0;
+    const Pow10Divisor& top = POW10_DIVISORS.by_places[digits - WORD_DIGITS * (M - 1)];
+    if (out[0] != top.pow) return false;
+    out[0] = top.pow / 10;  // the words below are zero after the carry
     return true;
 }
 
-// out = a * b rounded to 81 digits (out may be a or b).
+// out = a * b rounded to 81 digits (out may be a or b). The product of two numbers in [1, 10)
+// lies in [1, 100): its integer lies in [10^160, 10^162), with 161 or 162 digits, and the
+// second of its ten words, of weight 10^144, tells which.
 void wide_multiply(const Wide* a, const Wide* b, Wide* out) {
     uint64_t p[2 * kWideWords];
     words_multiply_low<kWideWords, kWideWords, 2 * kWideWords>(p, a->word, b->word);
-    // The product lies below 10^162: its digits are the last 162 of the words' 180.
-    uint8_t all[2 * kWideWords * WORD_DIGITS];
-    digit_bytes_from_words(all, p, 2 * kWideWords);
-    uint8_t* d = all + (2 * kWideWords * WORD_DIGITS - 2 * kWideDigits);
-    int top = d[0] == 0 ? 1 : 0;  // the product of two numbers in [1, 10) lies in [1, 100)
-    int64_t exponent = a->exponent + b->exponent + (top == 0 ? 1 : 0);
-    if (round_digits(d + top, 2 * kWideDigits - top, kWideDigits)) ++exponent;
-    words_from_digit_bytes(out->word, kWideWords, d + top, kWideDigits);
+    const bool two_digit = p[1] >= POW10_DIVISORS.by_places[17].pow;
+    int64_t exponent = a->exponent + b->exponent + (two_digit ? 1 : 0);
+    // 81 or 80 digits dropped: four words and 9 or 8 places
+    if (words_round_off<2 * kWideWords, 4, kWideWords>(out->word, p, two_digit ? 8 : 7,
+                                                       kWideDigits))
+        ++exponent;
     out->exponent = exponent;
 }
 
@@ -114,13 +96,12 @@ void power_by_squaring(uint32_t n, bool reciprocal) {
         wide_multiply(&acc, &acc, &acc);
         if ((n >> bit) & 1) wide_multiply(&acc, &base, &acc);
     }
-    uint8_t all[kWideWords * WORD_DIGITS];
-    digit_bytes_from_words(all, acc.word, kWideWords);
-    uint8_t* d = all + (kWideWords * WORD_DIGITS - kWideDigits);  // m * 10^80 has 81 digits
+    // 23 digits dropped: one word and 5 places
+    uint64_t q[kWideWords - 1];
     int64_t exponent = acc.exponent;
-    if (round_digits(d, kWideDigits, MANTISSA_DIGITS)) ++exponent;
+    if (words_round_off<kWideWords, 1, kWideWords - 1>(q, acc.word, 4, MANTISSA_DIGITS)) ++exponent;
     BcdNumber m = K_ZERO;
-    for (int p = 0; p < MANTISSA_DIGITS; ++p) set_digit(rec_mant(&m), p, d[p]);
+    words_to_digits<kWideWords - 1>(rec_mant(&m), 0, MANTISSA_DIGITS, q);
     if (reciprocal) {
         RegX = m;  // 1 <= m < 10
         RegY = K_ONE;
@@ -147,8 +128,11 @@ bool small_integral_value(const BcdNumber* y, int max_digits, int32_t* value) {
     }
     int e = rec_exp(y);
     if (e < 0 || e >= max_digits) return false;
-    for (int place = e + 1; place < MANTISSA_DIGITS; ++place)
-        if (digit_at(rec_mant(y), place) != 0) return false;
+    // the places after the units digit are zero: a lone low nibble, then whole bytes
+    const int after = e + 1;
+    if ((after & 1) && digit_at(rec_mant(y), after) != 0) return false;
+    const int first_byte = (after + 1) / 2;
+    if (!digits_is_zero(rec_mant(y) + first_byte, MANTISSA_BYTES - first_byte)) return false;
     int32_t v = 0;
     for (int place = 0; place <= e; ++place) v = v * 10 + digit_at(rec_mant(y), place);
     *value = rec_is_neg(y) ? -v : v;
