@@ -99,12 +99,21 @@ struct ProductTables {
     uint64_t multiple[kTrialLevels][10][ATAN_STEP_WORDS];  // q E_k * 10^63 in words of 18
     Complex first[kMaxFirst + 1][kMaxSecond + 1][10];  // (1 + i)^q0 (1 + i/10)^q1 (1 + i/100)^q2
     Complex level[kTableLevels][10];                   // (1 + i 10^-k)^q for k = 2 ... 10, q >= 1
-    Complex pair[4][10][10];       // the levels 2j + 3 and 2j + 4 together, j = 0 ... 3
-    uint64_t inverse_e63[kLimbs];  // floor(2^464 / 10^63)
+    Complex pair[4][10][10];            // the levels 2j + 3 and 2j + 4 together, j = 0 ... 3
+    uint64_t inverse_e63[kLimbs];       // floor(2^464 / 10^63)
+    double inverse_lead[kTrialLevels];  // 1 / the leading words of E_k (see trial_count)
 };
 
 Complex one() {
     return Complex{fixed::one(), {}};
+}
+
+// From this level on the trials' words 0 are zero (A * 10^63 < E_9 * 10^63 < 10^54).
+constexpr int kWordTrialLevel = 10;
+
+// The two words w[0] * 10^18 + w[1] as a double.
+inline double lead_value(const uint64_t* w) {
+    return static_cast<double>(w[0]) * 1e18 + static_cast<double>(w[1]);
 }
 
 // (1 + i 10^-k) with 10^-k cut: an error below 2^-254. The powers by repeated products: for
@@ -115,7 +124,11 @@ Complex one() {
 ProductTables make_tables() {
     ProductTables t{};
     const AtanStepWords& steps = atan_step_words();
-    for (int k = 0; k < kTrialLevels; ++k) fixed::make_multiples(steps.w[k], t.multiple[k]);
+    for (int k = 0; k < kTrialLevels; ++k) {
+        fixed::make_multiples(steps.w[k], t.multiple[k]);
+        const int z = k < kWordTrialLevel ? 0 : 1;
+        t.inverse_lead[k] = 1 / lead_value(steps.w[k] + z);
+    }
     Complex step[kTableLevels];
     for (int k = 0; k < kTableLevels; ++k) {
         step[k] = one();
@@ -143,6 +156,30 @@ ProductTables make_tables() {
 const ProductTables& product_tables() {
     static const ProductTables tables = make_tables();
     return tables;
+}
+
+// The count of level k's trials, A -= q E_k as often as A >= E_k, from the quotient of the
+// leading words: x = a / e for the values a and e of A * 10^63 and E_k * 10^63 in units of
+// 10^(18 (2 - Z)) (words Z and Z + 1 and the rest as a fraction; Z = 0 below level 10, 1 from
+// there on, where word 0 is zero), and x^ from the two words of each in double precision,
+// v = 2^-53: the conversions, the product by 10^18 (exact in binary), the sum, the quotient's
+// reciprocal and the product each err by at most v, so x^ = (a' / e')(1 + h) with |h| < 13 v,
+// a' and e' the words without the fraction, a - 1 < a' <= a, e - 1 < e' <= e. Since e' >= 10^18
+// (E_9 in units of 10^36, E_20 in units of 10^18 are the smallest) and x < 10 (A < E_(k-1) <
+// 10 E_k after level k - 1), |x^ - x| < 10 * 13 v + 11 / 10^18 < 2^-45. So where x^ lies at least
+// 2^-40 from every whole number but zero (x is never negative), floor(x^) is the count; elsewhere
+// (A within about 1E-12 of a non-zero multiple of E_k, far below one angle in 10^9) the search
+// over the multiples decides. Either way the count and the remainder are those of the trials.
+template <int Z>
+uint8_t trial_count(uint64_t* angle, const ProductTables& t, int k) {
+    constexpr double kMargin = 1.0 / (uint64_t{1} << 40);
+    const double x = lead_value(angle + Z) * t.inverse_lead[k];
+    const int q = static_cast<int>(x);
+    const double f = x - q;
+    if (q > 9 || (q > 0 && f < kMargin) || f > 1 - kMargin)
+        return fixed::level_count<Z>(angle, t.multiple[k]);
+    words_sub<ATAN_STEP_WORDS - Z>(angle + Z, t.multiple[k][q] + Z);
+    return static_cast<uint8_t>(q);
 }
 
 // 1 - x for x <= 1.
@@ -291,8 +328,8 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     // the digit counts: trials on A for the levels 0 ... 20, A's digits from level 21 on
     uint8_t q[ATAN_STEP_LEVELS];
     // from level 10 on A * 10^63 < E_9 * 10^63 < 10^54 and 9 E_k * 10^63 < 10^54: a zero word
-    for (int k = 0; k < 10; ++k) q[k] = fixed::level_count<0>(angle, t.multiple[k]);
-    for (int k = 10; k < kTrialLevels; ++k) q[k] = fixed::level_count<1>(angle, t.multiple[k]);
+    for (int k = 0; k < kWordTrialLevel; ++k) q[k] = trial_count<0>(angle, t, k);
+    for (int k = kWordTrialLevel; k < kTrialLevels; ++k) q[k] = trial_count<1>(angle, t, k);
     {
         // the levels 21 ... 27 from the word below 10^7, 28 ... 45 from the next, 46 ... 58 from
         // the first 13 digits of the last

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "bcd/decimal_words.h"
 #include "circular/circular_internal.h"
 #include "common/test_util.h"
 
@@ -111,6 +112,42 @@ TEST(TangentEngine, ProductDeclinesWhereTheIntervalStraddlesACut) {
         tan_engine(&r, &h2, &g2);
         EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << c;
     }
+}
+
+// Angles within a unit of their 58th digit of a sum of table entries: at the level of the last
+// entry the angle left is a whole multiple of E_k less or more than 1E-58, where a count read
+// from the leading digits alone could miss by one, and the next levels start just below E_k.
+// Either way the product gives the steps' digits or declines; most such angles it answers.
+TEST(TangentEngine, CountsNearAMultipleOfATableEntryAreThoseOfTheTrials) {
+    struct Sum {
+        int first_count, level, count;  // first_count E_0 + E_1 (if level > 1) + count E_level
+    };
+    const Sum sums[] = {{1, 0, 0},  {1, 1, 7},  {0, 2, 3},  {1, 9, 9}, {1, 10, 4},
+                        {1, 15, 5}, {0, 20, 2}, {1, 20, 9}, {1, 5, 1}};
+    const AtanStepWords& e = atan_step_words();
+    int answered = 0, total = 0;
+    for (const Sum& c : sums) {
+        uint64_t w[ATAN_STEP_WORDS] = {};
+        for (int i = 0; i < c.first_count; ++i) words_add<ATAN_STEP_WORDS>(w, e.w[0]);
+        if (c.level > 1) words_add<ATAN_STEP_WORDS>(w, e.w[1]);
+        for (int i = 0; i < c.count; ++i) words_add<ATAN_STEP_WORDS>(w, e.w[c.level]);
+        BcdNumber below, unit, above;
+        words_to_record<ATAN_STEP_WORDS>(w, 63, &below);  // the sum cut to 58 digits
+        unit = num("1E" + std::to_string(rec_exp(&below) - (MANTISSA_DIGITS - 1)));
+        bcd_add(&below, &unit, &above);
+        for (const BcdNumber& r : {below, above}) {
+            BcdNumber h1, g1, h2, g2;
+            tan_engine_steps(&r, &h1, &g1);
+            ++total;
+            if (tan_engine_product(&r, &h2, &g2)) {
+                ++answered;
+                EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << text(r);
+            }
+            tan_engine(&r, &h2, &g2);
+            EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << text(r);
+        }
+    }
+    EXPECT_GT(answered, total / 2);
 }
 
 // From level 21 on the table's entries are exactly 10^-k to their 63 digits, so that the product
