@@ -25,20 +25,35 @@ struct Place {
 
 struct PowerTables {
     Scale by_sum[7];     // m = 2 ... 6 over their levels
+    Scale over_m[7];     // the same with R = floor(2^(254 + t) / (m 10^P)), for S_m / m
     Scale first;         // S1, whose N is formed as over the levels 11 ... 32
     Place place[7][39];  // for m = 2 ... 6, and for S1 counted from place 0 at level 32
 };
 
-Scale make_scale(int places) {
+// The scale for N * 10^-places / divisor: floor(floor(a) / d) = floor(a / d) for a whole d, so
+// R is floor(2^(254 + t) / (divisor 10^places)) and the error stays below 2 units.
+Scale make_scale(int places, uint32_t divisor = 1) {
     Scale sc{};
     sc.shift = places * 33219 / 10000 + 1;  // floor(places log2 10) + 1 for places <= 200
     pow2_over_pow10(POINT + sc.shift, places, sc.r, LIMBS);
+    uint64_t rem = 0;
+    for (int i = LIMBS - 1; i >= 0; --i) {
+        for (int half = 1; half >= 0; --half) {
+            const uint64_t cur = rem << 32 | ((sc.r[i] >> (32 * half)) & 0xffffffffu);
+            const uint64_t q = cur / divisor;
+            rem = cur - q * divisor;
+            sc.r[i] = (sc.r[i] & ~(uint64_t{0xffffffffu} << (32 * half))) | q << (32 * half);
+        }
+    }
     return sc;
 }
 
 PowerTables make_power_tables() {
     PowerTables t{};
-    for (int m = 2; m <= 6; ++m) t.by_sum[m] = make_scale(m * kSumLast[m]);
+    for (int m = 2; m <= 6; ++m) {
+        t.by_sum[m] = make_scale(m * kSumLast[m]);
+        t.over_m[m] = make_scale(m * kSumLast[m], static_cast<uint32_t>(m));
+    }
     t.first = make_scale(kSumLast[1]);
     for (int m = 1; m <= 6; ++m) {
         for (int k = SUM_FIRST; k <= kSumLast[m]; ++k) {
@@ -84,17 +99,31 @@ Fixed power_sum(const uint8_t* q, int last, const Scale& sc, const Place* place)
     return s;
 }
 
+const PowerTables& power_tables() {
+    static const PowerTables t = make_power_tables();
+    return t;
+}
+
+// The sums S_m, or S_m / m, with the scales of `by`.
+void power_sums_by(const uint8_t* q, int s1_last, const Scale* by, Fixed* s) {
+    const PowerTables& t = power_tables();
+    assert(s1_last >= SUM_FIRST && s1_last <= kSumLast[1]);
+    s[1] = power_sum<2, 2>(q, s1_last, t.first, t.place[1]);
+    s[2] = power_sum<4, 3>(q, kSumLast[2], by[2], t.place[2]);
+    s[3] = power_sum<3, 3>(q, kSumLast[3], by[3], t.place[3]);
+    s[4] = power_sum<2, 2>(q, kSumLast[4], by[4], t.place[4]);
+    s[5] = power_sum<2, 2>(q, kSumLast[5], by[5], t.place[5]);
+    s[6] = power_sum<1, 1>(q, kSumLast[6], by[6], t.place[6]);
+}
+
 }  // namespace
 
 void power_sums(const uint8_t* q, int s1_last, Fixed* s) {
-    static const PowerTables t = make_power_tables();
-    assert(s1_last >= SUM_FIRST && s1_last <= kSumLast[1]);
-    s[1] = power_sum<2, 2>(q, s1_last, t.first, t.place[1]);
-    s[2] = power_sum<4, 3>(q, kSumLast[2], t.by_sum[2], t.place[2]);
-    s[3] = power_sum<3, 3>(q, kSumLast[3], t.by_sum[3], t.place[3]);
-    s[4] = power_sum<2, 2>(q, kSumLast[4], t.by_sum[4], t.place[4]);
-    s[5] = power_sum<2, 2>(q, kSumLast[5], t.by_sum[5], t.place[5]);
-    s[6] = power_sum<1, 1>(q, kSumLast[6], t.by_sum[6], t.place[6]);
+    power_sums_by(q, s1_last, power_tables().by_sum, s);
+}
+
+void power_sums_over_m(const uint8_t* q, int s1_last, Fixed* s) {
+    power_sums_by(q, s1_last, power_tables().over_m, s);
 }
 
 }  // namespace bcd58::detail::fixed

@@ -218,6 +218,9 @@ inline void make_multiples(const uint64_t* e, uint64_t (*multiple)[4]) {
 // sum to less than 1E-75 in each; the error of each sum stays below 200 units.
 constexpr int SUM_FIRST = 11;
 void power_sums(const uint8_t* q, int s1_last, Fixed* s);  // s[1 ... 6]; s[0] unused
+// The same sums each divided by its m, s[m] = S_m / m (S1 itself), with no more error: the
+// division is folded into the sums' scales.
+void power_sums_over_m(const uint8_t* q, int s1_last, Fixed* s);
 
 }  // namespace bcd58::detail::fixed
 

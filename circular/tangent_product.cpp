@@ -193,8 +193,8 @@ Fixed one_less(const Fixed& x) {
 // level 20 and the digits of the angle A < 1E-20 left after them. Its logarithm is X + iY with
 //     X = sum q_k (10^-2k / 2 - 10^-4k / 4 + ...) = S2 / 2 - S4 / 4 + S6 / 6,
 //     Y = sum q_k atan(10^-k) = S1 - S3 / 3 + S5 / 5,
-// the rest below 1E-76 (bcd/binary_fixed.h: power_sums); S1's terms from level 21 on are A
-// cut after its 58th digit. With Y below E_10 < 1E-10 and X below 5E-22,
+// the rest below 1E-76 (bcd/binary_fixed.h: power_sums_over_m gives each S_m / m); S1's terms from
+// level 21 on are A cut after its 58th digit. With Y below E_10 < 1E-10 and X below 5E-22,
 //     e^X = 1 + X (1 + X/2 (1 + X/3)),  cos Y = 1 - Y^2/2 (1 - Y^2/12 (1 - Y^2/30)),
 //     sin Y = Y (1 - Y^2/6 (1 - Y^2/20 (1 - Y^2/42))),
 // the rest below 4E-74. A * 10^63 is in words of 18, whose first word is zero and second
@@ -224,15 +224,15 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
     Fixed s1{};
     for (int i = 0; i < 3; ++i) s1.w[i] = (p[i + 3] >> 18) | (p[i + 4] << 46);
 
-    Fixed sums[7];
-    fixed::power_sums(q, kDigitLevel - 1, sums);
+    Fixed sums[7];  // S_m / m
+    fixed::power_sums_over_m(q, kDigitLevel - 1, sums);
     add_to<kLimbs>(sums[1].w, s1.w);
     using fixed::div_small;
-    Fixed y = sums[1], x = div_small<2>(sums[2]);
-    sub_from<kLimbs>(y.w, div_small<3>(sums[3]).w);
-    add_to<kLimbs>(y.w, div_small<5>(sums[5]).w);
-    sub_from<kLimbs>(x.w, div_small<4>(sums[4]).w);
-    add_to<kLimbs>(x.w, div_small<6>(sums[6]).w);
+    Fixed y = sums[1], x = sums[2];
+    sub_from<kLimbs>(y.w, sums[3].w);
+    add_to<kLimbs>(y.w, sums[5].w);
+    sub_from<kLimbs>(x.w, sums[4].w);
+    add_to<kLimbs>(x.w, sums[6].w);
 
     const Fixed y2 = mul(y, y);
     Fixed c = one_less(div_small<30>(y2));

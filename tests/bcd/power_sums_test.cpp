@@ -1,0 +1,84 @@
+// The power sums of the engines' digit counts, S_m = sum q_k 10^-mk, and the same sums divided
+// by m, in binary fixed point against exact rationals: each lies at most two units 2^-254 below
+// the exact value and never above it.
+#include <gtest/gtest.h>
+
+#ifdef BCD58_HAVE_GMP
+
+#include <gmpxx.h>
+
+#include <string>
+
+#include "bcd/binary_fixed.h"
+
+using namespace bcd58::detail;
+
+namespace {
+
+// The levels each sum runs over (S1 up to the level the caller names).
+constexpr int kLast[7] = {0, 20, 38, 25, 18, 15, 12};
+constexpr int kLevels = 59;
+
+mpz_class fixed_value(const fixed::Fixed& x) {
+    mpz_class v = 0;
+    for (int i = fixed::LIMBS - 1; i >= 0; --i) {
+        v <<= 64;
+        v += mpz_class(std::to_string(x.w[i]));
+    }
+    return v;
+}
+
+// The exact S_m * 2^254 / divisor.
+mpq_class exact_sum(const uint8_t* q, int m, int divisor) {
+    mpq_class s = 0;
+    for (int k = fixed::SUM_FIRST; k <= kLast[m]; ++k) {
+        mpz_class den = 1;
+        mpz_ui_pow_ui(den.get_mpz_t(), 10, static_cast<unsigned long>(m * k));
+        s += mpq_class(mpz_class(q[k]), den);
+    }
+    mpz_class scale = 1;
+    scale <<= fixed::POINT;
+    s *= scale;
+    s /= divisor;
+    s.canonicalize();
+    return s;
+}
+
+TEST(PowerSums, LieWithinTwoUnitsBelowTheExactSums) {
+    struct Counts {
+        const char* name;
+        uint8_t fill;   // every level's count
+        uint8_t first;  // the count of level 11
+    };
+    const Counts cases[] = {{"zeros", 0, 0},
+                            {"nines", 9, 9},
+                            {"one at level 11", 0, 1},
+                            {"fives after a nine", 5, 9},
+                            {"ones", 1, 1}};
+    for (const Counts& c : cases) {
+        uint8_t q[kLevels];
+        for (uint8_t& d : q) d = c.fill;
+        q[fixed::SUM_FIRST] = c.first;
+        fixed::Fixed plain[7], over[7];
+        fixed::power_sums(q, kLast[1], plain);
+        fixed::power_sums_over_m(q, kLast[1], over);
+        for (int m = 1; m <= 6; ++m) {
+            const mpq_class exact_plain = exact_sum(q, m, 1), exact_over = exact_sum(q, m, m);
+            const mpq_class got_plain(fixed_value(plain[m])), got_over(fixed_value(over[m]));
+            EXPECT_TRUE(got_plain <= exact_plain && got_plain > exact_plain - 2)
+                << c.name << ": S" << m;
+            EXPECT_TRUE(got_over <= exact_over && got_over > exact_over - 2)
+                << c.name << ": S" << m << " / " << m;
+        }
+    }
+}
+
+}  // namespace
+
+#else
+
+TEST(PowerSums, NeedsGmp) {
+    GTEST_SKIP() << "GMP (libgmp-dev) not found";
+}
+
+#endif
