@@ -10,110 +10,140 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-using limbs::BASE;
+using limbs::PAIR_BASE;
 // A first quotient limb below 10^7 has a zero first digit.
 constexpr uint32_t FIRST_DIGIT_LIMB = 10000000;
 // Quotient digit 58, the 59th, is digit 2 of limb 7.
 constexpr int ROUND_LIMB = 7;
 
-// The remainder of the limb division: r[0] B^8 + r[1] B^7 + ... + r[8], B = 10^8, in signed
-// limbs: its value is exact, its leading limbs are kept near 0 ... B - 1 so that they tell
-// its size, and the others may hold a few products of limbs until they move up.
-struct Remainder {
-    int64_t r[9];
+// The binary integers of the quotient: four 64-bit words, the least significant first, as in
+// binary_limbs.h. A 64-digit mantissa (below 10^64 < 2^213) fits them with room to spare.
+constexpr int WORDS = 4;
+
+// w = hi * c + lo for hi, c and lo below 2^107 (c given as its words c1 2^64 + c0): four words.
+void combine_words(u128 hi, uint64_t c1, uint64_t c0, u128 lo, uint64_t* w) {
+    const u128 p00 = mul_wide(low(hi), c0), p01 = mul_wide(low(hi), c1);
+    const u128 p10 = mul_wide(high(hi), c0), p11 = mul_wide(high(hi), c1);
+    const u128 col0 = u128{low(p00)} + low(lo);
+    const u128 col1 =
+        u128{high(p00)} + low(p01) + u128{low(p10)} + u128{high(lo)} + u128{high(col0)};
+    const u128 col2 = u128{high(p01)} + high(p10) + u128{low(p11)} + u128{high(col1)};
+    w[0] = low(col0);
+    w[1] = low(col1);
+    w[2] = low(col2);
+    w[3] = high(p11) + high(col2);
+}
+
+// 10^32 and 10^31 as their two words.
+constexpr uint64_t TEN32_HIGH = 0x4ee2d6d415bull, TEN32_LOW = 0x85acef8100000000ull;
+constexpr uint64_t TEN31_HIGH = 0x7e37be2022ull, TEN31_LOW = 0xc0914b2680000000ull;
+constexpr uint64_t TEN15 = 1000000000000000ull;
+
+// The binary integer of the 64 digits of a record's mantissa (the 58 digits and six zeros):
+// from its pairs p0 ... p3, (p0 10^16 + p1) 10^32 + (p2 10^16 + p3).
+void mantissa_words(const BcdNumber* x, uint64_t* w) {
+    uint64_t p[4];
+    limbs::record_to_pairs(x->bytes, p);
+    combine_words(mul_wide(p[0], PAIR_BASE) + p[1], TEN32_HIGH, TEN32_LOW,
+                  mul_wide(p[2], PAIR_BASE) + p[3], w);
+}
+
+// The same for the mantissa moved one digit towards the end (a tenth of the 64 digits, exact:
+// they end in zeros): (p0 10^16 + p1) 10^31 + p2 10^15 + p3 / 10.
+void mantissa_tenth_words(const BcdNumber* x, uint64_t* w) {
+    uint64_t p[4];
+    limbs::record_to_pairs(x->bytes, p);
+    combine_words(mul_wide(p[0], PAIR_BASE) + p[1], TEN31_HIGH, TEN31_LOW,
+                  mul_wide(p[2], TEN15) + p[3] / 10, w);
+}
+
+// The divisor x (10^63 <= x < 10^64, four words) with what the quotient steps need: with a the
+// bit count of x less 62 (so that 2^61 <= x / 2^a < 2^62), the shift s = a - 128 that takes
+// floor(R / 2^a) from the top two words of a remainder R, and V, within 4 units below
+// V* = 2^(a + 70) 10^16 / x (which lies between 2^8 10^16 and 2^9 10^16, below 2^63).
+struct Divisor {
+    uint64_t x[WORDS];
+    uint64_t v;
+    int s;
 };
 
-// -1, 0, 1 as the remainder (exactly normalized on return) lies below 0, within 0 ... d - 1,
-// or at or above d, where d = d[0] B^7 + ... + d[7] is the divisor.
-int place_remainder(Remainder* rem, const uint32_t* d) {
-    limbs::normalize_limbs(rem->r, 9);
-    if (rem->r[0] != 0) return rem->r[0] < 0 ? -1 : 1;
-    for (int k = 1; k <= 8; ++k) {
-        if (rem->r[k] != d[k - 1]) return rem->r[k] > d[k - 1] ? 1 : 0;
-    }
-    return 1;
+// V from Z = floor(x / 2^(a - 64)), 2^125 <= Z < 2^126, and K = 2^134 10^16 (so V* <= K / Z,
+// less than 2^-60 above V*): v0 = K / Z in floating point is within 2^12 of K / Z, the exact
+// e = K - Z v0 gives the rest, e / Z, to within 2^-38, and its floor is one unit off at most
+// either way. Two units less keep V below V* and within 4 of it.
+Divisor make_divisor(const uint64_t* x) {
+    Divisor d;
+    for (int k = 0; k < WORDS; ++k) d.x[k] = x[k];
+    assert(x[3] != 0);
+    d.s = 66 - __builtin_clzll(x[3]);  // 20 ... 23 for x in 10^63 ... 10^64
+    const u128 z = (pair(x[3], x[2]) << (64 - d.s)) | u128{x[1] >> d.s};
+    const double inverse = 1.0 / (static_cast<double>(static_cast<int64_t>(low(z >> 63))) * 0x1p63);
+    constexpr double K = 0x1.1c37937e08p+187;           // 2^134 10^16 = 5^16 2^150, exact
+    constexpr uint64_t K_HIGH = 152587890625ull << 22;  // K / 2^128
+    const int64_t v0 = static_cast<int64_t>(K * inverse);
+    // e / 2^64 to within one unit: K / 2^64 - floor(Z v0 / 2^64), below 2^75 in magnitude.
+    const u128 e = pair(K_HIGH, 0) - (mul_wide(high(z), v0) + high(mul_wide(low(z), v0)));
+    const double rest = static_cast<double>(static_cast<int64_t>(low(e >> 12))) * 0x1p76 * inverse;
+    // rest lies within 2^12 of zero: the bias makes the truncation a floor.
+    d.v = static_cast<uint64_t>(v0 + (static_cast<int64_t>(rest + 16384.0) - 16384) - 2);
+    return d;
 }
 
-// rem += sign * d, d aligned with limbs 1 ... 8.
-void add_divisor(Remainder* rem, const uint32_t* d, int sign) {
-    for (int k = 1; k <= 8; ++k) rem->r[k] += sign * static_cast<int64_t>(d[k - 1]);
+// One quotient pair: q = floor(R 10^16 / x) or one less, and R becomes R 10^16 - q x.
+// With R_hi = floor(R / 2^a) and q = floor(R_hi V / 2^70):
+//   q <= R V* / 2^(a + 70) = R 10^16 / x, and
+//   q > R 10^16 / x - V* / 2^70 - 4 R / 2^(a + 70) - 1 >= R 10^16 / x - 0.0044 - 0.032 - 1
+// for R < 2x < 2^(a + 63) (so that R_hi < 2^63 and the product fits 128 bits). The new R
+// is then R 10^16 - floor(R 10^16 / x) x (in 0 ... x - 1) plus x at most, so 0 <= R < 2x
+// holds again. R 10^16 and q x exceed four words, their difference does not: both are formed
+// modulo 2^256, in columns of two words whose signed carries move up.
+uint64_t quotient_step(uint64_t* r, const Divisor& d) {
+    const uint64_t top = low(pair(r[3], r[2]) >> d.s);
+    const uint64_t q = mul_high(top, d.v) >> 6;
+    const u128 c0 = mul_wide(r[0], PAIR_BASE) - mul_wide(q, d.x[0]);
+    const u128 c1 = mul_wide(r[1], PAIR_BASE) - mul_wide(q, d.x[1]);
+    const u128 c2 = mul_wide(r[2], PAIR_BASE) - mul_wide(q, d.x[2]);
+    const uint64_t c3 = r[3] * PAIR_BASE - q * d.x[3];
+    // Each column lies within 2^118 of zero; its high word, taken as signed, is its carry.
+    const auto carry = [](u128 c) {
+        const uint64_t h = high(c);
+        return pair(static_cast<uint64_t>(static_cast<int64_t>(h) >> 63), h);
+    };
+    const u128 s1 = c1 + carry(c0);
+    const u128 s2 = c2 + carry(s1);
+    r[0] = low(c0);
+    r[1] = low(s1);
+    r[2] = low(s2);
+    r[3] = c3 + high(s2);
+    return q;
 }
 
-// The quotient Q = q[0] B^7 + ... + q[7] in limbs 0 ... B - 1 (q[0] is at least 10^6 and takes
-// no carry).
-void quotient_limbs(const int64_t* q, uint32_t* quotient) {
-    int64_t limb[limbs::MANTISSA_LIMBS + 1] = {0};
-    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) limb[k + 1] = q[k];
-    limbs::normalize_limbs(limb, limbs::MANTISSA_LIMBS + 1);
-    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k)
-        quotient[k] = static_cast<uint32_t>(limb[k + 1]);
+// True when the four words a are at least those of b.
+bool words_at_least(const uint64_t* a, const uint64_t* b) {
+    uint64_t borrow = 0;
+    for (int k = 0; k < WORDS; ++k) binary::sub_borrow(a[k], b[k], &borrow);
+    return borrow == 0;
 }
 
-// The exact quotient from the estimates q and the remainder they leave: the remainder brought
-// into 0 ... m_X - 1 by whole divisors, each counted in q[7].
-void exact_quotient(Remainder rem, int64_t* q, const uint32_t* d, uint32_t* quotient) {
-    for (int place = place_remainder(&rem, d); place != 0; place = place_remainder(&rem, d)) {
-        add_divisor(&rem, d, place < 0 ? 1 : -1);
-        q[7] += place < 0 ? -1 : 1;
+// The eight limbs of floor(y 10^64 / x), 64 digits, for the words of the dividend y and the
+// divisor x, 0 <= y < x and 10^63 <= x < 10^64: four quotient pairs by quotient_step, each
+// exact or one too small, from R = y. Here y 10^64 = Q x + R with Q = q0 10^48 + q1 10^32 +
+// q2 10^16 + q3 and 0 <= R < 2x, so the quotient is Q, or Q + 1 where R >= x: exact in every
+// digit, with no test of the digits. The pairs q_k lie below 2 10^16 and their carries are
+// settled before the limbs are read.
+void divide_words(const uint64_t* x, const uint64_t* y, uint32_t* quotient) {
+    const Divisor d = make_divisor(x);
+    uint64_t r[WORDS] = {y[0], y[1], y[2], y[3]};
+    uint64_t q[4];
+    for (int k = 0; k < 4; ++k) q[k] = quotient_step(r, d);
+    q[3] += words_at_least(r, x) ? 1 : 0;
+    for (int k = 3; k > 0; --k) {
+        const uint64_t up = (q[k] >= PAIR_BASE ? 1 : 0) + (q[k] >= 2 * PAIR_BASE ? 1 : 0);
+        q[k] -= up * PAIR_BASE;
+        q[k - 1] += up;
     }
-    quotient_limbs(q, quotient);
-}
-
-// Digits 59 ... 63 of the 64 (the last five of the last limb): a quotient whose estimate ends in
-// these within TAIL_MARGIN of a multiple of 10^5 is made exact before its first 59 digits are
-// read.
-constexpr uint32_t TAIL = 100000;
-constexpr uint32_t TAIL_MARGIN = 16;
-
-// The 64 digits of floor(m_Y * 10^63 / m_X) for the limbs d of the divisor's mantissa m_X and
-// y of the dividend's mantissa moved one digit towards the end (m_Y * 10^5), exact in their
-// first 59 digits (all that a division keeps; the 59th decides its rounding) and within a few
-// units in the last five: eight quotient limbs by long division, each estimated from the
-// leading limbs of the remainder in floating point. An estimate may miss by one either way,
-// which the next limb absorbs (the remainder stays between -m_X and m_X and the limbs may be
-// negative), so the estimated quotient lies within a few units of the exact one. Where its
-// last five digits lie TAIL_MARGIN or more from a multiple of 10^5, no such error reaches the
-// first 59 digits; otherwise the last remainder is brought into 0 ... m_X - 1 exactly, and the
-// quotient is exact. A debug build makes every quotient exact and compares.
-void divide_limbs(const uint32_t* d, const uint32_t* y, uint32_t* quotient) {
-    Remainder rem;
-    rem.r[0] = 0;
-    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) rem.r[k + 1] = y[k];
-    // The divisor's leading limbs, for the estimates: m_X / 10^56 to about 16 digits.
-    const double inverse = 1.0 / (d[0] + d[1] * 1e-8 + d[2] * 1e-16);
-
-    // Here the remainder is below the divisor: m_Y / 10 < m_X.
-    int64_t q[limbs::MANTISSA_LIMBS];
-    for (int i = 0; i < limbs::MANTISSA_LIMBS; ++i) {
-        // The remainder times B: every limb one place up; the top limb, small after the last
-        // step, is folded into the one below.
-        rem.r[1] += rem.r[0] * static_cast<int64_t>(BASE);
-        for (int k = 0; k < 8; ++k) rem.r[k] = rem.r[k + 1];
-        rem.r[8] = 0;
-        // The quotient limb, from the remainder / B^7 to about 16 digits; off by at most one.
-        const double lead = static_cast<double>(rem.r[0]) * 1e8 + static_cast<double>(rem.r[1]) +
-                            static_cast<double>(rem.r[2]) * 1e-8;
-        q[i] = static_cast<int64_t>(lead * inverse);
-        for (int k = 1; k <= 8; ++k) rem.r[k] -= q[i] * d[k - 1];
-        // The next estimate reads limbs 1 ... 3 (limbs 0 ... 2 after the move): they are kept
-        // near 0 ... B - 1. A limb takes at most eight products before it moves up to them.
-        limbs::spread_carries(rem.r, 1, 3);
-    }
-    // Here m_Y * 10^5 * B^8 = Q * m_X + remainder with Q = q[0] B^7 + ... + q[7], the remainder
-    // between about -m_X and m_X.
-    quotient_limbs(q, quotient);
-    const uint32_t tail = quotient[limbs::MANTISSA_LIMBS - 1] % TAIL;
-    if (tail >= TAIL_MARGIN && tail < TAIL - TAIL_MARGIN) {
-#ifndef NDEBUG
-        uint32_t exact[limbs::MANTISSA_LIMBS];
-        exact_quotient(rem, q, d, exact);
-        for (int k = 0; k + 1 < limbs::MANTISSA_LIMBS; ++k) assert(exact[k] == quotient[k]);
-        assert(exact[limbs::MANTISSA_LIMBS - 1] / TAIL ==
-               quotient[limbs::MANTISSA_LIMBS - 1] / TAIL);
-#endif
-        return;
-    }
-    exact_quotient(rem, q, d, quotient);
+    assert(q[0] < PAIR_BASE);
+    limbs::pairs_to_limbs(q, quotient);
 }
 }  // namespace
 
@@ -129,15 +159,15 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
         *z = K_ZERO;
         return;
     }
-    uint32_t d[limbs::MANTISSA_LIMBS], y[limbs::MANTISSA_LIMBS];
-    limbs::record_to_limbs(divisor->bytes, d);
+    uint64_t x[WORDS], y[WORDS];
+    mantissa_words(divisor, x);
     // The dividend m_Y * 10^5: its mantissa moved one digit towards the end.
-    limbs::record_to_limbs_tenth(dividend->bytes, y);
+    mantissa_tenth_words(dividend, y);
     // e = eY - eX - the first digit's shift, exact.
     const int e = signed_exponent(*dividend) - signed_exponent(*divisor);
     const bool neg = rec_is_neg(dividend) != rec_is_neg(divisor);
     uint32_t quotient[limbs::MANTISSA_LIMBS];
-    divide_limbs(d, y, quotient);
+    divide_words(x, y, quotient);
     // Here quotient[0 ... 7] are the 64 digits of floor(m_Y * 10^63 / m_X), 10^62 <= it <
     // 10^64: the first digit is quotient digit 0, zero when m_Y < m_X; digit 58 is the 59th.
     const int shift = quotient[0] < FIRST_DIGIT_LIMB ? 1 : 0;
@@ -153,13 +183,12 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
 }
 
 // reg_div: RegZ = RegY / RegX (RegY the dividend, RegX the divisor).
-// Long division of the mantissas in binary: with the dividend's mantissa m_Y as 58 digits
-// shifted by one place and the divisor's m_X as eight base-10^8 limbs, eight quotient limbs
-// give the 64-digit floor(m_Y * 10^63 / m_X), whose first 59 digits are the 59 quotient digits
-// of the schoolbook division by multiples. Each limb is estimated from the leading limbs of
-// the remainder in floating point; the estimate may miss by one either way, which the next
-// limb absorbs (the remainder stays between -m_X and m_X and the limbs may be negative), and
-// the last remainder is brought into 0 ... m_X - 1 exactly, so the quotient is exact.
+// The mantissas as binary integers: with the dividend's mantissa m_Y shifted by one place
+// and the divisor's m_X, four quotient pairs of sixteen digits give the 64-digit
+// floor(m_Y * 10^63 / m_X), whose first 59 digits are the 59 quotient digits of the schoolbook
+// division by multiples. Each pair comes from the leading bits of the binary remainder and a
+// reciprocal of the divisor, exact or one too small, and the last remainder settles the last
+// unit, so the quotient is exact.
 // When the dividend's mantissa is at least the divisor's, the quotient is rounded half away
 // from zero at its 59th digit; when it is smaller, the first quotient digit is zero, the 58
 // significant digits are digits 1 ... 58 and the quotient is truncated (2/3 = 6.66...6E-1,

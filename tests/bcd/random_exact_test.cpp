@@ -370,6 +370,62 @@ TEST(RandomExact, DivisionRoundsOrTruncatesByTheMantissaRule) {
     }
 }
 
+// Quotients that lie just above or just below a whole number of units of their last digit:
+// the dividend m_Y solves m_Y 10^58 = t (mod m_X) for a remainder t of a few units or a few
+// units short of m_X, so that m_Y 10^58 / m_X is a whole number plus t / m_X. The divisors
+// lean towards the edges of their binary size (mantissas whose 64-digit value lies next to
+// 2^210, 2^211 and 2^212, where the bit length changes) and towards 10^57 and 10^58.
+TEST(RandomExact, QuotientsNextToAWholeNumberAreExact) {
+    std::mt19937_64 rng(0x5eed0009);
+    Checker div("div");
+    const mpz_class lowest = pow10(DIGITS - 1), highest = pow10(DIGITS);
+    const mpz_class ten58 = pow10(58), million = pow10(6);
+    int rows = 0;
+    while (rows < 4000) {
+        mpz_class m;
+        switch (rows % 5) {
+            case 0:
+            case 1: {  // random digits
+                std::string d(1, static_cast<char>('1' + rng() % 9));
+                for (int i = 1; i < DIGITS; ++i) d += static_cast<char>('0' + rng() % 10);
+                m = mpz_class(d);
+                break;
+            }
+            case 2: {  // next to 2^210, 2^211 or 2^212 as 64 digits
+                mpz_class two = 1;
+                two <<= 210 + static_cast<unsigned>(rng() % 3);
+                m = two / million + static_cast<long>(rng() % 2001) - 1000;
+                break;
+            }
+            case 3:  // next to 10^57
+                m = lowest + static_cast<long>(rng() % 1000);
+                break;
+            default:  // next to 10^58
+                m = highest - 1 - static_cast<long>(rng() % 1000);
+        }
+        mpz_class g;
+        mpz_gcd(g.get_mpz_t(), m.get_mpz_t(), mpz_class(10).get_mpz_t());
+        if (g != 1 || m < lowest || m >= highest) {
+            ++m;
+            continue;
+        }
+        const long small = static_cast<long>(rng() % 4);
+        const mpz_class t = rows % 2 == 0 ? mpz_class(small + 1) : mpz_class(m - small - 1);
+        mpz_class inverse, n;
+        mpz_invert(inverse.get_mpz_t(), ten58.get_mpz_t(), m.get_mpz_t());
+        n = t * inverse % m;
+        if (n < lowest) n += m * ((lowest - n) / m + 1);
+        if (n >= highest) continue;
+        ASSERT_EQ(mpz_class(n * ten58 % m), t);
+        Exact x{rng() % 2 == 0, n, static_cast<int>(rng() % 41) - 20};
+        Exact y{rng() % 2 == 0, m, static_cast<int>(rng() % 41) - 20};
+        BcdNumber a = record(x), b = record(y), r;
+        bcd_div(&a, &b, &r);
+        div.check(r, model_div(x, y), a, &b);
+        ++rows;
+    }
+}
+
 TEST(RandomExact, SquareRootIsTruncated) {
     Generator gen(0x5eed0004);
     Checker root("sqrt");
