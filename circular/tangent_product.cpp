@@ -79,9 +79,10 @@ Complex mul(const Complex& a, const Complex& b) {
     fixed::mul_top(a.re.w, b.re.w, ac);
     fixed::mul_top(a.im.w, b.im.w, bd);
     fixed::mul_top(sa, sb, cross);
-    sub_from<2 * kLimbs>(cross, ac);
-    sub_from<2 * kLimbs>(cross, bd);
-    sub_from<2 * kLimbs>(ac, bd);
+    // limbs 0 and 1 of the three products are zero: the differences start at limb 2
+    sub_from<2 * kLimbs - 2>(cross + 2, ac + 2);
+    sub_from<2 * kLimbs - 2>(cross + 2, bd + 2);
+    sub_from<2 * kLimbs - 2>(ac + 2, bd + 2);
     Complex r;
     r.re = point_down(ac);
     r.im = point_down(cross);
@@ -195,10 +196,11 @@ Fixed one_less(const Fixed& x) {
 //     Y = sum q_k atan(10^-k) = S1 - S3 / 3 + S5 / 5,
 // the rest below 1E-76 (bcd/binary_fixed.h: power_sums_over_m gives each S_m / m); S1's terms from
 // level 21 on are A cut after its 58th digit. With Y below E_10 < 1E-10 and X below 5E-22,
-//     e^X = 1 + X (1 + X/2 (1 + X/3)),  cos Y = 1 - Y^2/2 (1 - Y^2/12 (1 - Y^2/30)),
-//     sin Y = Y (1 - Y^2/6 (1 - Y^2/20 (1 - Y^2/42))),
-// the rest below 4E-74. A * 10^63 is in words of 18, whose first word is zero and second
-// below 10^7; q holds the digit counts of every level.
+//     e^X = 1 + X (1 + X/2 (1 + X/3)),  cos Y = 1 - Y^2/2 + Y^4/24 - Y^6/720,
+//     sin Y = Y (1 - Y^2/6 + Y^4/120 - Y^6/5040),
+// the rest below 4E-74; each power of Y^2 and each of its parts errs by a few units. A * 10^63 is
+// in words of 18, whose first word is zero and second below 10^7; q holds the digit counts of every
+// level.
 Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables& t) {
     assert(angle[0] == 0 && angle[1] < 10000000);
     // S1 * 10^63 = A * 10^63 less its last five digits, a binary integer of three limbs
@@ -234,13 +236,14 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
     sub_from<kLimbs>(x.w, sums[4].w);
     add_to<kLimbs>(x.w, sums[6].w);
 
-    const Fixed y2 = mul(y, y);
-    Fixed c = one_less(div_small<30>(y2));
-    c = one_less(div_small<12>(mul(y2, c)));
-    c = one_less(div_small<2>(mul(y2, c)));
-    Fixed sn = one_less(div_small<42>(y2));
-    sn = one_less(div_small<20>(mul(y2, sn)));
-    sn = one_less(div_small<6>(mul(y2, sn)));
+    // the powers of Y^2 once for both series: three products where the nested forms took five
+    const Fixed y2 = mul(y, y), y4 = mul(y2, y2), y6 = mul(y4, y2);
+    Fixed c = one_less(div_small<2>(y2));
+    add_to<kLimbs>(c.w, div_small<24>(y4).w);
+    sub_from<kLimbs>(c.w, div_small<720>(y6).w);
+    Fixed sn = one_less(div_small<6>(y2));
+    add_to<kLimbs>(sn.w, div_small<120>(y4).w);
+    sub_from<kLimbs>(sn.w, div_small<5040>(y6).w);
     sn = mul(y, sn);
     const Fixed one = fixed::one();
     Fixed ex = div_small<3>(x);
