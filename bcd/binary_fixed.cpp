@@ -30,11 +30,16 @@ struct PowerTables {
     Place place[7][39];  // for m = 2 ... 6, and for S1 counted from place 0 at level 32
 };
 
+// t for P places: floor(P log2 10) + 1 for P <= 200.
+constexpr int scale_shift(int places) {
+    return places * 33219 / 10000 + 1;
+}
+
 // The scale for N * 10^-places / divisor: floor(floor(a) / d) = floor(a / d) for a whole d, so
 // R is floor(2^(254 + t) / (divisor 10^places)) and the error stays below 2 units.
 Scale make_scale(int places, uint32_t divisor = 1) {
     Scale sc{};
-    sc.shift = places * 33219 / 10000 + 1;  // floor(places log2 10) + 1 for places <= 200
+    sc.shift = scale_shift(places);
     pow2_over_pow10(POINT + sc.shift, places, sc.r, LIMBS);
     uint64_t rem = 0;
     for (int i = LIMBS - 1; i >= 0; --i) {
@@ -70,9 +75,11 @@ PowerTables make_power_tables() {
 // For S1 over fewer levels than 32, N is formed as for all 32 (and is then a multiple of
 // 10^(32 - last)) and scaled by 10^-32.
 // W decimal words hold N and L binary limbs hold it (W = 2, 4, 3, 2, 2, 1 and L = 2, 3, 3, 2,
-// 2, 1 for m = 1 ... 6: N below 10^22, 10^55, 10^43, 10^29, 10^21, 10^7).
-template <int W, int L>
+// 2, 1 for m = 1 ... 6: N below 10^22, 10^55, 10^43, 10^29, 10^21, 10^7). P is the sum's
+// places, so that the shift by t is known when compiling.
+template <int W, int L, int P>
 Fixed power_sum(const uint8_t* q, int last, const Scale& sc, const Place* place) {
+    assert(sc.shift == scale_shift(P));
     uint64_t w[W] = {};  // least significant first
     for (int k = SUM_FIRST; k <= last; ++k) {
         assert(place[k].word < W);
@@ -91,10 +98,11 @@ Fixed power_sum(const uint8_t* q, int last, const Scale& sc, const Place* place)
     uint64_t p[kProduct];
     mul_limbs<L, LIMBS>(n, sc.r, p);
     Fixed s{};
-    const int word = sc.shift / 64, bit = sc.shift % 64;
-    for (int i = 0; i < LIMBS && word + i < kProduct; ++i) {
-        const uint64_t next = word + i + 1 < kProduct ? p[word + i + 1] : 0;
-        s.w[i] = bit ? (p[word + i] >> bit) | (next << (64 - bit)) : p[word + i];
+    constexpr int kWord = scale_shift(P) / 64, kBit = scale_shift(P) % 64;
+    static_assert(kBit != 0, "the sums' shifts all fall inside a limb");
+    for (int i = 0; i < LIMBS && kWord + i < kProduct; ++i) {
+        const uint64_t next = kWord + i + 1 < kProduct ? p[kWord + i + 1] : 0;
+        s.w[i] = (p[kWord + i] >> kBit) | (next << (64 - kBit));
     }
     return s;
 }
@@ -108,12 +116,12 @@ const PowerTables& power_tables() {
 void power_sums_by(const uint8_t* q, int s1_last, const Scale* by, Fixed* s) {
     const PowerTables& t = power_tables();
     assert(s1_last >= SUM_FIRST && s1_last <= kSumLast[1]);
-    s[1] = power_sum<2, 2>(q, s1_last, t.first, t.place[1]);
-    s[2] = power_sum<4, 3>(q, kSumLast[2], by[2], t.place[2]);
-    s[3] = power_sum<3, 3>(q, kSumLast[3], by[3], t.place[3]);
-    s[4] = power_sum<2, 2>(q, kSumLast[4], by[4], t.place[4]);
-    s[5] = power_sum<2, 2>(q, kSumLast[5], by[5], t.place[5]);
-    s[6] = power_sum<1, 1>(q, kSumLast[6], by[6], t.place[6]);
+    s[1] = power_sum<2, 2, kSumLast[1]>(q, s1_last, t.first, t.place[1]);
+    s[2] = power_sum<4, 3, 2 * kSumLast[2]>(q, kSumLast[2], by[2], t.place[2]);
+    s[3] = power_sum<3, 3, 3 * kSumLast[3]>(q, kSumLast[3], by[3], t.place[3]);
+    s[4] = power_sum<2, 2, 4 * kSumLast[4]>(q, kSumLast[4], by[4], t.place[4]);
+    s[5] = power_sum<2, 2, 5 * kSumLast[5]>(q, kSumLast[5], by[5], t.place[5]);
+    s[6] = power_sum<1, 1, 6 * kSumLast[6]>(q, kSumLast[6], by[6], t.place[6]);
 }
 
 }  // namespace
