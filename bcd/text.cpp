@@ -184,9 +184,11 @@ bool literal_record(const char* chars, std::size_t length, BcdNumber* dst) {
     r.bytes[1] = bin_to_bcd_table[magnitude / 100];
     r.bytes[2] = bin_to_bcd_table[magnitude % 100];
     // Eight digit values at a time: in each 16-bit lane the first digit takes the high
-    // nibble, and the four packed bytes are gathered.
-    uint8_t packed[32];
-    for (int g = 0; g < 8; ++g) {
+    // nibble, and the four packed bytes are gathered. Only the groups that hold used digits
+    // are packed; zeros follow them.
+    uint8_t packed[32] = {};
+    const int groups = (lit.count + 7) / 8;
+    for (int g = 0; g < groups; ++g) {
         uint64_t w;
         std::memcpy(&w, lit.digit + 8 * g, sizeof w);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__

@@ -1,4 +1,5 @@
 // The scanner of the expression evaluator: one token of lookahead over a counted text.
+#include <cstdint>
 #include <cstring>
 
 #include "eval/eval_internal.h"
@@ -9,54 +10,60 @@ alignas(32) thread_local ScannerState Scanner{};
 
 namespace {
 
-// ASCII classes, independent of the locale.
-bool is_blank(char c) {
-    return c == ' ' || c == '\t';
-}
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool is_letter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-bool is_name_char(char c) {
-    return is_letter(c) || is_digit(c) || c == '_';
+// The character classes, by ASCII code and independent of the locale: one table lookup
+// tells a character's class.
+enum CharClass : uint8_t {
+    kBlank = 1,        // " " and tab
+    kDigit = 2,        // "0" ... "9"
+    kPoint = 4,        // "."
+    kLetter = 8,       // "A" ... "Z", "a" ... "z"
+    kUnderscore = 16,  // "_"
+    kDelimiter = 32,   // the operator set "+-*/%^(),!"
+};
+constexpr uint8_t kNameChar = kLetter | kDigit | kUnderscore;
+constexpr uint8_t kNumberChar = kDigit | kPoint;
+
+struct ClassTable {
+    uint8_t of[256];
+};
+
+constexpr ClassTable make_classes() {
+    ClassTable t{};
+    t.of[static_cast<unsigned char>(' ')] = kBlank;
+    t.of[static_cast<unsigned char>('\t')] = kBlank;
+    for (int c = '0'; c <= '9'; ++c) t.of[c] = kDigit;
+    t.of[static_cast<unsigned char>('.')] = kPoint;
+    for (int c = 'A'; c <= 'Z'; ++c) t.of[c] = kLetter;
+    for (int c = 'a'; c <= 'z'; ++c) t.of[c] = kLetter;
+    t.of[static_cast<unsigned char>('_')] = kUnderscore;
+    const char delimiters[] = {'+', '-', '*', '/', '%', '^', '(', ')', ',', '!'};
+    for (char c : delimiters) t.of[static_cast<unsigned char>(c)] = kDelimiter;
+    return t;
 }
 
-// The operator set. Tested character by character, so the terminator never matches.
-bool is_delimiter(char c) {
-    switch (c) {
-        case '+':
-        case '-':
-        case '*':
-        case '/':
-        case '%':
-        case '^':
-        case '(':
-        case ')':
-        case ',':
-        case '!':
-            return true;
-        default:
-            return false;
-    }
+constexpr ClassTable kClasses = make_classes();
+static_assert(kClasses.of[0] == 0, "the terminator begins no token");
+
+bool in_class(char c, uint8_t classes) {
+    return (kClasses.of[static_cast<unsigned char>(c)] & classes) != 0;
 }
 
 bool at_end() {
     return Scanner.scan_pos >= Scanner.scan_end;
 }
 
+// Advances scan_pos over the run of characters of the classes. The run is walked with a
+// local pointer: a character read may alias the scanner state, so the state's own pointer
+// would be stored and reloaded at every character.
+void take_run(uint8_t classes) {
+    const char* p = Scanner.scan_pos;
+    const char* const end = Scanner.scan_end;
+    while (p < end && in_class(*p, classes)) ++p;
+    Scanner.scan_pos = p;
+}
+
 void skip_blanks() {
-    while (!at_end() && is_blank(*Scanner.scan_pos)) ++Scanner.scan_pos;
-}
-
-// Advances scan_pos over the run of characters accepted by the class.
-void take_run(bool (*in_class)(char)) {
-    while (!at_end() && in_class(*Scanner.scan_pos)) ++Scanner.scan_pos;
-}
-
-bool is_number_char(char c) {
-    return is_digit(c) || c == '.';
+    take_run(kBlank);
 }
 
 // Makes the characters from token_start to scan_pos the current token, its text cut to at
@@ -96,23 +103,23 @@ void scan_token() {
         return;
     }
     char ch = *Scanner.scan_pos;
-    if (is_delimiter(ch)) {
+    if (in_class(ch, kDelimiter)) {
         ++Scanner.scan_pos;
         set_token(TOKEN_DELIMITER, 1);
-    } else if (is_number_char(ch)) {
-        take_run(is_number_char);
+    } else if (in_class(ch, kNumberChar)) {
+        take_run(kNumberChar);
         if (!at_end() && (*Scanner.scan_pos == 'e' || *Scanner.scan_pos == 'E')) {
             ++Scanner.scan_pos;
             if (!at_end() && (*Scanner.scan_pos == '+' || *Scanner.scan_pos == '-')) {
                 ++Scanner.scan_pos;
             }
-            take_run(is_digit);
+            take_run(kDigit);
         }
         // The value is taken from the whole run in the text, so the cut copy is only for show.
         set_token(TOKEN_NUMBER, TOKEN_TEXT_SIZE - 1);
-    } else if (is_letter(ch)) {
+    } else if (in_class(ch, kLetter)) {
         // The whole run is consumed; the name is significant to its first 20 characters.
-        take_run(is_name_char);
+        take_run(kNameChar);
         set_token(TOKEN_NAME, NAME_SIGNIFICANT);
     } else {
         // A stray character, a NUL among them, is a token of its own.

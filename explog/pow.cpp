@@ -90,9 +90,8 @@ void power_by_squaring(uint32_t n, bool reciprocal) {
     Wide base, acc;
     wide_from_record(&PowBase, &base);
     acc = base;
-    int bit = 31;
-    while (!((n >> bit) & 1)) --bit;
-    for (--bit; bit >= 0; --bit) {
+    // from the bit below the leading one of n (n >= 1)
+    for (int bit = 30 - __builtin_clz(n); bit >= 0; --bit) {
         wide_multiply(&acc, &acc, &acc);
         if ((n >> bit) & 1) wide_multiply(&acc, &base, &acc);
     }
