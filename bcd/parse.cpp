@@ -38,6 +38,57 @@ int fail(int status, const char* text, BcdNumber* result, const char** end) {
     return status;
 }
 
+// What the mantissa of a literal holds. The decimal exponent of its first significant digit is
+// tracked relative to the point: integer digits from the first significant one count up,
+// fraction zeros before it count down.
+struct Mantissa {
+    // The exponent of the first significant digit, without "e": -1 until an integer digit
+    // is significant, one less for each fraction zero before the first significant digit.
+    long long lead_exponent = -1;
+    long long significant = 0;  // significant digits seen (saturated)
+    bool have_digit = false, have_significant = false, dropped_nonzero = false;
+
+    // One digit; `fraction` for a digit after the point.
+    void take(char c, bool fraction) {
+        have_digit = true;
+        if (!have_significant) {
+            if (c == '0') {
+                if (fraction) lead_exponent = saturating_add(lead_exponent, -1);
+                return;
+            }
+            have_significant = true;
+        }
+        if (significant >= MANTISSA_DIGITS && c != '0') dropped_nonzero = true;
+        significant = saturating_add(significant, 1);
+        if (!fraction) lead_exponent = significant - 1;
+    }
+};
+
+// Digits, an optional point, digits: the characters after them.
+const char* scan_mantissa(const char* p, Mantissa* m) {
+    for (; is_digit(*p); ++p) m->take(*p, false);
+    if (*p != '.') return p;
+    for (++p; is_digit(*p); ++p) m->take(*p, true);
+    return p;
+}
+
+// The exponent part, "e" or "E", an optional sign and at least one digit, or nothing: the
+// characters after it, or null when an "e" has no digit. The value saturates.
+const char* scan_exponent(const char* p, long long* exponent) {
+    *exponent = 0;
+    if (*p != 'e' && *p != 'E') return p;
+    ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (!is_digit(*p)) return nullptr;
+    for (; is_digit(*p); ++p) {
+        *exponent = *exponent * 10 + (*p - '0');
+        if (*exponent > kSaturation) *exponent = kSaturation;
+    }
+    if (negative) *exponent = -*exponent;
+    return p;
+}
+
 }  // namespace
 
 int bcd_parse(const char* text, BcdNumber* result, const char** end) {
@@ -47,70 +98,26 @@ int bcd_parse(const char* text, BcdNumber* result, const char** end) {
     if (*p == '\0') return fail(BCD_PARSE_EMPTY, text, result, end);
     const char* start = p;
     if (*p == '+' || *p == '-') ++p;
-
-    // Mantissa: digits, an optional point, digits. Here the decimal exponent of the first
-    // significant digit is tracked relative to the point: integer digits from the first
-    // significant one count up, fraction zeros before it count down.
-    long long lead_exponent = 0;  // exponent of the first significant digit, without "e"
-    long long significant = 0;    // significant digits seen (saturated)
-    bool have_digit = false, have_significant = false, dropped_nonzero = false;
-    for (; is_digit(*p); ++p) {
-        have_digit = true;
-        if (*p != '0') have_significant = true;
-        if (have_significant) {
-            if (significant >= MANTISSA_DIGITS && *p != '0') dropped_nonzero = true;
-            significant = saturating_add(significant, 1);
-        }
-    }
-    lead_exponent = significant - 1;
-    if (*p == '.') {
-        ++p;
-        for (; is_digit(*p); ++p) {
-            have_digit = true;
-            if (!have_significant) {
-                if (*p == '0') {
-                    lead_exponent = saturating_add(lead_exponent, -1);
-                    continue;
-                }
-                have_significant = true;
-            }
-            if (significant >= MANTISSA_DIGITS && *p != '0') dropped_nonzero = true;
-            significant = saturating_add(significant, 1);
-        }
-    }
-    if (!have_digit) return fail(BCD_PARSE_SYNTAX, text, result, end);
-
-    // Exponent: "e" or "E", an optional sign and at least one digit.
+    Mantissa m;
+    p = scan_mantissa(p, &m);
+    if (!m.have_digit) return fail(BCD_PARSE_SYNTAX, text, result, end);
     long long exponent = 0;
-    if (*p == 'e' || *p == 'E') {
-        ++p;
-        bool negative = false;
-        if (*p == '+' || *p == '-') negative = *p++ == '-';
-        if (!is_digit(*p)) return fail(BCD_PARSE_SYNTAX, text, result, end);
-        for (; is_digit(*p); ++p) {
-            exponent = exponent * 10 + (*p - '0');
-            if (exponent > kSaturation) exponent = kSaturation;
-        }
-        if (negative) exponent = -exponent;
-    }
-    if (continues_number(*p)) return fail(BCD_PARSE_SYNTAX, text, result, end);
+    p = scan_exponent(p, &exponent);
+    if (p == nullptr || continues_number(*p)) return fail(BCD_PARSE_SYNTAX, text, result, end);
     const char* number_end = p;
-    // The normalization counts in int; a longer number text is refused as out of range.
+    // A number text longer than INT_MAX characters is refused as out of range.
     if (number_end - start > INT_MAX) return fail(BCD_PARSE_RANGE, text, result, end);
     if (end == nullptr) {
         while (is_space(*p)) ++p;
         if (*p != '\0') return fail(BCD_PARSE_TRAILING, text, result, end);
     }
-
-    if (have_significant) {
-        long long e = saturating_add(exponent, lead_exponent);
+    if (m.have_significant) {
+        long long e = saturating_add(exponent, m.lead_exponent);
         if (e > EXPONENT_LIMIT || e < -EXPONENT_LIMIT)
             return fail(BCD_PARSE_RANGE, text, result, end);
     }
     // In range and well formed: the normalization of bcd_from_text gives the record.
-    char form[BCD_TEXT_SIZE];
-    bcd_text_normalize(start, static_cast<int>(number_end - start), form);
-    bcd_text_pack(form, result);
+    bcd58::detail::text_literal(start, static_cast<std::size_t>(number_end - start), result);
     if (end != nullptr) *end = number_end;
-    return dropped_nonzero ? BCD_PARSE_INEXACT : BCD_PARSE_OK;
+    return m.dropped_nonzero ? BCD_PARSE_INEXACT : BCD_PARSE_OK;
 }
