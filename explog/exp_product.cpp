@@ -121,10 +121,12 @@ Fixed high_factor(const uint8_t* q, const uint64_t* rem, const ExpTables& t) {
 }
 
 // The sum B of the cut steps' bounds in units of w (see the top), or -1 where a step below
-// level 4 would cut (which no remainder below ln 10 does).
+// level 4 would cut (which no remainder below ln 10 does). Once the exact product has more than
+// 59 fraction digits no later step is exact, so from there every step counts with its level's
+// weight and the rest is a plain sum.
 int cut_bound(const uint8_t* q) {
-    int digits = 0, bound = 0;
-    for (int k = 1; k < LN_STEP_LEVELS; ++k) {
+    int digits = 0, bound = 0, k = 1;
+    for (; k < LN_STEP_LEVELS && digits <= 59; ++k) {
         if (q[k] == 0) continue;
         const int limit = 65 - k < 59 ? 65 - k : 59;  // D before an exact step
         int exact = digits > limit ? 0 : (limit - digits) / k + 1;
@@ -133,8 +135,12 @@ int cut_bound(const uint8_t* q) {
         if (cut > 0 && k < 4) return -1;
         bound += cut * (k == 4 ? 100 : k == 5 ? 10 : 1);
         digits += k * q[k];
-        if (digits > 1000) digits = 1000;
     }
+    for (; k < 6; ++k) {
+        if (q[k] > 0 && k < 4) return -1;
+        bound += q[k] * (k == 4 ? 100 : 10);
+    }
+    for (; k < LN_STEP_LEVELS; ++k) bound += q[k];
     return bound;
 }
 
