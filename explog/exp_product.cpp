@@ -32,6 +32,7 @@
 #include "bcd/binary_fixed.h"
 #include "bcd/decimal_words.h"
 #include "explog/explog_internal.h"
+#include "explog/step_tables.h"
 
 namespace bcd58::detail {
 
@@ -40,19 +41,11 @@ namespace {
 using fixed::Fixed;
 
 constexpr int kWords = LN_STEP_WORDS;
-constexpr int kTrialLevels = 33;  // levels 0 ... 32 by trials, 33 ... 58 from the digits
-constexpr int kTableLevels = 11;  // levels 1 ... 10 from the table
-static_assert(fixed::SUM_FIRST == kTableLevels, "the power sums take the levels after the table");
+constexpr int kTrialLevels = STEP_TRIAL_LEVELS;
+constexpr int kTableLevels = STEP_TABLE_LEVELS;
 
-struct ExpTables {
-    uint64_t multiple[kTrialLevels][10][kWords];  // q L_k * 10^64 in words of 18
-    Fixed power[kTableLevels][10];                // (1 + 10^-k)^q, k = 1 ... 10
-    Fixed pair[5][10][10];                        // the levels 2j + 1 and 2j + 2 together
-    uint64_t inverse_e58[fixed::LIMBS];           // floor(2^447 / 10^58)
-};
-
-ExpTables make_tables() {
-    ExpTables t{};
+StepTables make_step_tables() {
+    StepTables t{};
     const LnStepWords& steps = ln_step_words();
     for (int k = 0; k < kTrialLevels; ++k) fixed::make_multiples(steps.w[k], t.multiple[k]);
     for (int k = 1; k < kTableLevels; ++k) {
@@ -73,14 +66,9 @@ ExpTables make_tables() {
     return t;
 }
 
-const ExpTables& exp_tables() {
-    static const ExpTables tables = make_tables();
-    return tables;
-}
-
 // exp(Lambda) for the levels 11 ... 58 (see the top). rem is R * 10^64 after level 32, below
 // 10^32: its digits from place 31 down to place 6 are q_33 ... q_58, which S1 takes at once.
-Fixed high_factor(const uint8_t* q, const uint64_t* rem, const ExpTables& t) {
+Fixed high_factor(const uint8_t* q, const uint64_t* rem, const StepTables& t) {
     assert(rem[0] == 0 && rem[1] == 0 && rem[2] < 100000000000000);
     Fixed s[7];
     fixed::power_sums(q, kTrialLevels - 1, s);
@@ -146,9 +134,15 @@ int cut_bound(const uint8_t* q) {
 
 }  // namespace
 
+// step_tables: see explog/step_tables.h.
+const StepTables& step_tables() {
+    static const StepTables tables = make_step_tables();
+    return tables;
+}
+
 // exp_product: see explog_internal.h and the top of this file.
 bool exp_product(const uint64_t* rem_in, uint64_t* prod) {
-    const ExpTables& t = exp_tables();
+    const StepTables& t = step_tables();
     uint64_t rem[kWords];
     for (int i = 0; i < kWords; ++i) rem[i] = rem_in[i];
     uint8_t q[LN_STEP_LEVELS];

@@ -52,6 +52,15 @@ bool exp_product(const uint64_t* rem, uint64_t* prod);
 // exp_steps: the same register by the steps themselves (explog/exp.cpp); rem is used up.
 void exp_steps(uint64_t* rem, uint64_t* prod);
 
+// ln_steps: the logarithm's sum S * 10^64 = sum q_k L_k * 10^64 (four words of 18) for the
+// mantissa words m (the 58-digit integer M of m = M * 10^-57, 1.1 <= m < 9.9), by the
+// pseudo-division's trials (explog/ln.cpp): S is ln(10/m) less below 1E-58.
+void ln_steps(const uint64_t* m, uint64_t* sum);
+// ln_product: the same sum from the greedy expansion of ln(10/m) by the levels' logarithms,
+// where that expansion is certain to be the trials' one (explog/ln_product.cpp). True with
+// *sum equal to what ln_steps gives; false (and *sum undefined) otherwise.
+bool ln_product(const uint64_t* m, uint64_t* sum);
+
 // Term counts of a short odd series by the decimal exponent e of its argument. A row holds
 // the lowest exponent it covers and the count; rows run from e = -4 downwards and the last
 // row (count 1) covers everything below: there the series is the argument itself.

@@ -106,24 +106,26 @@ constexpr LnLevels kLnLevels = make_ln_levels(std::make_index_sequence<kLnSteps>
 // S = ln(10/m) for 1.1 <= m < 9.9 (m = the mantissa of x), by pseudo-division; leaves -S cut
 // to 58 digits in RegZ.
 void ln_pseudo_division(const BcdNumber* x) {
-    const LnStepWords& steps = ln_step_words();
-    // A = (10 - m) * 10^59 = (10^58 - M) * 100, M the mantissa as a 58-digit integer: exact
-    uint64_t rem[kWords], sum[kWords] = {0, 0, 0, 0};
-    uint64_t m[kWords];
+    uint64_t m[kWords], sum[kWords];
     words_from_digits<kWords>(m, rec_mant(x), 0, MANTISSA_DIGITS);
-    rem[0] = 10000;  // 10^58: 10^(58 - 54) in the top word
-    rem[1] = rem[2] = rem[3] = 0;
-    words_sub<kWords>(rem, m);
-    words_shift_left<kWords>(rem, rem, 2);
-
-    for (int k = 0; k < kLnSteps; ++k)
-        kLnLevels.by_level[k].run(rem, sum, steps.w[k], *kLnLevels.by_level[k].divisor);
-
+    if (!ln_product(m, sum)) ln_steps(m, sum);
     // here 0.01 < S < 2.21: cut to 58 significant digits, negated
     words_to_record<kWords>(sum, 64, &RegZ);
     rec_set_neg(&RegZ);
 }
 }  // namespace
+
+// ln_steps: the pseudo-division's trials, level by level (see explog_internal.h).
+void ln_steps(const uint64_t* m, uint64_t* sum) {
+    const LnStepWords& steps = ln_step_words();
+    // A = (10 - m) * 10^59 = (10^58 - M) * 100, M the mantissa as a 58-digit integer: exact
+    uint64_t rem[kWords] = {10000, 0, 0, 0};  // 10^58: 10^(58 - 54) in the top word
+    for (int i = 0; i < kWords; ++i) sum[i] = 0;
+    words_sub<kWords>(rem, m);
+    words_shift_left<kWords>(rem, rem, 2);
+    for (int k = 0; k < kLnSteps; ++k)
+        kLnLevels.by_level[k].run(rem, sum, steps.w[k], *kLnLevels.by_level[k].divisor);
+}
 
 // ln_step_words: entries 0 ... 58 of ln_step_table read once into word form.
 const LnStepWords& ln_step_words() {
