@@ -41,6 +41,10 @@ COMMON_FLAGS = ["-O3", "-DNDEBUG", "-fvisibility=hidden", "-ftls-model=local-dyn
                 "-Wall", "-Wextra"]
 CXX_FLAGS = ["-std=c++17", "-fno-exceptions", "-fno-rtti"]
 C_FLAGS = ["-std=gnu11", "-Wno-missing-field-initializers"]
+# The library's own sources are compiled as the library's CMake build compiles them, not with
+# the interpreter's flags for extensions: -fwrapv (wrapping signed arithmetic) and the stack
+# protector change the code of the digit loops (a square root costs some 120 instructions more).
+LIBRARY_FLAGS = ["-fno-wrapv", "-fno-stack-protector"]
 
 
 class BuildExt(build_ext):
@@ -57,6 +61,8 @@ class BuildExt(build_ext):
 
         def _compile(obj, src, ext, cc_args, extra_postargs, pp_opts):
             flags = COMMON_FLAGS + (CXX_FLAGS if src.endswith(".cpp") else C_FLAGS)
+            if os.path.dirname(os.path.abspath(src)) != os.path.join(HERE, "src"):
+                flags = flags + LIBRARY_FLAGS
             compile_one(obj, src, ext, cc_args, list(extra_postargs or []) + flags, pp_opts)
 
         def compile_all(sources, output_dir=None, macros=None, include_dirs=None, debug=0,
