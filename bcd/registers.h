@@ -69,6 +69,46 @@ inline void reg_mul() {
     ExpDiff = cells.exp_diff;
     ShiftCount = cells.shift;
 }
+
+// A routine's own copy of the registers and of the state cells that reg_add and reg_mul read
+// and leave. A routine that runs a loop of sums and products works on such a copy, taken once
+// and stored back once: where the library is a loaded shared object, every touch of the
+// thread-local registers after a call looks their block up again, and a loop would pay that
+// at each step. The steps are the register forms' own (the same record forms, the same cells),
+// so the digits and the state left behind are the same.
+struct HeldRegisters {
+    BcdNumber x, y, z;
+    ProductCells cells;
+    bool underflowed;
+};
+inline HeldRegisters hold_registers() {
+    return {RegX, RegY, RegZ, {ExpDiff, ShiftCount, QuotientDigit}, DifferenceUnderflowed};
+}
+inline void release_registers(const HeldRegisters& r) {
+    RegX = r.x;
+    RegY = r.y;
+    RegZ = r.z;
+    ExpDiff = r.cells.exp_diff;
+    ShiftCount = r.cells.shift;
+    DifferenceUnderflowed = r.underflowed;
+}
+// reg_add on a held copy: z = x + y (truncated), x and y possibly exchanged, the cells as
+// reg_add leaves them.
+inline void reg_add(HeldRegisters& r) {
+    const SumOutcome out = add_records(&r.x, &r.y, 0, &r.z);
+    r.underflowed = out.underflowed;
+    if (out.exchanged) {
+        const BcdNumber t = r.x;
+        r.x = r.y;
+        r.y = t;
+    }
+    if (out.exp_diff >= 0) r.cells.exp_diff = out.exp_diff;
+    if (out.shift >= 0) r.cells.shift = out.shift;
+}
+// reg_mul on a held copy: z = x * y (rounded), the cells as reg_mul leaves them.
+inline void reg_mul(HeldRegisters& r) {
+    mul_records(&r.x, &r.y, &r.z, &r.cells);
+}
 void reg_div();         // RegZ = RegY / RegX
 void reg_mod();         // RegZ = RegX - trunc(RegX / RegY) * RegY, exact
 void reg_round(int n);  // RegZ = RegX rounded to n significant digits

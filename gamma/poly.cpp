@@ -5,42 +5,34 @@ using namespace bcd58::detail;
 
 namespace bcd58::detail {
 
-namespace {
-alignas(32) thread_local BcdNumber PolyX;           // the argument, kept across reg_mul and reg_add
-thread_local const BcdNumber* PolyTable = nullptr;  // the coefficient table c0 ... cn
-thread_local int PolyCount = 0;                     // the Horner counter k
-}  // namespace
-
 // reg_poly: RegZ = c0 + c1*x + ... + cn*x^n with x in RegX and ck = table[k].
 // Horner's rule, (...((cn*x + c(n-1))*x + c(n-2))*x + ... + c1)*x + c0: the accumulator starts
 // as x*cn, each further step is one reg_add (truncated) and one reg_mul (rounded), and the last
 // one adds c0. n = 0, and any negative n, gives c0 unchanged: table[0] is the only entry read.
 // Reads RegX and table[0 ... n]; overwrites RegX, RegY and everything reg_add and reg_mul
-// overwrite.
+// overwrite. The steps run on a held copy of the registers, two for each coefficient.
 void reg_poly(const BcdNumber* table, int n) {
     if (n <= 0) {
         RegZ = table[0];
         return;
     }
-    PolyX = RegX;
-    PolyTable = table;
-    PolyCount = n;
-
-    RegY = PolyTable[PolyCount];
-    reg_mul();
-    for (;;) {
-        RegX = RegZ;
-        --PolyCount;
-        if (PolyCount == 0) break;
-        RegY = PolyTable[PolyCount];
-        reg_add();
-        RegX = RegZ;
-        RegY = PolyX;
-        reg_mul();
+    HeldRegisters r = hold_registers();
+    const BcdNumber x = r.x;
+    r.y = table[n];
+    reg_mul(r);
+    for (int k = n - 1; k > 0; --k) {
+        r.x = r.z;
+        r.y = table[k];
+        reg_add(r);
+        r.x = r.z;
+        r.y = x;
+        reg_mul(r);
     }
-    // here RegX = (...(cn*x + c(n-1))*x + ... + c1)*x
-    RegY = PolyTable[0];
-    reg_add();
+    // here r.x = (...(cn*x + c(n-1))*x + ... + c1)*x
+    r.x = r.z;
+    r.y = table[0];
+    reg_add(r);
+    release_registers(r);
 }
 
 }  // namespace bcd58::detail

@@ -1,6 +1,7 @@
 // Polynomial evaluation by Horner's rule over a coefficient table.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "common/test_util.h"
@@ -66,6 +67,51 @@ TEST(Polynomial, EachStepCarriesTheRoundingOfItsOperation) {
     // the exact product 1.000...002 000...001 (115 digits) rounds to 1.000...002; the sum with
     // 6E-58 is cut after the 58th digit, so no carry of a rounded sum reaches it
     EXPECT_BCD(r, "1.000000000000000000000000000000000000000000000000000000002");
+}
+
+// reg_poly leaves the registers and state cells as the steps of Horner's rule by reg_mul and
+// reg_add leave them: the last sum's operands (exchanged where the coefficient c0 is the larger),
+// its cells and its flag of an underflowed difference.
+TEST(Polynomial, LeavesTheStateOfItsLastSum) {
+    const std::vector<BcdNumber> tables[] = {
+        table_of({"1E+40", "2", "3"}),          // c0 the larger: the last sum exchanges
+        table_of({"-1.5", "0.25", "-7", "2"}),  // the accumulator the larger
+        table_of({"5", "0"}),                   // a zero product
+    };
+    for (const std::vector<BcdNumber>& t : tables) {
+        const std::string what = describe(t[0]);
+        const int n = static_cast<int>(t.size()) - 1;
+        const BcdNumber x = num("-3.7");
+        RegX = x;
+        ExpDiff = 4321;
+        ShiftCount = 9;
+        reg_poly(t.data(), n);
+        const BcdNumber got[3] = {RegX, RegY, RegZ};
+        const int cells[3] = {ExpDiff, ShiftCount, DifferenceUnderflowed ? 1 : 0};
+
+        RegX = x;
+        ExpDiff = 4321;
+        ShiftCount = 9;
+        RegY = t[static_cast<size_t>(n)];
+        reg_mul();
+        for (int k = n - 1; k > 0; --k) {
+            RegX = RegZ;
+            RegY = t[static_cast<size_t>(k)];
+            reg_add();
+            RegX = RegZ;
+            RegY = x;
+            reg_mul();
+        }
+        RegX = RegZ;
+        RegY = t[0];
+        reg_add();
+        EXPECT_BCD_SAME(got[0], RegX) << what;
+        EXPECT_BCD_SAME(got[1], RegY) << what;
+        EXPECT_BCD_SAME(got[2], RegZ) << what;
+        EXPECT_EQ(cells[0], ExpDiff) << what;
+        EXPECT_EQ(cells[1], ShiftCount) << what;
+        EXPECT_EQ(cells[2], DifferenceUnderflowed ? 1 : 0) << what;
+    }
 }
 
 // The degree-18 numerator and denominator of Gamma on [2, 3] at t = 2.5, against the exact
