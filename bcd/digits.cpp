@@ -79,10 +79,17 @@ int digits_cmp(const uint8_t* a, const uint8_t* b, int n) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// Eight bytes at a time, or-ed together, then the bytes left over.
 bool digits_is_zero(const uint8_t* d, int n) {
-    for (int i = 0; i < n; ++i)
-        if (d[i] != 0) return false;
-    return true;
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, d + i, sizeof w);
+        any |= w;
+    }
+    for (; i < n; ++i) any |= d[i];
+    return any == 0;
 }
 
 int digits_leading_zeros(const uint8_t* d, int n) {

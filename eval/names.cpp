@@ -12,9 +12,10 @@ alignas(32) thread_local NamedValue user_variables[MAX_VARIABLES];
 
 namespace {
 
-// Exact comparison of a stored name with the first NAME_SIGNIFICANT characters of name.
+// Exact comparison of a stored name with the first NAME_SIGNIFICANT characters of name; the
+// first characters decide most comparisons before the rest is compared.
 bool same_name(const char* stored, const char* name) {
-    return std::strncmp(stored, name, NAME_SIGNIFICANT) == 0;
+    return stored[0] == name[0] && std::strncmp(stored, name, NAME_SIGNIFICANT) == 0;
 }
 
 bool usable(const char* name) {

@@ -176,9 +176,11 @@ BCD58_OUT_OF_LINE int parse_call(const FunctionEntry* entry, BcdNumber* result) 
     return EVAL_OK;
 }
 
+// The first characters are compared before the whole names, so that only a name with the
+// same initial is compared in full.
 const FunctionEntry* find_function(const char* name) {
     for (const FunctionEntry* f = function_table; f->arg_count != 0; ++f) {
-        if (std::strcmp(f->name, name) == 0) return f;
+        if (f->name[0] == name[0] && std::strcmp(f->name, name) == 0) return f;
     }
     return nullptr;
 }
