@@ -17,18 +17,29 @@ struct Scale {
     int shift;
 };
 
-// Where q_k goes in N: its word and the power of ten within the word.
-struct Place {
-    uint8_t word;
-    uint64_t scale;
+struct PowerTables {
+    Scale by_sum[7];  // m = 2 ... 6 over their levels
+    Scale over_m[7];  // the same with R = floor(2^(254 + t) / (m 10^P)), for S_m / m
+    Scale first;      // S1, whose N is formed as over the levels 11 ... 32
 };
 
-struct PowerTables {
-    Scale by_sum[7];     // m = 2 ... 6 over their levels
-    Scale over_m[7];     // the same with R = floor(2^(254 + t) / (m 10^P)), for S_m / m
-    Scale first;         // S1, whose N is formed as over the levels 11 ... 32
-    Place place[7][39];  // for m = 2 ... 6, and for S1 counted from place 0 at level 32
-};
+constexpr uint64_t pow10_word(int n) {
+    uint64_t p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// N's words (least significant first) from the counts of the levels K ... LAST of S_m: q_k at
+// place M LAST - M k, that is in word place / 18 times 10^(place mod 18), the places known when
+// compiling. Levels after `last` are left out (S1 over fewer levels than its 32).
+template <int M, int LAST, int K>
+inline void place_counts(const uint8_t* q, int last, uint64_t* w) {
+    if constexpr (K <= LAST) {
+        constexpr int kPlace = M * LAST - M * K;
+        if (K <= last) w[kPlace / WORD_DIGITS] += q[K] * pow10_word(kPlace % WORD_DIGITS);
+        place_counts<M, LAST, K + 1>(q, last, w);
+    }
+}
 
 // t for P places: floor(P log2 10) + 1 for P <= 200.
 constexpr int scale_shift(int places) {
@@ -60,14 +71,6 @@ PowerTables make_power_tables() {
         t.over_m[m] = make_scale(m * kSumLast[m], static_cast<uint32_t>(m));
     }
     t.first = make_scale(kSumLast[1]);
-    for (int m = 1; m <= 6; ++m) {
-        for (int k = SUM_FIRST; k <= kSumLast[m]; ++k) {
-            const int place = m * kSumLast[m] - m * k;
-            t.place[m][k].word = static_cast<uint8_t>(place / WORD_DIGITS);
-            t.place[m][k].scale = 1;
-            for (int i = 0; i < place % WORD_DIGITS; ++i) t.place[m][k].scale *= 10;
-        }
-    }
     return t;
 }
 
@@ -75,16 +78,15 @@ PowerTables make_power_tables() {
 // For S1 over fewer levels than 32, N is formed as for all 32 (and is then a multiple of
 // 10^(32 - last)) and scaled by 10^-32.
 // W decimal words hold N and L binary limbs hold it (W = 2, 4, 3, 2, 2, 1 and L = 2, 3, 3, 2,
-// 2, 1 for m = 1 ... 6: N below 10^22, 10^55, 10^43, 10^29, 10^21, 10^7). P is the sum's
-// places, so that the shift by t is known when compiling.
-template <int W, int L, int P>
-Fixed power_sum(const uint8_t* q, int last, const Scale& sc, const Place* place) {
+// 2, 1 for m = 1 ... 6: N below 10^22, 10^55, 10^43, 10^29, 10^21, 10^7). Its P = M * kSumLast[M]
+// places and the shift by t are known when compiling.
+template <int W, int L, int M>
+Fixed power_sum(const uint8_t* q, int last, const Scale& sc) {
+    constexpr int P = M * kSumLast[M];
+    static_assert((P - M * SUM_FIRST) / WORD_DIGITS < W, "N's first count lies in its words");
     assert(sc.shift == scale_shift(P));
     uint64_t w[W] = {};  // least significant first
-    for (int k = SUM_FIRST; k <= last; ++k) {
-        assert(place[k].word < W);
-        w[place[k].word] += q[k] * place[k].scale;
-    }
+    place_counts<M, kSumLast[M], SUM_FIRST>(q, last, w);
     uint64_t n[L] = {};
     for (int i = W - 1; i >= 0; --i) {
         uint64_t p[L + 1];
@@ -116,12 +118,12 @@ const PowerTables& power_tables() {
 void power_sums_by(const uint8_t* q, int s1_last, const Scale* by, Fixed* s) {
     const PowerTables& t = power_tables();
     assert(s1_last >= SUM_FIRST && s1_last <= kSumLast[1]);
-    s[1] = power_sum<2, 2, kSumLast[1]>(q, s1_last, t.first, t.place[1]);
-    s[2] = power_sum<4, 3, 2 * kSumLast[2]>(q, kSumLast[2], by[2], t.place[2]);
-    s[3] = power_sum<3, 3, 3 * kSumLast[3]>(q, kSumLast[3], by[3], t.place[3]);
-    s[4] = power_sum<2, 2, 4 * kSumLast[4]>(q, kSumLast[4], by[4], t.place[4]);
-    s[5] = power_sum<2, 2, 5 * kSumLast[5]>(q, kSumLast[5], by[5], t.place[5]);
-    s[6] = power_sum<1, 1, 6 * kSumLast[6]>(q, kSumLast[6], by[6], t.place[6]);
+    s[1] = power_sum<2, 2, 1>(q, s1_last, t.first);
+    s[2] = power_sum<4, 3, 2>(q, kSumLast[2], by[2]);
+    s[3] = power_sum<3, 3, 3>(q, kSumLast[3], by[3]);
+    s[4] = power_sum<2, 2, 4>(q, kSumLast[4], by[4]);
+    s[5] = power_sum<2, 2, 5>(q, kSumLast[5], by[5]);
+    s[6] = power_sum<1, 1, 6>(q, kSumLast[6], by[6]);
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ using namespace bcd58::detail;
 
 namespace {
 
-// The levels each sum runs over (S1 up to the level the caller names).
-constexpr int kLast[7] = {0, 20, 38, 25, 18, 15, 12};
+// The levels each sum runs over (S1 up to the level the caller names: 20 for the tangent
+// engine, 32 for the exponential).
+constexpr int kLast[7] = {0, 32, 38, 25, 18, 15, 12};
 constexpr int kLevels = 59;
 
 mpz_class fixed_value(const fixed::Fixed& x) {
@@ -28,10 +29,10 @@ mpz_class fixed_value(const fixed::Fixed& x) {
     return v;
 }
 
-// The exact S_m * 2^254 / divisor.
-mpq_class exact_sum(const uint8_t* q, int m, int divisor) {
+// The exact S_m * 2^254 / divisor, S1 up to the level s1_last.
+mpq_class exact_sum(const uint8_t* q, int m, int divisor, int s1_last) {
     mpq_class s = 0;
-    for (int k = fixed::SUM_FIRST; k <= kLast[m]; ++k) {
+    for (int k = fixed::SUM_FIRST; k <= (m == 1 ? s1_last : kLast[m]); ++k) {
         mpz_class den = 1;
         mpz_ui_pow_ui(den.get_mpz_t(), 10, static_cast<unsigned long>(m * k));
         s += mpq_class(mpz_class(q[k]), den);
@@ -59,16 +60,19 @@ TEST(PowerSums, LieWithinTwoUnitsBelowTheExactSums) {
         uint8_t q[kLevels];
         for (uint8_t& d : q) d = c.fill;
         q[fixed::SUM_FIRST] = c.first;
-        fixed::Fixed plain[7], over[7];
-        fixed::power_sums(q, kLast[1], plain);
-        fixed::power_sums_over_m(q, kLast[1], over);
-        for (int m = 1; m <= 6; ++m) {
-            const mpq_class exact_plain = exact_sum(q, m, 1), exact_over = exact_sum(q, m, m);
-            const mpq_class got_plain(fixed_value(plain[m])), got_over(fixed_value(over[m]));
-            EXPECT_TRUE(got_plain <= exact_plain && got_plain > exact_plain - 2)
-                << c.name << ": S" << m;
-            EXPECT_TRUE(got_over <= exact_over && got_over > exact_over - 2)
-                << c.name << ": S" << m << " / " << m;
+        for (int s1_last : {20, 32}) {
+            fixed::Fixed plain[7], over[7];
+            fixed::power_sums(q, s1_last, plain);
+            fixed::power_sums_over_m(q, s1_last, over);
+            for (int m = 1; m <= 6; ++m) {
+                const mpq_class exact_plain = exact_sum(q, m, 1, s1_last);
+                const mpq_class exact_over = exact_sum(q, m, m, s1_last);
+                const mpq_class got_plain(fixed_value(plain[m])), got_over(fixed_value(over[m]));
+                EXPECT_TRUE(got_plain <= exact_plain && got_plain > exact_plain - 2)
+                    << c.name << ": S" << m << ", S1 to level " << s1_last;
+                EXPECT_TRUE(got_over <= exact_over && got_over > exact_over - 2)
+                    << c.name << ": S" << m << " / " << m << ", S1 to level " << s1_last;
+            }
         }
     }
 }
