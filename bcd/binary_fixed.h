@@ -54,14 +54,18 @@ inline void mul_limbs(const uint64_t* a, const uint64_t* b, uint64_t* p) {
     }
 }
 
-// The limbs 2 ... 7 of a * b for four-limb a and b, without the products of the limbs 0 and 1
-// (a0 b0, a0 b1, a1 b0): those and their carries sum to less than 2^194, under one unit 2^254
-// of the fixed-point value that point_down reads from limb 3 on. p[0] and p[1] are zero.
+// The limbs FIRST ... 7 of a * b for four-limb a and b, without the products a_i b_j of the
+// columns i + j below FIRST. For FIRST = 2 (a0 b0, a0 b1, a1 b0) those and their carries sum to
+// less than 2^194, under one unit 2^254 of the fixed-point value that point_down reads from
+// limb 3 on; for FIRST = 3 the column 2 adds less than 3 * 2^128 * 2^128, so the part left out
+// stays under 13 units. p[0 ... FIRST - 1] are zero.
+template <int FIRST = 2>
 inline void mul_top(const uint64_t* a, const uint64_t* b, uint64_t* p) {
-    p[0] = p[1] = 0;
+    static_assert(FIRST == 2 || FIRST == 3, "the bounds above cover these two");
+    for (int i = 0; i < FIRST; ++i) p[i] = 0;
     uint64_t low = 0, high = 0, top = 0;  // the column sum in three limbs
 #pragma GCC unroll 8
-    for (int c = 2; c < 2 * LIMBS - 1; ++c) {
+    for (int c = FIRST; c < 2 * LIMBS - 1; ++c) {
         for (int i = c < LIMBS ? 0 : c - LIMBS + 1; i < LIMBS && i <= c; ++i) {
             const u128 t = detail::mul_wide(a[i], b[c - i]);
             const u128 sum = detail::pair(high, low) + t;
@@ -84,10 +88,11 @@ inline Fixed point_down(const uint64_t* p) {
     return r;
 }
 
-// a * b for a product below 4, less at most two units.
+// a * b for a product below 4, less at most two units (FIRST = 3: at most 14; see mul_top).
+template <int FIRST = 2>
 inline Fixed mul(const Fixed& a, const Fixed& b) {
     uint64_t p[2 * LIMBS];
-    mul_top(a.w, b.w, p);
+    mul_top<FIRST>(a.w, b.w, p);
     return point_down(p);
 }
 

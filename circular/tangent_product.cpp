@@ -66,7 +66,10 @@ struct Complex {
 // both parts of the product are positive), with three products: Re = ac - bd and
 // Im = (a + b)(c + d) - ac - bd for a = Re a, b = Im a, c = Re b, d = Im b (bcd/binary_fixed.h:
 // mul_top): an error below four units 2^-254 in each part. The sums stay below 4 and their
-// product below 16, within the eight limbs.
+// product below 16, within the eight limbs. With FIRST = 3 (the products of each call, not
+// the tables) each of the three products leaves out less than 13 units: an error below 14
+// units in Re and 27 in Im.
+template <int FIRST = 2>
 Complex mul(const Complex& a, const Complex& b) {
     uint64_t ac[2 * kLimbs], bd[2 * kLimbs], cross[2 * kLimbs];
     uint64_t sa[kLimbs], sb[kLimbs];
@@ -76,18 +79,23 @@ Complex mul(const Complex& a, const Complex& b) {
     }
     add_to<kLimbs>(sa, a.im.w);
     add_to<kLimbs>(sb, b.im.w);
-    fixed::mul_top(a.re.w, b.re.w, ac);
-    fixed::mul_top(a.im.w, b.im.w, bd);
-    fixed::mul_top(sa, sb, cross);
-    // limbs 0 and 1 of the three products are zero: the differences start at limb 2
-    sub_from<2 * kLimbs - 2>(cross + 2, ac + 2);
-    sub_from<2 * kLimbs - 2>(cross + 2, bd + 2);
-    sub_from<2 * kLimbs - 2>(ac + 2, bd + 2);
+    fixed::mul_top<FIRST>(a.re.w, b.re.w, ac);
+    fixed::mul_top<FIRST>(a.im.w, b.im.w, bd);
+    fixed::mul_top<FIRST>(sa, sb, cross);
+    // the limbs below FIRST of the three products are zero: the differences start there
+    constexpr int kFormed = 2 * kLimbs - FIRST;
+    sub_from<kFormed>(cross + FIRST, ac + FIRST);
+    sub_from<kFormed>(cross + FIRST, bd + FIRST);
+    sub_from<kFormed>(ac + FIRST, bd + FIRST);
     Complex r;
     r.re = point_down(ac);
     r.im = point_down(cross);
     return r;
 }
+
+// The first column that the products of each call form (the tables' products form column 2
+// too): see mul above and the bound at make_tables.
+constexpr int kCallColumn = 3;
 
 constexpr int kTrialLevels = 21;  // levels 0 ... 20 by trials, then the angle's digits
 constexpr int kTableLevels = 11;  // levels 0 ... 10 from tables, then the power sums
@@ -119,9 +127,11 @@ inline double lead_value(const uint64_t* w) {
 
 // (1 + i 10^-k) with 10^-k cut: an error below 2^-254. The powers by repeated products: for
 // k >= 2 each power is below 1.01 in length and its error below 160 * 2^-254, a product of two
-// levels below 400 * 2^-254; for the first table (length below 1.47) below 400 * 2^-254. Six
-// products of such factors and the factor of the high levels (its series and sums below
-// 4000 units with the terms left out) keep the error of P below 2^14 * 2^-254 < 2^-226.
+// levels below 400 * 2^-254; for the first table (length below 1.47) below 400 * 2^-254. The
+// five products of each call (a first entry, four pairs and the factor of the high levels, whose
+// series and sums stay below 4000 units with the terms left out) each add less than 31 units
+// (14 in Re, 27 in Im: mul with kCallColumn) times the length of the rest, below 1.55: the error
+// of P stays below 1.55 (400 + 4 * 400 + 4000 + 5 * 31) < 9600 units < 2^14 * 2^-254 < 2^-226.
 ProductTables make_tables() {
     ProductTables t{};
     const AtanStepWords& steps = atan_step_words();
@@ -198,7 +208,10 @@ Fixed one_less(const Fixed& x) {
 // level 21 on are A cut after its 58th digit. With Y below E_10 < 1E-10 and X below 5E-22,
 //     e^X = 1 + X (1 + X/2 (1 + X/3)),  cos Y = 1 - Y^2/2 + Y^4/24 - Y^6/720,
 //     sin Y = Y (1 - Y^2/6 + Y^4/120 - Y^6/5040),
-// the rest below 4E-74; each power of Y^2 and each of its parts errs by a few units. A * 10^63 is
+// the rest below 4E-74 (1160 units 2^-254); each real product from kCallColumn on errs by less
+// than 14 units, and each power of Y^2, each part of the series and the two parts of the factor
+// by less than 80, so that the factor stays below 1300 units of the 4000 that make_tables
+// allows it. A * 10^63 is
 // in words of 18, whose first word is zero and second below 10^7; q holds the digit counts of every
 // level.
 Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables& t) {
@@ -237,22 +250,23 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
     add_to<kLimbs>(x.w, sums[6].w);
 
     // the powers of Y^2 once for both series: three products where the nested forms took five
-    const Fixed y2 = mul(y, y), y4 = mul(y2, y2), y6 = mul(y4, y2);
+    const Fixed y2 = mul<kCallColumn>(y, y), y4 = mul<kCallColumn>(y2, y2),
+                y6 = mul<kCallColumn>(y4, y2);
     Fixed c = one_less(div_small<2>(y2));
     add_to<kLimbs>(c.w, div_small<24>(y4).w);
     sub_from<kLimbs>(c.w, div_small<720>(y6).w);
     Fixed sn = one_less(div_small<6>(y2));
     add_to<kLimbs>(sn.w, div_small<120>(y4).w);
     sub_from<kLimbs>(sn.w, div_small<5040>(y6).w);
-    sn = mul(y, sn);
+    sn = mul<kCallColumn>(y, sn);
     const Fixed one = fixed::one();
     Fixed ex = div_small<3>(x);
     add_to<kLimbs>(ex.w, one.w);
-    ex = div_small<2>(mul(x, ex));
+    ex = div_small<2>(mul<kCallColumn>(x, ex));
     add_to<kLimbs>(ex.w, one.w);
-    ex = mul(x, ex);
+    ex = mul<kCallColumn>(x, ex);
     add_to<kLimbs>(ex.w, one.w);
-    return Complex{mul(ex, c), mul(ex, sn)};
+    return Complex{mul<kCallColumn>(ex, c), mul<kCallColumn>(ex, sn)};
 }
 
 constexpr int kExactDigits = 62;  // a step cuts nothing while the running digit sum stays here
@@ -356,9 +370,10 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
 
     Complex z = t.first[q[0]][q[1]][q[2]];
     for (int j = 0; j < 4; ++j) {
-        if (q[2 * j + 3] | q[2 * j + 4]) z = mul(z, t.pair[j][q[2 * j + 3]][q[2 * j + 4]]);
+        if (q[2 * j + 3] | q[2 * j + 4])
+            z = mul<kCallColumn>(z, t.pair[j][q[2 * j + 3]][q[2 * j + 4]]);
     }
-    z = mul(z, high_factor(angle, q, t));
+    z = mul<kCallColumn>(z, high_factor(angle, q, t));
 
     const CutSteps cut = cut_steps(q);
     if (cut.n < 0) return false;

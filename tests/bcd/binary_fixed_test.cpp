@@ -1,6 +1,7 @@
-// The power sums of the engines' digit counts, S_m = sum q_k 10^-mk, and the same sums divided
-// by m, in binary fixed point against exact rationals: each lies at most two units 2^-254 below
-// the exact value and never above it.
+// Binary fixed point against exact integers and rationals: the products with the low columns
+// left out, and the power sums of the engines' digit counts, S_m = sum q_k 10^-mk, and the same
+// sums divided by m. Each lies within its stated units 2^-254 below the exact value and never
+// above it.
 #include <gtest/gtest.h>
 
 #ifdef BCD58_HAVE_GMP
@@ -43,6 +44,38 @@ mpq_class exact_sum(const uint8_t* q, int m, int divisor, int s1_last) {
     s /= divisor;
     s.canonicalize();
     return s;
+}
+
+fixed::Fixed from_limbs(uint64_t w0, uint64_t w1, uint64_t w2, uint64_t w3) {
+    return fixed::Fixed{{w0, w1, w2, w3}};
+}
+
+// Products below 4; where every low column is full, the column 2 that mul<3> leaves out is
+// worth 12 units.
+TEST(FixedProduct, LiesWithinItsStatedUnitsBelowTheExactProduct) {
+    constexpr uint64_t kAll = ~uint64_t{0};
+    struct Pair {
+        const char* name;
+        fixed::Fixed a, b;
+    };
+    const Pair cases[] = {
+        {"one times one", fixed::one(), fixed::one()},
+        {"largest values below 2 (every low column full)", from_limbs(kAll, kAll, kAll, kAll >> 1),
+         from_limbs(kAll, kAll, kAll, kAll >> 1)},
+        {"below 1 and 2, full low limbs", from_limbs(kAll, kAll, kAll, kAll >> 2),
+         from_limbs(kAll, kAll, kAll, kAll >> 1)},
+        {"mixed limbs", from_limbs(0x0123456789abcdefull, 0xfedcba9876543210ull, kAll, 1ull << 61),
+         from_limbs(kAll, 0x8000000000000001ull, 0x5555555555555555ull, 3ull << 61)},
+        {"a small value", from_limbs(kAll, kAll, 12345, 0),
+         from_limbs(kAll, kAll, kAll, 1ull << 62)},
+    };
+    for (const Pair& c : cases) {
+        const mpz_class exact = (fixed_value(c.a) * fixed_value(c.b)) >> fixed::POINT;
+        const mpz_class two = fixed_value(fixed::mul<2>(c.a, c.b));
+        const mpz_class three = fixed_value(fixed::mul<3>(c.a, c.b));
+        EXPECT_TRUE(two <= exact && two > exact - 2) << c.name << ": " << exact - two;
+        EXPECT_TRUE(three <= exact && three > exact - 14) << c.name << ": " << exact - three;
+    }
 }
 
 TEST(PowerSums, LieWithinTwoUnitsBelowTheExactSums) {
