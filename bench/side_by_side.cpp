@@ -202,9 +202,10 @@ void qd_binary(const char* id, const Operands& x, const Operands& y, QdOp qd_op)
     });
 }
 
-// The calculator's line: the evaluator parses it and computes Sqrt(2) * e^(2 ln Pi) + Sin(0.5).
-// The peers compute the same expression from the same literals, without parsing; their power
-// with an integral exponent takes the shortcut of repeated multiplication.
+// The calculator's line: the evaluator parses it and computes Sqrt(2) * Pi^2 + Sin(0.5), its
+// Pi^2 by binary powering (one product of 81 digits, then rounded to 58). The peers compute the
+// same expression from the same literals, without parsing; their power with an integral
+// exponent also takes the shortcut of repeated multiplication.
 constexpr const char kLine[] = "Sqrt(2)*Pi^2+Sin(0.5)";
 
 void eval_row() {
