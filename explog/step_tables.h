@@ -20,7 +20,7 @@ static_assert(fixed::SUM_FIRST == STEP_TABLE_LEVELS,
 struct StepTables {
     uint64_t multiple[STEP_TRIAL_LEVELS][10][LN_STEP_WORDS];  // q L_k * 10^64 in words of 18
     fixed::Fixed power[STEP_TABLE_LEVELS][10];                // (1 + 10^-k)^q, k = 1 ... 10
-    fixed::Fixed pair[5][10][10];  // the levels 2j + 1 and 2j + 2 together
+    fixed::Fixed pair[5][10][10];        // the levels 2j + 1 and 2j + 2 together
     uint64_t inverse_e58[fixed::LIMBS];  // floor(2^447 / 10^58)
 };
 
