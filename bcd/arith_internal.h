@@ -32,6 +32,20 @@ inline uint32_t record_head(uint8_t flags, int e) {
            bin_to_bcd_table[magnitude % 100];
 }
 
+// The results outside the exponent range: for e above +9999, *z = +MAX or -MAX by the sign neg,
+// for e below -9999, *z = zero, and true is returned; false (z untouched) for e in range.
+inline bool store_out_of_range(BcdNumber* z, int e, bool neg) {
+    if (e > EXPONENT_LIMIT) {
+        *z = neg ? K_NEG_MAX : K_POS_MAX;
+        return true;
+    }
+    if (e < -EXPONENT_LIMIT) {
+        *z = K_ZERO;
+        return true;
+    }
+    return false;
+}
+
 // *z = the first 58 digits of the words m[0 ... 3] with exponent e and sign neg, the flag
 // byte rebuilt from those two alone. An exponent above +9999 gives +MAX or -MAX by the sign,
 // one below -9999 gives zero.

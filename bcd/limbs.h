@@ -273,20 +273,13 @@ inline void limbs_to_words(const uint32_t* limb, uint64_t* w) {
     for (int i = 0; i < 4; ++i) w[i] = load_word(packed + 8 * i);
 }
 
-// Writes a whole record: the three bytes `head` (flag byte, then the two exponent bytes) and
-// the 58 digits of the eight limbs from digit `lead` (0 or 1) of their 64 on. With SSE2 the
-// packed digits stay in two vectors, are moved by a digit there when lead is 1, and the record
-// is written as two 16-byte halves; otherwise through the words of packed_words.h.
-inline void limbs_to_record(const uint32_t* limb, int lead, uint32_t head, uint8_t* record) {
-    assert(limbs_in_range(limb, MANTISSA_LIMBS) && (lead == 0 || lead == 1));
 #if defined(BCD58_LIMBS_SSE2)
-    // Gathered from the limbs one by one: they were most likely just stored one by one.
-    __m128i first =
-        limbs_to_packed16(_mm_set_epi32(static_cast<int>(limb[3]), static_cast<int>(limb[2]),
-                                        static_cast<int>(limb[1]), static_cast<int>(limb[0])));
-    __m128i last =
-        limbs_to_packed16(_mm_set_epi32(static_cast<int>(limb[7]), static_cast<int>(limb[6]),
-                                        static_cast<int>(limb[5]), static_cast<int>(limb[4])));
+// Writes a whole record from 64 packed digits in two vectors (memory order): the three bytes
+// `head` (flag byte, then the two exponent bytes) and the 58 digits from digit `lead` (0 or 1)
+// on. The digits are moved by one there when lead is 1, and the record is written as two
+// 16-byte halves.
+inline void packed_to_record(__m128i first, __m128i last, int lead, uint32_t head,
+                             uint8_t* record) {
     if (lead) {
         // Every byte takes its own low digit and the high digit of the byte after it.
         const __m128i high = _mm_set1_epi8(-16), low = _mm_set1_epi8(0x0F);
@@ -304,6 +297,24 @@ inline void limbs_to_record(const uint32_t* limb, int lead, uint32_t head, uint8
     const __m128i high_half = _mm_or_si128(_mm_srli_si128(first, 13), _mm_slli_si128(last, 3));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(record), low_half);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(record + 16), high_half);
+}
+#endif
+
+// Writes a whole record: the three bytes `head` (flag byte, then the two exponent bytes) and
+// the 58 digits of the eight limbs from digit `lead` (0 or 1) of their 64 on. With SSE2 the
+// packed digits stay in two vectors (packed_to_record); otherwise they go through the words of
+// packed_words.h.
+inline void limbs_to_record(const uint32_t* limb, int lead, uint32_t head, uint8_t* record) {
+    assert(limbs_in_range(limb, MANTISSA_LIMBS) && (lead == 0 || lead == 1));
+#if defined(BCD58_LIMBS_SSE2)
+    // Gathered from the limbs one by one: they were most likely just stored one by one.
+    const __m128i first =
+        limbs_to_packed16(_mm_set_epi32(static_cast<int>(limb[3]), static_cast<int>(limb[2]),
+                                        static_cast<int>(limb[1]), static_cast<int>(limb[0])));
+    const __m128i last =
+        limbs_to_packed16(_mm_set_epi32(static_cast<int>(limb[7]), static_cast<int>(limb[6]),
+                                        static_cast<int>(limb[5]), static_cast<int>(limb[4])));
+    packed_to_record(first, last, lead, head, record);
 #else
     uint64_t words[4];
     limbs_to_words(limb, words);
@@ -425,68 +436,76 @@ inline void pairs_to_limbs(const uint64_t* pair, uint32_t* limb) {
     }
 }
 
-// s = q * 10^16 + r with 0 <= r < 10^16, for s < 10^16 * 2^64: *quotient = q, and r is
-// returned (10^16 lies between 2^53 and 2^54, so s is taken 2^10 times: s < 2^118).
-inline uint64_t split_pair(u128 s, uint64_t* quotient) {
-    return binary::split_by<PAIR_BASE, 10>(s, quotient);
+// Writes a whole record as limbs_to_record does, from the four pairs of the eight limbs. With
+// SSE2 each pair is split into its two limbs in a 64-bit word, the first in the low half, so
+// that the limbs go straight into the vectors.
+inline void pairs_to_record(const uint64_t* pair, int lead, uint32_t head, uint8_t* record) {
+    assert(lead == 0 || lead == 1);
+#if defined(BCD58_LIMBS_SSE2)
+    long long lanes[MANTISSA_LIMBS / 2];
+    for (int i = 0; i < MANTISSA_LIMBS / 2; ++i) {
+        assert(pair[i] < PAIR_BASE);
+        const uint64_t first = pair[i] / BASE;
+        lanes[i] = static_cast<long long>(first | (pair[i] - first * BASE) << 32);
+    }
+    packed_to_record(limbs_to_packed16(_mm_set_epi64x(lanes[1], lanes[0])),
+                     limbs_to_packed16(_mm_set_epi64x(lanes[3], lanes[2])), lead, head, record);
+#else
+    uint32_t limb[MANTISSA_LIMBS];
+    pairs_to_limbs(pair, limb);
+    limbs_to_record(limb, lead, head, record);
+#endif
 }
 
-// The value of s < 2^109 as a double, less than 2^46 off: its bits from bit 46 on, a signed
-// 63-bit integer, converted and scaled back.
-inline double to_double(u128 s) {
-    return static_cast<double>(static_cast<int64_t>(low(s >> 46))) * 70368744177664.0;  // 2^46
+// c = q 10^16 + r for c < 2^112 with no division: q = the high word of s M, s = floor(c / 2^53)
+// (below 2^59) and M = floor(2^117 / 10^16) (below 2^64), and r = c - q 10^16, formed in the low
+// word. Since s 2^53 <= c and M 2^-64 <= 2^53 / 10^16, q <= c / 10^16; the bits of c below bit
+// 53 (less than 0.91 * 10^16) and the cut of M (less than s 2^-64 < 1/32) leave q above
+// c / 10^16 - 2. So q is floor(c / 10^16) or one less, and 0 <= r < 2 * 10^16. Returns q.
+inline uint64_t split_pair_roughly(u128 c, uint64_t* rest) {
+    constexpr uint64_t kReciprocal = 0xE69594BEC44DE15Bull;  // floor(2^117 / 10^16)
+    const uint64_t q = mul_high(low(c >> 53), kReciprocal);
+    *rest = low(c) - q * PAIR_BASE;
+    assert(*rest < 2 * PAIR_BASE);
+    return q;
 }
 
-// The first eight limbs of the product of two numbers of four pairs (eight limbs; the first 64
-// of the product's 128 digits): the seven columns c[k] (the products of pairs i and j with i + j =
-// k) stand for P = c[0] 10^96 + c[1] 10^80 + ... + c[6], whose first 64 digits are T = c[0] 10^32 +
-// c[1] 10^16 + c[2] + floor(F), F = c[3] / 10^16 + c[4] / 10^32 + .... F is h = floor(c[3] /
-// 10^16) and the whole part of G = (c[3] - h 10^16 + c[4] / 10^16 + c[5] / 10^32 + ...) / 10^16,
-// below 4.1 and taken from columns 3 ... 5 in floating point: column 6 adds less than 10^-31 to G,
-// the bits that to_double leaves out less than 10^-18, and the few roundings less than 10^-14
-// together. An estimate within 10^-12 of a whole number
-// (a wide margin) returns false, and the caller carries the product exactly instead
-// (carry_product_top); otherwise true.
-inline bool product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint32_t* limb) {
-    u128 c[7];
-    c[0] = mul_wide(a[0], b[0]);
-    c[1] = mul_wide(a[0], b[1]) + mul_wide(a[1], b[0]);
-    c[2] = mul_wide(a[0], b[2]) + mul_wide(a[1], b[1]) + mul_wide(a[2], b[0]);
-    c[3] =
-        mul_wide(a[0], b[3]) + mul_wide(a[1], b[2]) + mul_wide(a[2], b[1]) + mul_wide(a[3], b[0]);
-    c[4] = mul_wide(a[1], b[3]) + mul_wide(a[2], b[2]) + mul_wide(a[3], b[1]);
-    c[5] = mul_wide(a[2], b[3]) + mul_wide(a[3], b[2]);
-    uint64_t h;
-    const uint64_t rest = split_pair(c[3], &h);
-    const double low =
-        (static_cast<double>(rest) + to_double(c[4]) * 1e-16 + to_double(c[5]) * 1e-32) * 1e-16;
-    const double whole = static_cast<double>(static_cast<int>(low));
-    if (!(low - whole > 1e-12 && low - whole < 1 - 1e-12)) return false;
-    // T in four pairs. Columns 0 ... 2 are split side by side, so that the chain of dependent
-    // divisions stays short, each rest taking the quotient of the column after it: every pair
-    // then lies below 5 * 10^16. One more split of each, side by side too (a small quotient, by a
-    // product), leaves carries of a few units, which rarely push a pair to 10^16 and are then
-    // rippled. T < 10^64, so the first pair ends below 10^16.
-    uint64_t q[3];
-    const uint64_t r2 = split_pair(c[2], &q[2]);
-    const uint64_t r1 = split_pair(c[1], &q[1]);
-    const uint64_t r0 = split_pair(c[0], &q[0]);
-    uint64_t t[4] = {q[0], r0 + q[1], r1 + q[2], r2 + h + static_cast<uint64_t>(whole)};
-    uint64_t up[4] = {0, 0, 0, 0};
-    for (int k = 1; k < 4; ++k) {
-        up[k] = t[k] / PAIR_BASE;
-        t[k] -= up[k] * PAIR_BASE;
-    }
-    for (int k = 1; k < 4; ++k) t[k - 1] += up[k];
-    for (int k = 3; k > 0; --k) {
-        if (t[k] >= PAIR_BASE) {
-            t[k] -= PAIR_BASE;
-            ++t[k - 1];
-        }
-    }
+// The first four pairs of the product of two numbers of four pairs (the first 64 of its 128
+// digits), T = floor(P / 10^64). The columns c[k], the sums of the products of pairs i and j with
+// i + j = k, each below 4 * 10^32, stand for P = c[0] 10^96 + c[1] 10^80 + ... + c[6]. The first
+// five stand for U = c[0] 10^64 + ... + c[4] = (P - c[5] 10^16 - c[6]) / 10^32, which is split
+// into six pairs u[0 ... 5] in two passes, each side by side so that no chain of dependent
+// products forms: every column roughly (split_pair_roughly), each rest added to the quotient of
+// the column after it (sums below 6 * 10^16); then every sum exactly by 10^16, each rest taking
+// the quotient (a few units) of the sum after it. P / 10^64 = U / 10^32 + (c[5] 10^16 + c[6]) /
+// 10^64, the last term below 2.1 * 10^-16, so T is u[0 ... 3] when u[4] < 10^16 - 3 (the fraction
+// u[4] / 10^16 + u[5] / 10^32 then stays below 1 - 3 * 10^-16). Returns false, with the caller to
+// carry the product exactly instead, when u[4] is not, or a pair settled to 10^16 or more (a
+// carry still owed): cases near 4 * 10^-16 of the products, true otherwise.
+inline bool product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint64_t* t) {
+    const u128 c[5] = {
+        mul_wide(a[0], b[0]),
+        mul_wide(a[0], b[1]) + mul_wide(a[1], b[0]),
+        mul_wide(a[0], b[2]) + mul_wide(a[1], b[1]) + mul_wide(a[2], b[0]),
+        mul_wide(a[0], b[3]) + mul_wide(a[1], b[2]) + mul_wide(a[2], b[1]) + mul_wide(a[3], b[0]),
+        mul_wide(a[1], b[3]) + mul_wide(a[2], b[2]) + mul_wide(a[3], b[1]),
+    };
+    // Written out in scalars: as arrays, the compiler would form the small products in vectors.
+    uint64_t r0, r1, r2, r3, r4;
+    const uint64_t s0 = split_pair_roughly(c[0], &r0);
+    const uint64_t s1 = split_pair_roughly(c[1], &r1) + r0;
+    const uint64_t s2 = split_pair_roughly(c[2], &r2) + r1;
+    const uint64_t s3 = split_pair_roughly(c[3], &r3) + r2;
+    const uint64_t s4 = split_pair_roughly(c[4], &r4) + r3;
+    const uint64_t up1 = s1 / PAIR_BASE, up2 = s2 / PAIR_BASE, up3 = s3 / PAIR_BASE;
+    const uint64_t up4 = s4 / PAIR_BASE, up5 = r4 >= PAIR_BASE ? 1 : 0;
+    t[0] = s0 + up1;
+    t[1] = s1 - up1 * PAIR_BASE + up2;
+    t[2] = s2 - up2 * PAIR_BASE + up3;
+    t[3] = s3 - up3 * PAIR_BASE + up4;
+    const uint64_t u4 = s4 - up4 * PAIR_BASE + up5;
     assert(t[0] < PAIR_BASE);
-    pairs_to_limbs(t, limb);
-    return true;
+    return (t[1] < PAIR_BASE) & (t[2] < PAIR_BASE) & (t[3] < PAIR_BASE) & (u4 < PAIR_BASE - 3);
 }
 
 // Signed limbs: intermediate values whose limbs may leave 0 ... B - 1 (and be negative) while

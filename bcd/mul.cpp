@@ -8,9 +8,37 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-// A first limb of the product at or above 10^7 has a non-zero tens digit.
-constexpr uint32_t TENS_DIGIT_LIMB = 10000000;
+// A first pair of the product at or above 10^15 has a non-zero tens digit.
+constexpr uint64_t TENS_DIGIT_PAIR = 1000000000000000;
+constexpr int LAST_PAIR = limbs::MANTISSA_LIMBS / 2 - 1;
 constexpr int LAST_LIMB = limbs::MANTISSA_LIMBS - 1;
+
+// The first four pairs of the product of the pairs a and b, for the products whose pairs leave
+// the carry out of the last 64 digits in doubt: the 64 limb products summed by column and
+// carried exactly. Kept out of line: the common way stays short.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void product_top_exactly(const uint64_t* a, const uint64_t* b, uint64_t* t) {
+    uint32_t u[limbs::MANTISSA_LIMBS], v[limbs::MANTISSA_LIMBS], top[limbs::MANTISSA_LIMBS];
+    limbs::pairs_to_limbs(a, u);
+    limbs::pairs_to_limbs(b, v);
+    uint64_t column[limbs::PRODUCT_LIMBS];
+    limbs::product_columns(u, v, column);
+    limbs::carry_product_top(column, top);
+    limbs::limbs_to_pairs(top, t);
+}
+
+// Rounding half away from zero on four pairs: half added to the last pair and carried towards
+// the first (a carry out of the last pair is rare: its first ten digits all nines).
+void round_pairs(uint64_t* pair, uint64_t half) {
+    pair[LAST_PAIR] += half;
+    if (pair[LAST_PAIR] < limbs::PAIR_BASE) return;
+    for (int k = LAST_PAIR; k > 0 && pair[k] >= limbs::PAIR_BASE; --k) {
+        pair[k] -= limbs::PAIR_BASE;
+        ++pair[k - 1];
+    }
+}
 }  // namespace
 
 // z = x * y by the rules of reg_mul.
@@ -25,33 +53,29 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
     // e = eX + eY + the carry, exact.
     const int e = signed_exponent(*x) + signed_exponent(*y);
     const bool neg = rec_is_neg(x) != rec_is_neg(y);
-    uint32_t product[limbs::MANTISSA_LIMBS];
-    if (!limbs::product_top_by_pairs(a, b, product)) {
-        uint32_t u[limbs::MANTISSA_LIMBS], v[limbs::MANTISSA_LIMBS];
-        limbs::pairs_to_limbs(a, u);
-        limbs::pairs_to_limbs(b, v);
-        uint64_t column[limbs::PRODUCT_LIMBS];
-        limbs::product_columns(u, v, column);
-        limbs::carry_product_top(column, product);
-    }
-    // Here product[0 ... 7] are the first 64 of the 128 digits of the exact product,
-    // 1 <= product < 100, its tens digit the first digit of product[0]: 10^6 <= product[0]
-    // < 10^8. The 59th significant digit is digit 58 or 59 of the 64.
-    int carry = product[0] >= TENS_DIGIT_LIMB ? 1 : 0;
-    round_limbs(product, carry ? 500000 : 50000);
-    // All 58 digits were nines and rounded up to a power of ten.
-    if (carry == 0 && product[0] >= TENS_DIGIT_LIMB) carry = 1;
+    uint64_t product[limbs::MANTISSA_LIMBS / 2];
+    if (!limbs::product_top_by_pairs(a, b, product)) product_top_exactly(a, b, product);
+    // Here product[0 ... 3] are the first 64 of the 128 digits of the exact product,
+    // 1 <= product < 100, its tens digit the first digit of product[0]: 10^14 <= product[0]
+    // < 10^16. The 59th significant digit is digit 58 or 59 of the 64.
+    round_pairs(product, product[0] >= TENS_DIGIT_PAIR ? 500000 : 50000);
+    // Read after the rounding: all 58 digits nines rounded up to a power of ten have it too.
+    const int carry = product[0] >= TENS_DIGIT_PAIR ? 1 : 0;
     if (cells) {
         cells->exp_diff = e < 0 ? -e : e;
         cells->shift = carry;
     }
-    store_limbs(z, product, 1 - carry, e + carry, neg);
+    if (store_out_of_range(z, e + carry, neg)) return;
+    limbs::pairs_to_record(product, 1 - carry, record_head(neg ? FLAG_NEG : 0, e + carry),
+                           z->bytes);
 }
 
 // reg_mul: RegZ = RegX * RegY, rounded half away from zero to 58 digits.
 // The exact product of the two mantissas is formed in binary: each mantissa, with six zero
-// digits after it, is eight base-10^8 limbs; the 64 limb products are summed by column and the
-// columns carried into the 128 digits of the exact product. A zero tens digit is dropped, 5 is
+// digits after it, is four pairs of base-10^8 limbs (base 10^16); the 16 pair products, summed
+// by column and carried, give the first 64 of the 128 digits of the exact product (where the
+// carry out of the last 64 digits is in doubt, the 64 limb products are carried exactly
+// instead). A zero tens digit is dropped, 5 is
 // added at the 59th digit (so the 59th digit alone decides the rounding), and a carry to a
 // power of ten raises the exponent.
 // Special cases: a zero operand gives K_ZERO; an exponent above +9999 gives K_POS_MAX or
@@ -70,26 +94,12 @@ void round_limbs(uint32_t* limb, uint32_t half) {
 }
 
 void store_limbs(BcdNumber* z, const uint32_t* limb, int lead, int e, bool neg) {
-    if (e > EXPONENT_LIMIT) {
-        *z = neg ? K_NEG_MAX : K_POS_MAX;
-        return;
-    }
-    if (e < -EXPONENT_LIMIT) {
-        *z = K_ZERO;
-        return;
-    }
+    if (store_out_of_range(z, e, neg)) return;
     limbs::limbs_to_record(limb, lead, record_head(neg ? FLAG_NEG : 0, e), z->bytes);
 }
 
 void store_result(BcdNumber* z, const uint64_t* m, int e, bool neg) {
-    if (e > EXPONENT_LIMIT) {
-        *z = neg ? K_NEG_MAX : K_POS_MAX;
-        return;
-    }
-    if (e < -EXPONENT_LIMIT) {
-        *z = K_ZERO;
-        return;
-    }
+    if (store_out_of_range(z, e, neg)) return;
     store_record_words(z->bytes, record_head(neg ? FLAG_NEG : 0, e), m);
 }
 

@@ -1,8 +1,9 @@
 // The conversions between packed digits and base-10^8 limbs, the limb product columns and the
-// carrying of columns, against digit-by-digit models; the vector forms (where the target has
+// carrying of columns, and the product's first 64 digits from pairs of limbs, against
+// digit-by-digit models and the exact limb products; the vector forms (where the target has
 // them) against the scalar ones, which other targets use; and the moves of 64 digits held in
-// four words against the byte-string shifts. Operands: random digits, all
-// nines (the largest columns and carries) and sparse digits.
+// four words against the byte-string shifts. Operands: random digits, all nines (the largest
+// columns and carries) and sparse digits.
 #include "bcd/limbs.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,34 @@ TEST(Limbs, LimbsToRecordKeepTheFirst58DigitsAfterZeroOrOneDropped) {
         uint8_t direct[32];
         limbs::limbs_to_record(limb, lead, 0x804321, direct);
         ASSERT_EQ(0, std::memcmp(record, direct, 32)) << "lead " << lead;
+        // And from the pairs of the limbs, the product's way.
+        uint64_t pair[4];
+        limbs::limbs_to_pairs(limb, pair);
+        uint8_t from_pairs[32];
+        limbs::pairs_to_record(pair, lead, 0x804321, from_pairs);
+        ASSERT_EQ(0, std::memcmp(record, from_pairs, 32)) << "lead " << lead;
+    }
+}
+
+// Where the pairs leave the carry out of the first 64 digits of a product in doubt they must
+// say so: here the pair after those digits is all nines or ends in 7 (in doubt), or in 6 (the
+// first one below the edge).
+TEST(Limbs, ProductTopByPairsSaysWhenTheCarryIsInDoubt) {
+    // 10^16 (pairs 0, 0, 1, 0) times pairs 0, y, 0, 10^16 - 1: the product's pair of weight
+    // 10^48 is y, and the first 64 digits are zero.
+    const uint64_t P = limbs::PAIR_BASE;
+    const uint64_t unit[4] = {0, 0, 1, 0};
+    struct Edge {
+        uint64_t y;
+        bool sure;
+    };
+    for (const Edge& edge : {Edge{P - 1, false}, Edge{P - 3, false}, Edge{P - 4, true}}) {
+        const uint64_t other[4] = {0, edge.y, 0, P - 1};
+        uint64_t t[4];
+        EXPECT_EQ(edge.sure, limbs::product_top_by_pairs(unit, other, t)) << edge.y;
+        if (edge.sure) {
+            for (int k = 0; k < 4; ++k) EXPECT_EQ(0u, t[k]);
+        }
     }
 }
 
@@ -150,6 +179,14 @@ TEST(Limbs, ProductColumnsAndCarriesGiveTheExactProduct) {
         uint32_t top[8];
         limbs::carry_product_top(column, top);
         for (int k = 0; k < 8; ++k) ASSERT_EQ(expected[k], top[k]) << "top limb " << k;
+        // The product's way from pairs, where it is sure of the carry out of the last 64 digits.
+        uint64_t a[4], b[4], pairs[4];
+        limbs::record_to_pairs(rx, a);
+        limbs::record_to_pairs(ry, b);
+        if (limbs::product_top_by_pairs(a, b, pairs)) {
+            for (int k = 0; k < 4; ++k)
+                ASSERT_EQ(expected[2 * k] * limbs::BASE + expected[2 * k + 1], pairs[k]) << k;
+        }
     }
 }
 
