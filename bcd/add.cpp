@@ -1,11 +1,11 @@
 // Addition, subtraction and comparison: the sum of two records, reg_add, reg_cmp and their
 // public wrappers.
 //
-// The two mantissas meet in a 62-digit field (58 digits and four guard digits), held in four
-// words of 16 packed digits (the last two digits of the 64 stay zero). The field of the
+// The two mantissas meet in fields of 64 packed digits held in four words. The field of the
 // operand with the larger exponent holds its mantissa, the other field the other mantissa
 // moved towards the end by the exponent difference d; the result is their sum or difference
-// cut to its first 58 digits.
+// cut to its first 58 digits. A difference is formed in a 62-digit field (58 digits and four
+// guard digits); a sum needs no guard digits, since none of them can carry.
 
 #include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
@@ -18,36 +18,10 @@ namespace bcd58::detail {
 thread_local bool DifferenceUnderflowed = false;
 
 namespace {
-// The field: the 58 digits of the larger operand and four guard digits.
+// The field of a difference: the 58 digits of the larger operand and four guard digits.
 constexpr int FIELD_DIGITS = 62;
 // An operand at least this many places smaller does not reach the 58 kept digits.
 constexpr int IGNORED_DIFFERENCE = MANTISSA_DIGITS;
-
-// One operand of a sum: its field and flag byte (the sign of a subtrahend already toggled),
-// its exponent's sign and magnitude, and whether it is the second operand as passed.
-struct Addend {
-    uint64_t field[4];
-    uint8_t flags;
-    bool exp_neg;
-    int magnitude;
-    bool second;
-};
-
-Addend read_addend(const BcdNumber* r, uint8_t flags, bool second) {
-    Addend a;
-    mantissa_words(r->bytes, a.field);
-    a.flags = flags;
-    a.exp_neg = (r->bytes[0] & FLAG_EXP_NEG) != 0;
-    a.magnitude = exponent_magnitude(*r);
-    a.second = second;
-    return a;
-}
-
-void exchange(Addend* a, Addend* b) {
-    const Addend t = *a;
-    *a = *b;
-    *b = t;
-}
 
 // The record r with the flag byte `flags`: an operand passed through unchanged but for the
 // sign of a subtrahend.
@@ -57,65 +31,80 @@ void copy_with_flags(const BcdNumber* r, uint8_t flags, BcdNumber* z) {
     *z = t;
 }
 
-// Orders the operands by exponent: afterwards a has the larger signed exponent, and the
-// distance d >= 0 is returned. With equal signs of the exponents d is the difference of the
-// magnitudes, and the operands are exchanged when b's exponent is the larger, or equal and
-// negative; with different signs d is their sum and the operand with the negative exponent goes
-// second.
-int order_by_exponent(Addend* a, Addend* b) {
-    bool swap;
-    int d;
-    if (a->exp_neg == b->exp_neg) {
-        d = a->magnitude > b->magnitude ? a->magnitude - b->magnitude : b->magnitude - a->magnitude;
-        swap = a->exp_neg ? a->magnitude >= b->magnitude : b->magnitude > a->magnitude;
-    } else {
-        d = a->magnitude + b->magnitude;
-        swap = a->exp_neg;
-    }
-    if (swap) exchange(a, b);
-    return d;
+// The two operands of a sum in their order: a has the larger signed exponent e, b lies d >= 0
+// places below it; the flag bytes have the sign of a subtrahend toggled already, and
+// `exchanged` tells that a is the second operand as passed.
+struct Ordered {
+    const BcdNumber* a;
+    const BcdNumber* b;
+    uint8_t a_flags, b_flags;
+    int e, d;
+    bool exchanged;
+};
+
+// Orders x and y by their signed exponents: the larger goes first; of two equal ones the first
+// stays first unless x's exponent is flagged negative (equal negative exponents, and -0 beside
+// +0, are exchanged).
+Ordered order_by_exponent(const BcdNumber* x, uint8_t x_flags, const BcdNumber* y,
+                          uint8_t y_flags) {
+    const int ex = signed_exponent(*x), ey = signed_exponent(*y);
+    const bool swap = ey > ex || (ey == ex && (x_flags & FLAG_EXP_NEG) != 0);
+    if (swap) return Ordered{y, x, y_flags, x_flags, ey, ey - ex, true};
+    return Ordered{x, y, x_flags, y_flags, ex, ex - ey, false};
 }
 
-// z = the sum of the fields of x (first, the larger exponent) and y (moved already); a carry
-// out of place 0 becomes the first digit and raises the exponent *e. Returns the places the
-// result moved (0 or 1).
-int sum_fields(const Addend& x, const Addend& y, uint64_t* z, int* e) {
-    bool carry = false;
-    for (int i = 3; i >= 0; --i) z[i] = add_word(x.field[i], y.field[i], &carry);
-    if (!carry) return 0;
-    shift_words_right(z, 1);
-    z[0] |= static_cast<uint64_t>(1) << 60;
+// The sum of two operands of the same sign: the fields hold the mantissas as the last 58 of 64
+// places, b's moved d places towards the end without the digits that fall off. Those digits
+// cannot change the first 58 of the exact field sum: a's digits after its 58th are zero, so the
+// places behind them never carry. A carry out of the mantissa lands in the place before it and
+// the whole moves one place back, raising the exponent *e. Returns the places moved, 0 or 1.
+int sum_fields(const Field& fa, const Field& fb, Field* z, int* e) {
+    bool carry_out;  // never: the first six places are zero
+    *z = add_fields(fa, fb, &carry_out);
+    if ((z->w0 >> 40) == 0) return 0;
+    *z = shift_right(*z, 1);
     ++*e;
     return 1;
 }
 
-// z = |x| - |y| for the fields of x and y (moved already), exchanged first when y is the larger
-// in magnitude (which happens only with d = 0, so the exponent stays), then moved to the
-// front. Returns the places it moved, FIELD_DIGITS or more for an exact zero.
-int difference_fields(Addend* x, Addend* y, uint64_t* z, int* e) {
-    bool borrow = false;
-    for (int i = 3; i >= 0; --i) z[i] = sub_word(x->field[i], y->field[i], &borrow);
+// The difference |a| - |b| of two operands of different signs, in the 62-digit field: a's 58
+// digits in places 2 ... 59 of the 64, four guard digits after them, b moved d places towards
+// the end in the same frame, its digits beyond the field dropped. When b is the larger in
+// magnitude the fields are exchanged (and a's flag byte becomes b's). The result moves to the
+// last 58 of 64 places with its first digit leading, *e falling by the places it moved forward
+// in the field. Returns those places, FIELD_DIGITS or more for an exact zero.
+int difference_fields(Ordered* o, const Field& a, const Field& b, Field* z, int* e) {
+    constexpr int kGuard = FIELD_DIGITS - MANTISSA_DIGITS;
+    const Field fa = shift_left(a, kGuard);
+    const Field fb = o->d >= kGuard ? shift_right(b, o->d - kGuard) : shift_left(b, kGuard - o->d);
+    bool borrow;
+    *z = sub_fields(fa, fb, &borrow);
     if (borrow) {
-        exchange(x, y);  // the exponents are equal
-        borrow = false;
-        for (int i = 3; i >= 0; --i) z[i] = sub_word(x->field[i], y->field[i], &borrow);
+        *z = sub_fields(fb, fa, &borrow);  // the exponent stays: both are in the frame of a
+        o->exchanged = !o->exchanged;
+        o->a_flags = o->b_flags;
     }
-    const int n = leading_zero_digits(z);
+    const int n = leading_zero_digits(*z) - (64 - FIELD_DIGITS);
     if (n >= FIELD_DIGITS) return n;
-    if (n == 1)
-        shift_words_left(z, 1);  // the common case, with constant shifts
-    else if (n > 1)
-        shift_words_left(z, n);
+    *z = n <= kGuard ? shift_right(*z, kGuard - n) : shift_left(*z, n - kGuard);
     *e -= n;
     return n;
 }
 
-}  // namespace
+// The head of a result whose exponent is a's own: a's flag byte as the sum has it and a's
+// exponent bytes, FLAG_EXP_NEG cleared for the exponent 0 (as record_head gives it).
+uint32_t head_of(const BcdNumber* a, uint8_t a_flags) {
+    const uint32_t exponent = static_cast<uint32_t>(a->bytes[1]) << 8 | a->bytes[2];
+    const uint8_t flags = exponent == 0 ? static_cast<uint8_t>(a_flags & ~FLAG_EXP_NEG) : a_flags;
+    return static_cast<uint32_t>(flags) << 16 | exponent;
+}
 
 // z = x + y, where y's flag byte is taken as y->bytes[0] ^ y_toggle (FLAG_NEG for a
 // difference), truncated to 58 digits, by the rules of reg_add below. Every operand byte is
-// read before z is written, so z may be x or y.
-SumOutcome add_records(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdNumber* z) {
+// read before z is written, so z may be x or y. The routines that call it take it and its
+// helpers inline (flatten): the public operations, which need no outcome, then lose the work of
+// forming it, and no field passes through memory between the steps.
+SumOutcome sum_of(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdNumber* z) {
     SumOutcome out{false, false, -1, -1};
     const uint8_t y_flags = static_cast<uint8_t>(y->bytes[0] ^ y_toggle);
     if (rec_is_zero(x)) {
@@ -126,31 +115,25 @@ SumOutcome add_records(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle,
         *z = *x;
         return out;
     }
-    Addend a = read_addend(x, x->bytes[0], false);
-    Addend b = read_addend(y, y_flags, true);
-    const int d = order_by_exponent(&a, &b);
-    out.exp_diff = d;
-    if (d >= IGNORED_DIFFERENCE) {
-        out.exchanged = a.second;
-        copy_with_flags(a.second ? y : x, a.flags, z);
+    Ordered o = order_by_exponent(x, x->bytes[0], y, y_flags);
+    out.exp_diff = o.d;
+    out.exchanged = o.exchanged;
+    if (o.d >= IGNORED_DIFFERENCE) {
+        copy_with_flags(o.a, o.a_flags, z);
         return out;
     }
-    int e = a.exp_neg ? -a.magnitude : a.magnitude;
-    // b moved d places towards the end, without its digits beyond place 61 (the last two of
-    // the 64).
-    shift_words_right(b.field, d);
-    b.field[3] &= ~static_cast<uint64_t>(0xFF);
-    uint64_t sum[4];
-    if (((a.flags ^ b.flags) & FLAG_NEG) == 0) {
-        out.shift = sum_fields(a, b, sum, &e);
-        out.exchanged = a.second;
+    int e = o.e;
+    const Field fa = record_field(o.a->bytes), fb = record_field(o.b->bytes);
+    Field sum;
+    if (((o.a_flags ^ o.b_flags) & FLAG_NEG) == 0) {
+        out.shift = sum_fields(fa, shift_right(fb, o.d), &sum, &e);
         if (e > EXPONENT_LIMIT) {
-            *z = (a.flags & FLAG_NEG) ? K_NEG_MAX : K_POS_MAX;
+            *z = (o.a_flags & FLAG_NEG) ? K_NEG_MAX : K_POS_MAX;
             return out;
         }
     } else {
-        const int n = difference_fields(&a, &b, sum, &e);
-        out.exchanged = a.second;  // a is now the operand of larger magnitude
+        const int n = difference_fields(&o, fa, fb, &sum, &e);
+        out.exchanged = o.exchanged;  // a is now the operand of larger magnitude
         if (n >= FIELD_DIGITS) {
             *z = K_ZERO;
             return out;
@@ -164,12 +147,20 @@ SumOutcome add_records(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle,
     }
     // The flag byte of a with the sign of e, the exponent |e| and the first 58 digits. A
     // result whose byte 3 would be zero is the all-zero record.
-    if ((sum[0] >> 56) == 0) {
+    if (((sum.w0 >> 32) & 0xFF) == 0) {
         *z = K_ZERO;
         return out;
     }
-    store_record_words(z->bytes, record_head(a.flags, e), sum);
+    const uint32_t head = e == o.e ? head_of(o.a, o.a_flags) : record_head(o.a_flags, e);
+    store_record_field(z->bytes, head, sum);
     return out;
+}
+
+}  // namespace
+
+__attribute__((flatten)) SumOutcome add_records(const BcdNumber* x, const BcdNumber* y,
+                                                uint8_t y_toggle, BcdNumber* z) {
+    return sum_of(x, y, y_toggle, z);
 }
 
 // reg_add: RegZ = RegX + RegY, truncated to 58 digits.
@@ -203,9 +194,9 @@ int reg_cmp() {
 
 namespace {
 // -1, 0, 1 as a is below, equal to or above b, as reg_cmp orders them.
-int compare_records(const BcdNumber* a, const BcdNumber* b) {
+__attribute__((flatten)) int compare_records(const BcdNumber* a, const BcdNumber* b) {
     BcdNumber difference;
-    const SumOutcome out = add_records(a, b, FLAG_NEG, &difference);
+    const SumOutcome out = sum_of(a, b, FLAG_NEG, &difference);
     if (out.underflowed) {
         const uint8_t larger = out.exchanged ? b->bytes[0] ^ FLAG_NEG : a->bytes[0];
         return (larger & FLAG_NEG) ? -1 : 1;
@@ -215,15 +206,15 @@ int compare_records(const BcdNumber* a, const BcdNumber* b) {
 }
 }  // namespace
 
-void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+__attribute__((flatten)) void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     if (rejects_malformed(result, a, b)) return;
-    add_records(a, b, 0, result);
+    sum_of(a, b, 0, result);
 }
 
 // a - b: the sign of b is toggled unless b is zero, so 0 - 0 is the all-zero record.
-void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+__attribute__((flatten)) void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
     if (rejects_malformed(result, a, b)) return;
-    add_records(a, b, rec_is_zero(b) ? 0 : FLAG_NEG, result);
+    sum_of(a, b, rec_is_zero(b) ? 0 : FLAG_NEG, result);
 }
 
 int bcd_cmp(const BcdNumber* a, const BcdNumber* b) {

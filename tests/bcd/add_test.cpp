@@ -154,6 +154,43 @@ TEST(Addition, ZeroOperandGivesTheOtherUnchanged) {
     EXPECT_BCD(r, "-5");
 }
 
+// A record whose first digit is zero (byte 3 below 0x10) is well formed: the sum keeps it as it
+// falls, and a difference is moved to its first digit. With such an operand the smaller exponent
+// may hold the larger magnitude, so the operands are exchanged although d > 0.
+TEST(Addition, FirstDigitZeroOperands) {
+    // 0.5E+3 (500): digits 0 5 0 ... with exponent 3.
+    BcdNumber five_hundred = num("5E+3");
+    five_hundred.bytes[3] = 0x05;
+    const BcdNumber minus_990 = num("-990"), mixed = num("-9.9E+2");
+    struct Case {
+        const BcdNumber* a;
+        const BcdNumber* b;
+        bool subtract;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&five_hundred, &minus_990, false, "-490"},  // borrows with d = 1: exchanged
+        {&minus_990, &five_hundred, false, "-490"},
+        {&five_hundred, &mixed, true, "1490"},
+        {&five_hundred, &five_hundred, true, "0"},
+    };
+    for (const Case& c : cases) {
+        BcdNumber r;
+        if (c.subtract)
+            bcd_sub(c.a, c.b, &r);
+        else
+            bcd_add(c.a, c.b, &r);
+        EXPECT_BCD(r, c.expected) << c.expected;
+    }
+    // The sum is not moved: 0.5E+3 + 0.1E+3 keeps its first digit zero.
+    BcdNumber one_hundred = num("1E+3");
+    one_hundred.bytes[3] = 0x01;
+    BcdNumber r;
+    bcd_add(&five_hundred, &one_hundred, &r);
+    EXPECT_EQ(0x06, r.bytes[3]);
+    EXPECT_EQ(0x03, r.bytes[2]);
+}
+
 TEST(Addition, ResultMayBeAnArgument) {
     BcdNumber a = num("1.5"), b = num("2.25");
     bcd_add(&a, &b, &a);

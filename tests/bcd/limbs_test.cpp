@@ -251,3 +251,72 @@ TEST(PackedWords, RecordWordsCarryTheMantissaAndTheHead) {
 }
 
 }  // namespace
+
+namespace {
+// Digit k (0 = first) of a field.
+int field_digit(const Field& f, int k) {
+    const uint64_t w[4] = {f.w0, f.w1, f.w2, f.w3};
+    return static_cast<int>((w[k / 16] >> (60 - 4 * (k % 16))) & 0xF);
+}
+// A field of 64 digits, each drawn by `pick`.
+template <class Pick>
+Field make_field(Pick pick) {
+    uint64_t w[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 64; ++k) w[k / 16] |= static_cast<uint64_t>(pick(k)) << (60 - 4 * (k % 16));
+    return Field{w[0], w[1], w[2], w[3]};
+}
+}  // namespace
+
+// The whole-field sum and difference against school arithmetic a digit at a time: random
+// digits; nines plus a one in some place (a carry from there through every word boundary
+// above); zero minus such a one (a borrow all the way); nines over random digits; and the carry
+// or borrow out of the first digit.
+TEST(PackedWords, FieldSumAndDifferenceMatchDigitArithmetic) {
+    std::mt19937_64 rng(58);
+    for (int round = 0; round < ROUNDS; ++round) {
+        const int kind = round % 4;
+        const int place = static_cast<int>(rng() % 64);
+        const Field a = make_field([&](int) {
+            if (kind == 1) return 9;
+            if (kind == 2) return 0;
+            return static_cast<int>(rng() % 10);
+        });
+        const Field b = make_field([&](int k) {
+            if (kind == 1 || kind == 2) return k == place ? 1 : 0;
+            if (kind == 3 && k < place) return 9;
+            return static_cast<int>(rng() % 10);
+        });
+        bool carry = false, borrow = false;
+        const Field sum = add_fields(a, b, &carry), difference = sub_fields(a, b, &borrow);
+        int c = 0, d = 0;
+        for (int k = 63; k >= 0; --k) {
+            const int s = field_digit(a, k) + field_digit(b, k) + c;
+            c = s >= 10;
+            ASSERT_EQ(s % 10, field_digit(sum, k)) << "sum place " << k << " round " << round;
+            const int t = field_digit(a, k) - field_digit(b, k) - d;
+            d = t < 0;
+            ASSERT_EQ((t + 10) % 10, field_digit(difference, k))
+                << "difference place " << k << " round " << round;
+        }
+        ASSERT_EQ(c != 0, carry) << "round " << round;
+        ASSERT_EQ(d != 0, borrow) << "round " << round;
+    }
+}
+
+// The record's mantissa as the last 58 places of a field and back, with any head.
+TEST(PackedWords, RecordFieldKeepsTheMantissaBehindSixZeroPlaces) {
+    std::mt19937_64 rng(63);
+    for (int round = 0; round < 1000; ++round) {
+        uint8_t record[32], out[32];
+        random_record(rng, record);
+        const Field f = record_field(record);
+        ASSERT_EQ(0u, f.w0 >> 40);
+        for (int k = 6; k < 64; ++k)
+            ASSERT_EQ(field_digit(f, k),
+                      (k & 1) ? record[(k - 6) / 2 + 3] & 0x0F : record[(k - 6) / 2 + 3] >> 4);
+        const uint32_t head = static_cast<uint32_t>(record[0]) << 16 |
+                              static_cast<uint32_t>(record[1]) << 8 | record[2];
+        store_record_field(out, head, f);
+        ASSERT_EQ(0, std::memcmp(record, out, 32)) << "round " << round;
+    }
+}
