@@ -51,6 +51,43 @@ void keep_exponent_part() {
     LnK = RegZ;
 }
 
+// N * ln 10 for the exponents N near zero, each the rounded product that keep_exponent_part
+// forms, built by the same multiplication on first use.
+constexpr int kTabledExponent = 32;
+struct Ln10Multiples {
+    BcdNumber by_exponent[2 * kTabledExponent + 1];  // N = -32 ... 32
+};
+
+Ln10Multiples make_ln10_multiples() {
+    Ln10Multiples t{};
+    for (int n = -kTabledExponent; n <= kTabledExponent; ++n) {
+        BcdNumber* out = &t.by_exponent[n + kTabledExponent];
+        if (n == 0) {
+            *out = K_ZERO;
+            continue;
+        }
+        const uint64_t magnitude[kWords] = {0, 0, 0, static_cast<uint64_t>(n < 0 ? -n : n)};
+        BcdNumber integer;
+        words_to_record<kWords>(magnitude, 0, &integer);
+        rec_set_neg_if(&integer, n < 0);
+        mul_records(&integer, &K_LN10, out, nullptr);
+    }
+    return t;
+}
+
+// LnK = N * ln 10 for N = the exponent of x plus `increment` (0 or 1): from the table near
+// zero, otherwise formed as a record and multiplied.
+void exponent_part(const BcdNumber* x, int increment) {
+    static const Ln10Multiples multiples = make_ln10_multiples();
+    const int n = rec_exp(x) + increment;
+    if (n >= -kTabledExponent && n <= kTabledExponent) {
+        LnK = multiples.by_exponent[n + kTabledExponent];
+        return;
+    }
+    exponent_record(x, increment);
+    keep_exponent_part();
+}
+
 LnStepWords make_ln_step_words() {
     LnStepWords t{};
     for (int k = 0; k < kLnSteps; ++k) words_from_digits<kWords>(t.w[k], ln_step_table[k], 0, 64);
@@ -180,8 +217,7 @@ void reg_ln() {
     LnArg = RegX;
     uint8_t lead = rec_mant(&LnArg)[0];
     bool series = lead == 0x10 || lead == 0x99;
-    exponent_record(&LnArg, lead == 0x10 ? 0 : 1);
-    keep_exponent_part();
+    exponent_part(&LnArg, lead == 0x10 ? 0 : 1);
 
     if (series) {
         RegX = LnArg;
