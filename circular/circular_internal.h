@@ -37,8 +37,13 @@ void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g);
 // The two ways tan_engine takes: the steps themselves, and the exact product of the steps'
 // factors with a bound on what the steps' cuts add to it (circular/tangent_product.cpp), which
 // returns false, leaving *h and *g undefined, where that interval does not fix the digits.
+// Where `counts` is given, the product leaves in it the step counts q_0 ... q_58 of the levels
+// (those of the trials) whenever it formed them, and kNoCounts in counts[0] where it did not
+// (an angle beyond its range); tan_engine_turn takes the steps by such counts.
+constexpr uint8_t kNoCounts = 0xff;
 void tan_engine_steps(const BcdNumber* r, BcdNumber* h, BcdNumber* g);
-bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g);
+bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t* counts = nullptr);
+void tan_engine_turn(const uint8_t* counts, BcdNumber* h, BcdNumber* g);
 
 // atan_engine: turns the vector (1, u) towards the axis by the angles atan(10^-k), k = 0 ... 58,
 // and leaves the sum of the angles used, cut to 58 significant digits, in *theta: atan u less

@@ -33,24 +33,29 @@ constexpr uint64_t kOneTopWord = 100000000;  // 1 * 10^62: 10^(62 - 54) in the t
 constexpr int kSineReadDropped = 60;
 constexpr int kSineReadFraction = 61;
 
-// The steps of level k, 2k = 18 W + (the places of d, 1 ... 18): while A >= E_k, A -= E_k; T = H *
-// 10^-k cut to 62 fraction digits (H before the step); H += G * 10^-k exactly; G -= T. Then
-// the sine register is multiplied by ten. The trials on A decide the steps alone, so they run
-// first and the vector then takes that many steps. T < 2 * 10^(62 - k) fills the last M words;
-// A < E_(k-1) < 10^-(k-1) and E_k fill the last MA (from level 1 on A * 10^63 < 10^(64 - k)).
+// The trials of level k: while A >= E_k, A -= E_k; their count is the level's step count. A <
+// E_(k-1) < 10^-(k-1) and E_k fill the last MA words (from level 1 on A * 10^63 < 10^(64 - k)).
+template <int MA>
+int level_trials(uint64_t* __restrict angle, const uint64_t* __restrict step) {
+    assert(words_is_zero<kWords - MA>(angle) && words_is_zero<kWords - MA>(step));
+    int steps = 0;
+    while (words_sub_if_ge<MA>(angle + (kWords - MA), step + (kWords - MA))) ++steps;
+    return steps;
+}
+
+// The steps of level k, 2k = 18 W + (the places of d, 1 ... 18), as many as its trials took:
+// T = H * 10^-k cut to 62 fraction digits (H before the step); H += G * 10^-k exactly; G -= T.
+// Then the sine register is multiplied by ten. T < 2 * 10^(62 - k) fills the last M words.
 // H * 10^(62 + k) < 2 * 10^(62 + k), ten times that after the level, fills the last HW words of
 // the sine register.
 // The registers stay in the caller's arrays, worked on in place: more words are live in a step
 // than the machine has registers, and the copies in and out of each level are spared.
-template <int W, int M, int MA, int HW>
-void tan_level(uint64_t* __restrict angle, uint64_t* __restrict cosine, uint64_t* __restrict sine,
-               const uint64_t* __restrict step, const Pow10Divisor& divisor) {
+template <int W, int M, int HW>
+void level_turn(uint64_t* __restrict cosine, uint64_t* __restrict sine, int steps,
+                const Pow10Divisor& divisor) {
     const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
-    assert(words_is_zero<kWords - MA>(angle) && words_is_zero<kWords - MA>(step));
     assert(words_is_zero<kSineWords - HW>(sine));
     uint64_t* h = sine + (kSineWords - HW);  // the words that H * 10^(62 + k) can fill
-    int steps = 0;
-    while (words_sub_if_ge<MA>(angle + (kWords - MA), step + (kWords - MA))) ++steps;
     for (; steps > 0; --steps) {
         uint64_t t[M];
         words_shift_right_low<HW, W, M>(t, h, d);
@@ -62,22 +67,25 @@ void tan_level(uint64_t* __restrict angle, uint64_t* __restrict cosine, uint64_t
     words_shift_left<HW>(h, h, 1);  // H < 2: no digit leaves the HW words
 }
 
-using TanLevel = void (*)(uint64_t*, uint64_t*, uint64_t*, const uint64_t*, const Pow10Divisor&);
+using LevelTrials = int (*)(uint64_t*, const uint64_t*);
+using LevelTurn = void (*)(uint64_t*, uint64_t*, int, const Pow10Divisor&);
 
-// The level routine of each k, made for the whole words of the shift 2k and the words of the
-// bounds of T and A, and the divisor by the rest of the shift.
+// The routines of each level k, made for the words of the bounds of A, the whole words of the
+// shift 2k and the words of the bounds of T and H, and the divisor by the rest of the shift.
 struct TanLevels {
     struct {
-        TanLevel run;
+        LevelTrials trials;
+        LevelTurn turn;
         const Pow10Divisor* divisor;
     } by_level[ATAN_STEP_LEVELS];
 };
 
 template <std::size_t... K>
 constexpr TanLevels make_tan_levels(std::index_sequence<K...>) {
-    return TanLevels{{{&tan_level<fixed_shift(2 * K).words, words_for_digits(63 - K),
-                                  words_for_digits(65 - K), words_for_digits(64 + K)>,
-                       &POW10_DIVISORS.by_places[fixed_shift(2 * K).places]}...}};
+    return TanLevels{
+        {{&level_trials<words_for_digits(65 - K)>,
+          &level_turn<fixed_shift(2 * K).words, words_for_digits(63 - K), words_for_digits(64 + K)>,
+          &POW10_DIVISORS.by_places[fixed_shift(2 * K).places]}...}};
 }
 
 constexpr TanLevels kTanLevels = make_tan_levels(std::make_index_sequence<ATAN_STEP_LEVELS>());
@@ -97,9 +105,14 @@ const AtanStepWords& atan_step_words() {
 }
 
 // tan_engine: the vector from its exact product where that fixes the digits, otherwise from
-// the steps (see circular_internal.h).
+// the steps (see circular_internal.h), with the product's digit counts where it formed them.
 void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
-    if (!tan_engine_product(r, h, g)) tan_engine_steps(r, h, g);
+    uint8_t counts[ATAN_STEP_LEVELS];
+    if (tan_engine_product(r, h, g, counts)) return;
+    if (counts[0] == kNoCounts)
+        tan_engine_steps(r, h, g);
+    else
+        tan_engine_turn(counts, h, g);
 }
 
 // tan_engine_steps: H and G of the vector (1, 0) turned through r, step by step.
@@ -109,21 +122,30 @@ void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
 // The angle left after level 58 (below atan(10^-58)) is dropped. H, read down to its 61st
 // fraction digit, and G are then cut (not rounded) to 58 significant digits; where r is so
 // near pi/2 that G has fewer than 58 digits within its 62 fraction digits, the digits beyond
-// read as zeros. Reads r only; its registers are locals.
+// read as zeros. The trials on A decide the counts alone, so they all run first and the vector
+// then takes that many steps at each level (tan_engine_turn). Reads r only; its registers are
+// locals.
 void tan_engine_steps(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     int e = rec_exp(r);
     assert(!rec_is_zero(r) && e <= 0 && e >= -3);
     const AtanStepWords& steps = atan_step_words();
 
     // A = r exactly: r * 10^63 is the 58-digit mantissa times 10^(6 + e)
-    uint64_t angle[kWords], cosine[kWords] = {kOneTopWord, 0, 0, 0};
-    uint64_t sine[kSineWords] = {0, 0, 0, 0, 0, 0, 0};
+    uint64_t angle[kWords];
     words_from_digits<kWords>(angle, rec_mant(r), 0, MANTISSA_DIGITS);
     words_shift_left<kWords>(angle, angle, kAngleFraction - 57 + e);
+    uint8_t counts[ATAN_STEP_LEVELS];
+    for (int k = 0; k < ATAN_STEP_LEVELS; ++k)
+        counts[k] = static_cast<uint8_t>(kTanLevels.by_level[k].trials(angle, steps.w[k]));
+    tan_engine_turn(counts, h, g);
+}
 
+// tan_engine_turn: the steps of the vector (1, 0) by their counts, and its H and G as records.
+void tan_engine_turn(const uint8_t* counts, BcdNumber* h, BcdNumber* g) {
+    uint64_t cosine[kWords] = {kOneTopWord, 0, 0, 0};
+    uint64_t sine[kSineWords] = {0, 0, 0, 0, 0, 0, 0};
     for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
-        kTanLevels.by_level[k].run(angle, cosine, sine, steps.w[k],
-                                   *kTanLevels.by_level[k].divisor);
+        kTanLevels.by_level[k].turn(cosine, sine, counts[k], *kTanLevels.by_level[k].divisor);
     }
 
     uint64_t cut[kSineWords];

@@ -332,10 +332,13 @@ CutSteps cut_steps(const uint8_t* q) {
 }  // namespace
 
 // tan_engine_product: see circular_internal.h and the top of this file.
-bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
+bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t* counts) {
     const int e = rec_exp(r);
     assert(!rec_is_zero(r) && e <= 0 && e >= -3);
     const ProductTables& t = product_tables();
+    uint8_t own[ATAN_STEP_LEVELS];
+    uint8_t* q = counts ? counts : own;  // the digit counts of the levels
+    q[0] = kNoCounts;
 
     uint64_t angle[ATAN_STEP_WORDS];
     words_from_digits<ATAN_STEP_WORDS>(angle, rec_mant(r), 0, MANTISSA_DIGITS);
@@ -343,7 +346,6 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
     if (angle[0] >= 1570100000) return false;                // the bound needs r below 1.5701
 
     // the digit counts: trials on A for the levels 0 ... 20, A's digits from level 21 on
-    uint8_t q[ATAN_STEP_LEVELS];
     // from level 10 on A * 10^63 < E_9 * 10^63 < 10^54 and 9 E_k * 10^63 < 10^54: a zero word
     for (int k = 0; k < kWordTrialLevel; ++k) q[k] = trial_count<0>(angle, t, k);
     for (int k = kWordTrialLevel; k < kTrialLevels; ++k) q[k] = trial_count<1>(angle, t, k);

@@ -94,7 +94,7 @@ TEST(TangentEngine, ProductGivesTheStepsDigitsOrDeclines) {
 
 // Where the interval of the steps' G meets the edge of a unit of its 58th digit, or G is so small
 // (near pi/2) that the span of the cuts covers such a unit, the product declines and the steps
-// decide.
+// decide, taken by the counts that the product formed.
 TEST(TangentEngine, ProductDeclinesWhereTheIntervalStraddlesACut) {
     const char* const cases[] = {
         // G = 0.98011...4456310: its last four digits 6310 plus the span of ~270 units of the
@@ -107,11 +107,24 @@ TEST(TangentEngine, ProductDeclinesWhereTheIntervalStraddlesACut) {
     };
     for (const char* c : cases) {
         BcdNumber r = num(c), h1, g1, h2, g2;
-        EXPECT_FALSE(tan_engine_product(&r, &h2, &g2)) << "r = " << c;
+        uint8_t counts[ATAN_STEP_LEVELS];
+        EXPECT_FALSE(tan_engine_product(&r, &h2, &g2, counts)) << "r = " << c;
         tan_engine_steps(&r, &h1, &g1);
+        // the counts it leaves are the trials': the steps by them give the same vector
+        ASSERT_NE(counts[0], kNoCounts) << "r = " << c;
+        tan_engine_turn(counts, &h2, &g2);
+        EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << c;
         tan_engine(&r, &h2, &g2);
         EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << c;
     }
+    // beyond the product's range it forms no counts, and the steps do it all
+    BcdNumber r = num("1.5705"), h1, g1, h2, g2;
+    uint8_t counts[ATAN_STEP_LEVELS];
+    EXPECT_FALSE(tan_engine_product(&r, &h2, &g2, counts));
+    EXPECT_EQ(counts[0], kNoCounts);
+    tan_engine_steps(&r, &h1, &g1);
+    tan_engine(&r, &h2, &g2);
+    EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1));
 }
 
 // Angles within a unit of their 58th digit of a sum of table entries: at the level of the last
