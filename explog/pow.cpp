@@ -64,12 +64,16 @@ bool words_round_off(uint64_t* out, const uint64_t* in, int s, int digits) {
     return true;
 }
 
-// out = a * b rounded to 81 digits (out may be a or b). The product of two numbers in [1, 10)
-// lies in [1, 100): its integer lies in [10^160, 10^162), with 161 or 162 digits, and the
-// second of its ten words, of weight 10^144, tells which.
+// out = a * b rounded to 81 digits (out may be a or b), for an a whose words after its first NA
+// are zero and a b whose words after its first NB are: only those words are multiplied. The
+// base of a powering has 58 digits, so its last word is zero. The product of two numbers in
+// [1, 10) lies in [1, 100): its integer lies in [10^160, 10^162), with 161 or 162 digits, and
+// the second of its ten words, of weight 10^144, tells which.
+template <int NA, int NB>
 void wide_multiply(const Wide* a, const Wide* b, Wide* out) {
     uint64_t p[2 * kWideWords];
-    words_multiply_low<kWideWords, kWideWords, 2 * kWideWords>(p, a->word, b->word);
+    words_multiply_low<NA, NB, NA + NB>(p, a->word, b->word);
+    for (int i = NA + NB; i < 2 * kWideWords; ++i) p[i] = 0;
     const bool two_digit = p[1] >= POW10_DIVISORS.by_places[17].pow;
     int64_t exponent = a->exponent + b->exponent + (two_digit ? 1 : 0);
     // 81 or 80 digits dropped: four words and 9 or 8 places
@@ -90,10 +94,14 @@ void power_by_squaring(uint32_t n, bool reciprocal) {
     Wide base, acc;
     wide_from_record(&PowBase, &base);
     acc = base;
-    // from the bit below the leading one of n (n >= 1)
+    constexpr int kBaseWords = kWideWords - 1;  // 58 digits and 23 zeros: the last word is zero
+    // from the bit below the leading one of n (n >= 1); the first square is the base's
     for (int bit = 30 - __builtin_clz(n); bit >= 0; --bit) {
-        wide_multiply(&acc, &acc, &acc);
-        if ((n >> bit) & 1) wide_multiply(&acc, &base, &acc);
+        if (bit == 30 - __builtin_clz(n))
+            wide_multiply<kBaseWords, kBaseWords>(&base, &base, &acc);
+        else
+            wide_multiply<kWideWords, kWideWords>(&acc, &acc, &acc);
+        if ((n >> bit) & 1) wide_multiply<kWideWords, kBaseWords>(&acc, &base, &acc);
     }
     // 23 digits dropped: one word and 5 places
     uint64_t q[kWideWords - 1];
