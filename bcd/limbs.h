@@ -476,41 +476,37 @@ inline uint64_t split_pair_roughly(u128 c, uint64_t* rest) {
 }
 
 // The first four pairs of the product of two numbers of four pairs (the first 64 of its 128
-// digits), T = floor(P / 10^64). The columns c[k], the sums of the products of pairs i and j with
-// i + j = k, each below 4 * 10^32, stand for P = c[0] 10^96 + c[1] 10^80 + ... + c[6]. The first
-// five stand for U = c[0] 10^64 + ... + c[4] = (P - c[5] 10^16 - c[6]) / 10^32, which is split
-// into six pairs u[0 ... 5] in two passes, each side by side so that no chain of dependent
-// products forms: every column roughly (split_pair_roughly), each rest added to the quotient of
-// the column after it (sums below 6 * 10^16); then every sum exactly by 10^16, each rest taking
-// the quotient (a few units) of the sum after it. P / 10^64 = U / 10^32 + (c[5] 10^16 + c[6]) /
-// 10^64, the last term below 2.1 * 10^-16, so T is u[0 ... 3] when u[4] < 10^16 - 3 (the fraction
-// u[4] / 10^16 + u[5] / 10^32 then stays below 1 - 3 * 10^-16). Returns false, with the caller to
-// carry the product exactly instead, when u[4] is not, or a pair settled to 10^16 or more (a
-// carry still owed): cases near 4 * 10^-16 of the products, true otherwise.
+// digits), T = floor(P / 10^64), to within three units of the last pair: t = V with
+// T - 3 <= V <= T. The columns c[k], the sums of the products of pairs i and j with i + j = k,
+// each below 4 * 10^32, stand for P = c[0] 10^96 + c[1] 10^80 + ... + c[6]. Columns 0 ... 3 are
+// split roughly (split_pair_roughly), side by side so that no chain of dependent products
+// forms, each rest added to the quotient of the column after it (sums below 6 * 10^16), the
+// rest of column 3 only where it reaches 10^16; then every sum is split exactly by 10^16, side
+// by side again, each rest taking the quotient (a few units) of the sum after it. What is left
+// out, the rest of column 3 below 10^16 and the columns after it, (c[3] mod 10^16) / 10^16 +
+// c[4] / 10^32 + c[5] / 10^48 + c[6] / 10^64, is below 4 (c[4] < 3 * 10^32): T - V is 0 ... 3.
+// Returns false, with the caller to carry the product exactly instead, when a pair settled to
+// 10^16 or more (a carry still owed, about 10^-15 of the products); true otherwise.
 inline bool product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint64_t* t) {
-    const u128 c[5] = {
+    const u128 c[4] = {
         mul_wide(a[0], b[0]),
         mul_wide(a[0], b[1]) + mul_wide(a[1], b[0]),
         mul_wide(a[0], b[2]) + mul_wide(a[1], b[1]) + mul_wide(a[2], b[0]),
         mul_wide(a[0], b[3]) + mul_wide(a[1], b[2]) + mul_wide(a[2], b[1]) + mul_wide(a[3], b[0]),
-        mul_wide(a[1], b[3]) + mul_wide(a[2], b[2]) + mul_wide(a[3], b[1]),
     };
     // Written out in scalars: as arrays, the compiler would form the small products in vectors.
-    uint64_t r0, r1, r2, r3, r4;
+    uint64_t r0, r1, r2, r3;
     const uint64_t s0 = split_pair_roughly(c[0], &r0);
     const uint64_t s1 = split_pair_roughly(c[1], &r1) + r0;
     const uint64_t s2 = split_pair_roughly(c[2], &r2) + r1;
-    const uint64_t s3 = split_pair_roughly(c[3], &r3) + r2;
-    const uint64_t s4 = split_pair_roughly(c[4], &r4) + r3;
+    const uint64_t s3 = split_pair_roughly(c[3], &r3) + r2 + (r3 >= PAIR_BASE ? 1 : 0);
     const uint64_t up1 = s1 / PAIR_BASE, up2 = s2 / PAIR_BASE, up3 = s3 / PAIR_BASE;
-    const uint64_t up4 = s4 / PAIR_BASE, up5 = r4 >= PAIR_BASE ? 1 : 0;
     t[0] = s0 + up1;
     t[1] = s1 - up1 * PAIR_BASE + up2;
     t[2] = s2 - up2 * PAIR_BASE + up3;
-    t[3] = s3 - up3 * PAIR_BASE + up4;
-    const uint64_t u4 = s4 - up4 * PAIR_BASE + up5;
+    t[3] = s3 - up3 * PAIR_BASE;
     assert(t[0] < PAIR_BASE);
-    return (t[1] < PAIR_BASE) & (t[2] < PAIR_BASE) & (t[3] < PAIR_BASE) & (u4 < PAIR_BASE - 3);
+    return (t[1] < PAIR_BASE) & (t[2] < PAIR_BASE);
 }
 
 // Signed limbs: intermediate values whose limbs may leave 0 ... B - 1 (and be negative) while

@@ -14,8 +14,8 @@ constexpr int LAST_PAIR = limbs::MANTISSA_LIMBS / 2 - 1;
 constexpr int LAST_LIMB = limbs::MANTISSA_LIMBS - 1;
 
 // The first four pairs of the product of the pairs a and b, for the products whose pairs leave
-// the carry out of the last 64 digits in doubt: the 64 limb products summed by column and
-// carried exactly. Kept out of line: the common way stays short.
+// the rounded digits in doubt: the 64 limb products summed by column and carried exactly. Kept
+// out of line: the common way stays short.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
@@ -54,10 +54,17 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
     const int e = signed_exponent(*x) + signed_exponent(*y);
     const bool neg = rec_is_neg(x) != rec_is_neg(y);
     uint64_t product[limbs::MANTISSA_LIMBS / 2];
-    if (!limbs::product_top_by_pairs(a, b, product)) product_top_exactly(a, b, product);
-    // Here product[0 ... 3] are the first 64 of the 128 digits of the exact product,
-    // 1 <= product < 100, its tens digit the first digit of product[0]: 10^14 <= product[0]
-    // < 10^16. The 59th significant digit is digit 58 or 59 of the 64.
+    const bool settled = limbs::product_top_by_pairs(a, b, product);
+    // Here product[0 ... 3] are the first 64 of the 128 digits of the exact product, or up to 3
+    // less, 1 <= product < 100, its tens digit the first digit of product[0]: 10^14 <= product[0]
+    // < 10^16. The 59th significant digit is digit 58 or 59 of the 64, and 5 added there and the
+    // digits after it dropped give the same digits for up to 3 more unless the last digits are
+    // 499997 ... 499999 (or 49997 ... 49999); then, as where the pairs did not settle, the
+    // product is carried exactly.
+    const uint32_t last_six = static_cast<uint32_t>(product[LAST_PAIR] % 1000000);
+    const bool in_doubt =
+        product[0] >= TENS_DIGIT_PAIR ? last_six - 499997 < 3 : last_six % 100000 - 49997 < 3;
+    if (!settled || in_doubt) product_top_exactly(a, b, product);
     round_pairs(product, product[0] >= TENS_DIGIT_PAIR ? 500000 : 50000);
     // Read after the rounding: all 58 digits nines rounded up to a power of ten have it too.
     const int carry = product[0] >= TENS_DIGIT_PAIR ? 1 : 0;
@@ -72,13 +79,12 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
 
 // reg_mul: RegZ = RegX * RegY, rounded half away from zero to 58 digits.
 // The exact product of the two mantissas is formed in binary: each mantissa, with six zero
-// digits after it, is four pairs of base-10^8 limbs (base 10^16); the 16 pair products, summed
-// by column and carried, give the first 64 of the 128 digits of the exact product (where the
-// carry out of the last 64 digits is in doubt, the 64 limb products are carried exactly
-// instead). A zero tens digit is dropped, 5 is
-// added at the 59th digit (so the 59th digit alone decides the rounding), and a carry to a
-// power of ten raises the exponent.
-// Special cases: a zero operand gives K_ZERO; an exponent above +9999 gives K_POS_MAX or
+// digits after it, is four pairs of base-10^8 limbs (base 10^16); the ten pair products of the
+// first four columns, summed and carried, give the first 64 of the 128 digits of the exact product
+// to within 3 units of the last (where that leaves the rounded digits in doubt, the 64 limb
+// products are carried exactly instead). A zero tens digit is dropped, 5 is added at the 59th digit
+// (so the 59th digit alone decides the rounding), and a carry to a power of ten raises the
+// exponent. Special cases: a zero operand gives K_ZERO; an exponent above +9999 gives K_POS_MAX or
 // K_NEG_MAX by the product's sign, one below -9999 gives K_ZERO. The flag byte is rebuilt from
 // the signs, so FLAG_OVERFLOW and FLAG_ERROR of the operands are dropped.
 // Error at most half a unit of the 58th digit; independent of the order of the operands.

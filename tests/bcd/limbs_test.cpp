@@ -127,26 +127,32 @@ TEST(Limbs, LimbsToRecordKeepTheFirst58DigitsAfterZeroOrOneDropped) {
     }
 }
 
-// Where the pairs leave the carry out of the first 64 digits of a product in doubt they must
-// say so: here the pair after those digits is all nines or ends in 7 (in doubt), or in 6 (the
-// first one below the edge).
-TEST(Limbs, ProductTopByPairsSaysWhenTheCarryIsInDoubt) {
-    // 10^16 (pairs 0, 0, 1, 0) times pairs 0, y, 0, 10^16 - 1: the product's pair of weight
-    // 10^48 is y, and the first 64 digits are zero.
-    const uint64_t P = limbs::PAIR_BASE;
-    const uint64_t unit[4] = {0, 0, 1, 0};
-    struct Edge {
-        uint64_t y;
-        bool sure;
-    };
-    for (const Edge& edge : {Edge{P - 1, false}, Edge{P - 3, false}, Edge{P - 4, true}}) {
-        const uint64_t other[4] = {0, edge.y, 0, P - 1};
-        uint64_t t[4];
-        EXPECT_EQ(edge.sure, limbs::product_top_by_pairs(unit, other, t)) << edge.y;
-        if (edge.sure) {
-            for (int k = 0; k < 4; ++k) EXPECT_EQ(0u, t[k]);
-        }
+// How far the four pairs v lie below the four pairs e (base 10^16), when that is 0 ... 9;
+// -1 otherwise.
+int pairs_below(const uint64_t* e, const uint64_t* v) {
+    uint64_t borrow = 0, diff[4];
+    for (int k = 3; k >= 0; --k) {
+        const uint64_t subtrahend = v[k] + borrow;
+        borrow = e[k] < subtrahend ? 1 : 0;
+        diff[k] = e[k] + borrow * limbs::PAIR_BASE - subtrahend;
     }
+    if (borrow || diff[0] || diff[1] || diff[2] || diff[3] > 9) return -1;
+    return static_cast<int>(diff[3]);
+}
+
+// The pairs' product at its edges: all nines times all nines, 3 below the exact first 64
+// digits (the most that is left out), and nines-heavy pairs whose second pair settles to
+// 10^16 + 1, a carry still owed, which must be reported.
+TEST(Limbs, ProductTopByPairsAtItsEdges) {
+    const uint64_t P = limbs::PAIR_BASE;
+    const uint64_t nines[4] = {P - 1, P - 1, P - 1, P - 1};
+    const uint64_t exact[4] = {P - 1, P - 1, P - 1, P - 2};  // (10^64 - 1)^2 / 10^64
+    uint64_t t[4];
+    ASSERT_TRUE(limbs::product_top_by_pairs(nines, nines, t));
+    EXPECT_EQ(3, pairs_below(exact, t));
+    const uint64_t a[4] = {9999999999999967, 9999999999999483, 9999999999999439, 9999999999999064};
+    const uint64_t b[4] = {9999999999999961, 9999999999999300, 9999999999999893, 9999999999999377};
+    EXPECT_FALSE(limbs::product_top_by_pairs(a, b, t));
 }
 
 TEST(Limbs, ProductColumnsAndCarriesGiveTheExactProduct) {
@@ -179,13 +185,14 @@ TEST(Limbs, ProductColumnsAndCarriesGiveTheExactProduct) {
         uint32_t top[8];
         limbs::carry_product_top(column, top);
         for (int k = 0; k < 8; ++k) ASSERT_EQ(expected[k], top[k]) << "top limb " << k;
-        // The product's way from pairs, where it is sure of the carry out of the last 64 digits.
-        uint64_t a[4], b[4], pairs[4];
+        // The product's way from pairs, where its pairs settle: 0 ... 3 below the first 64 digits.
+        uint64_t a[4], b[4], pairs[4], exact[4];
         limbs::record_to_pairs(rx, a);
         limbs::record_to_pairs(ry, b);
+        for (int k = 0; k < 4; ++k) exact[k] = expected[2 * k] * limbs::BASE + expected[2 * k + 1];
         if (limbs::product_top_by_pairs(a, b, pairs)) {
-            for (int k = 0; k < 4; ++k)
-                ASSERT_EQ(expected[2 * k] * limbs::BASE + expected[2 * k + 1], pairs[k]) << k;
+            const int below = pairs_below(exact, pairs);
+            ASSERT_TRUE(below >= 0 && below <= 3) << "round " << round;
         }
     }
 }
