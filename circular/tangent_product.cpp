@@ -329,56 +329,33 @@ CutSteps cut_steps(const uint8_t* q) {
     return c;
 }
 
-}  // namespace
-
-// tan_engine_product: see circular_internal.h and the top of this file.
-bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t* counts) {
-    const int e = rec_exp(r);
-    assert(!rec_is_zero(r) && e <= 0 && e >= -3);
-    const ProductTables& t = product_tables();
-    uint8_t own[ATAN_STEP_LEVELS];
-    uint8_t* q = counts ? counts : own;  // the digit counts of the levels
-    q[0] = kNoCounts;
-
-    uint64_t angle[ATAN_STEP_WORDS];
-    words_from_digits<ATAN_STEP_WORDS>(angle, rec_mant(r), 0, MANTISSA_DIGITS);
-    words_shift_left<ATAN_STEP_WORDS>(angle, angle, 6 + e);  // A * 10^63
-    if (angle[0] >= 1570100000) return false;                // the bound needs r below 1.5701
-
-    // the digit counts: trials on A for the levels 0 ... 20, A's digits from level 21 on
-    // from level 10 on A * 10^63 < E_9 * 10^63 < 10^54 and 9 E_k * 10^63 < 10^54: a zero word
+// The digit counts of every level: trials on A for the levels 0 ... 20, leaving the angle left
+// in A, then A's digits for the levels 21 ... 58. From level 10 on A * 10^63 < E_9 * 10^63 <
+// 10^54 and 9 E_k * 10^63 < 10^54: a zero word.
+void digit_counts(uint64_t* angle, const ProductTables& t, uint8_t* q) {
     for (int k = 0; k < kWordTrialLevel; ++k) q[k] = trial_count<0>(angle, t, k);
     for (int k = kWordTrialLevel; k < kTrialLevels; ++k) q[k] = trial_count<1>(angle, t, k);
-    {
-        // the levels 21 ... 27 from the word below 10^7, 28 ... 45 from the next, 46 ... 58 from
-        // the first 13 digits of the last
-        uint8_t lead[8];
-        eight_digits_to_bytes(lead, angle[1]);
-        for (int i = 0; i < 7; ++i) q[21 + i] = lead[1 + i];
-        const uint64_t top = angle[2] / 10000000000000000ull;  // 10^16
-        const uint64_t rest = angle[2] - top * 10000000000000000ull;
-        const uint64_t middle = rest / 100000000;
-        q[28] = static_cast<uint8_t>(top / 10);
-        q[29] = static_cast<uint8_t>(top % 10);
-        eight_digits_to_bytes(q + 30, middle);
-        eight_digits_to_bytes(q + 38, rest - middle * 100000000);
-        const uint64_t last = angle[3] / 100000;
-        const uint64_t high = last / 100000000;
-        eight_digits_to_bytes(lead, high);
-        for (int i = 0; i < 5; ++i) q[46 + i] = lead[3 + i];
-        eight_digits_to_bytes(q + 51, last - high * 100000000);
-    }
-    if (q[0] > kMaxFirst || q[1] > kMaxSecond) return false;
+    // the levels 21 ... 27 from the word below 10^7, 28 ... 45 from the next, 46 ... 58 from the
+    // first 13 digits of the last
+    uint8_t lead[8];
+    eight_digits_to_bytes(lead, angle[1]);
+    for (int i = 0; i < 7; ++i) q[21 + i] = lead[1 + i];
+    const uint64_t top = angle[2] / 10000000000000000ull;  // 10^16
+    const uint64_t rest = angle[2] - top * 10000000000000000ull;
+    const uint64_t middle = rest / 100000000;
+    q[28] = static_cast<uint8_t>(top / 10);
+    q[29] = static_cast<uint8_t>(top % 10);
+    eight_digits_to_bytes(q + 30, middle);
+    eight_digits_to_bytes(q + 38, rest - middle * 100000000);
+    const uint64_t last = angle[3] / 100000;
+    const uint64_t high = last / 100000000;
+    eight_digits_to_bytes(lead, high);
+    for (int i = 0; i < 5; ++i) q[46 + i] = lead[3 + i];
+    eight_digits_to_bytes(q + 51, last - high * 100000000);
+}
 
-    Complex z = t.first[q[0]][q[1]][q[2]];
-    for (int j = 0; j < 4; ++j) {
-        if (q[2 * j + 3] | q[2 * j + 4])
-            z = mul<kCallColumn>(z, t.pair[j][q[2 * j + 3]][q[2 * j + 4]]);
-    }
-    z = mul<kCallColumn>(z, high_factor(angle, q, t));
-
-    const CutSteps cut = cut_steps(q);
-    if (cut.n < 0) return false;
+// The steps' H and G from the product z and the cut steps, where their intervals fix them.
+bool read_vector(const Complex& z, const CutSteps& cut, BcdNumber* h, BcdNumber* g) {
     // H read down to its 61st fraction digit: certain when floor(x * 10^61) is the same for
     // every x in [Im P - s, Im P + s + b], s = 2^-226 and b the bound above. In units of the
     // fraction's top 64 bits, s * 10^61 is below 2^42 and b * 10^61 below 2 weight.
@@ -403,6 +380,36 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t*
     words_to_record<ATAN_STEP_WORDS>(sine, 61, h);
     words_to_record<ATAN_STEP_WORDS>(cosine, 62, g);
     return true;
+}
+
+}  // namespace
+
+// tan_engine_product: see circular_internal.h and the top of this file.
+bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t* counts) {
+    const int e = rec_exp(r);
+    assert(!rec_is_zero(r) && e <= 0 && e >= -3);
+    const ProductTables& t = product_tables();
+    uint8_t own[ATAN_STEP_LEVELS];
+    uint8_t* q = counts ? counts : own;  // the digit counts of the levels
+    q[0] = kNoCounts;
+
+    uint64_t angle[ATAN_STEP_WORDS];
+    words_from_digits<ATAN_STEP_WORDS>(angle, rec_mant(r), 0, MANTISSA_DIGITS);
+    words_shift_left<ATAN_STEP_WORDS>(angle, angle, 6 + e);  // A * 10^63
+    if (angle[0] >= 1570100000) return false;                // the bound needs r below 1.5701
+    digit_counts(angle, t, q);
+    if (q[0] > kMaxFirst || q[1] > kMaxSecond) return false;
+
+    Complex z = t.first[q[0]][q[1]][q[2]];
+    for (int j = 0; j < 4; ++j) {
+        if (q[2 * j + 3] | q[2 * j + 4])
+            z = mul<kCallColumn>(z, t.pair[j][q[2 * j + 3]][q[2 * j + 4]]);
+    }
+    z = mul<kCallColumn>(z, high_factor(angle, q, t));
+
+    const CutSteps cut = cut_steps(q);
+    if (cut.n < 0) return false;
+    return read_vector(z, cut, h, g);
 }
 
 }  // namespace bcd58::detail
