@@ -30,23 +30,16 @@ constexpr uint64_t kHalfWord = WORD_BASE / 2;
 // The window ends at least one digit into its last word; the 11 words before hold the rest.
 static_assert((kWindowWords - 1) * WORD_DIGITS + 1 >= kFractionDigits + 2,
               "the window's 191 digits lie within its words wherever they end");
-}  // namespace
 
-int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
-    BcdNumber ax = *x;
-    ax.bytes[0] &= static_cast<uint8_t>(~(FLAG_NEG | FLAG_OVERFLOW | FLAG_ERROR));
-    if (rec_is_zero(&ax)) {
-        *y = K_ZERO;
-        return 0;
-    }
-    int e = rec_exp(&ax);
-    // K_QUARTER_PI is pi/4 cut (the next digit is 3), so up to it x is in the first octant
-    if (e < -1 ||
-        (e == -1 && digits_cmp(rec_mant(&ax), rec_mant(&K_QUARTER_PI), MANTISSA_BYTES) <= 0)) {
-        *y = ax;
-        return 0;
-    }
+// The fraction of |x| * 2/pi: the product of the mantissa with the window of 2/pi's digits,
+// its fraction F * 10^(tail + u) over 18 * fraction_words digits aligned to the end of the 12
+// words of f (the word above it zero), and the integer part mod 4.
+struct TurnsFraction {
+    int quarter;
+    int top;  // the fraction's first word in f: 0 or 1
+};
 
+TurnsFraction turns_fraction(const BcdNumber* ax, int e, uint64_t* f) {
     // The window: the table words up to the one that holds digit last = s + 189 of 2/pi, its
     // `tail` digits after that one cut off, read as an integer W' = W * 10^tail + H * 10^(191 +
     // tail): W the digits s - 1 ... last, H earlier digits (zero words before digit 1), which
@@ -74,35 +67,28 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
     const int u = tail <= 9 ? 9 - tail : 27 - tail;
     const int fraction_words = tail <= 9 ? 11 : 12;
     uint64_t m[kMantissaWords] = {};
-    words_from_digits<kMantissaWords - 1>(m + 1, rec_mant(&ax), 0, MANTISSA_DIGITS);
+    words_from_digits<kMantissaWords - 1>(m + 1, rec_mant(ax), 0, MANTISSA_DIGITS);
     words_shift_left<kMantissaWords>(m, m, u);
 
+    // Below 1E+13 (last_word <= 7) the window's first four words lie before digit 1 and are
+    // zero, and the product of the other eight is the same 13 words.
     uint64_t product[kProductWords];
-    words_multiply_low<kMantissaWords, kWindowWords, kProductWords>(product, m, w);
+    constexpr int kShortWindow = kWindowWords - 4;
+    if (last_word < kShortWindow)
+        words_multiply_low<kMantissaWords, kShortWindow, kProductWords>(product, m, w + 4);
+    else
+        words_multiply_low<kMantissaWords, kWindowWords, kProductWords>(product, m, w);
     const int integer_word = kProductWords - 1 - fraction_words;  // 1 or 0
-    int quarter = static_cast<int>(product[integer_word] & 3);
-
-    // The fraction F * 10^(tail + u) over 18 * fraction_words digits, the word above it zero.
-    uint64_t f[kFractionWords + kLeadWords - 1] = {};
+    TurnsFraction out{static_cast<int>(product[integer_word] & 3), kFractionWords - fraction_words};
     for (int i = 0; i < kFractionWords; ++i) f[i] = product[kProductWords - kFractionWords + i];
-    const int top = kFractionWords - fraction_words;  // its first word: 0 or 1
-    if (top == 1) f[0] = 0;
-    bool negative = false;
-    if (f[top] >= kHalfWord) {
-        // fraction >= 1/2: take 1 - fraction towards the next multiple
-        negative = true;
-        quarter = (quarter + 1) & 3;
-        uint64_t complement[kFractionWords] = {};
-        words_sub<kFractionWords>(complement, f);
-        for (int i = top; i < kFractionWords; ++i) f[i] = complement[i];
-    }
+    if (out.top == 1) f[0] = 0;
+    return out;
+}
 
-    int lead_word = 0;  // the first non-zero word of the fraction
-    while (lead_word < kFractionWords && f[lead_word] == 0) ++lead_word;
-    if (lead_word == kFractionWords) {
-        *y = K_ZERO;
-        return quarter;
-    }
+// *y = the fraction's 63 leading digits (from its first non-zero word, lead_word) times pi/2,
+// rounded to 58 digits and signed.
+void angle_of_fraction(const uint64_t* f, int fraction_words, int lead_word, bool negative,
+                       BcdNumber* y) {
     // g = the fraction's 63 leading digits (zeros after its last one): the five words from the
     // first non-zero one hold 73 ... 90 digits, cut to 63.
     const int lead_digits = words_digit_count<1>(f + lead_word);
@@ -134,6 +120,45 @@ int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
     words_to_digits<4>(rec_mant(y), 0, MANTISSA_DIGITS, rounded);
     rec_set_exp(y, exponent);
     rec_set_neg_if(y, negative);
+}
+
+}  // namespace
+
+int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y) {
+    BcdNumber ax = *x;
+    ax.bytes[0] &= static_cast<uint8_t>(~(FLAG_NEG | FLAG_OVERFLOW | FLAG_ERROR));
+    if (rec_is_zero(&ax)) {
+        *y = K_ZERO;
+        return 0;
+    }
+    int e = rec_exp(&ax);
+    // K_QUARTER_PI is pi/4 cut (the next digit is 3), so up to it x is in the first octant
+    if (e < -1 ||
+        (e == -1 && digits_cmp(rec_mant(&ax), rec_mant(&K_QUARTER_PI), MANTISSA_BYTES) <= 0)) {
+        *y = ax;
+        return 0;
+    }
+
+    uint64_t f[kFractionWords + kLeadWords - 1] = {};
+    const TurnsFraction turns = turns_fraction(&ax, e, f);
+    int quarter = turns.quarter;
+    bool negative = false;
+    if (f[turns.top] >= kHalfWord) {
+        // fraction >= 1/2: take 1 - fraction towards the next multiple
+        negative = true;
+        quarter = (quarter + 1) & 3;
+        uint64_t complement[kFractionWords] = {};
+        words_sub<kFractionWords>(complement, f);
+        for (int i = turns.top; i < kFractionWords; ++i) f[i] = complement[i];
+    }
+
+    int lead_word = 0;  // the first non-zero word of the fraction
+    while (lead_word < kFractionWords && f[lead_word] == 0) ++lead_word;
+    if (lead_word == kFractionWords) {
+        *y = K_ZERO;
+        return quarter;
+    }
+    angle_of_fraction(f, kFractionWords - turns.top, lead_word, negative, y);
     return quarter;
 }
 
