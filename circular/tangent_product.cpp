@@ -38,6 +38,7 @@
 // gives no answer.
 #include <cassert>
 #include <cstddef>
+#include <cstring>
 
 #include "bcd/binary_fixed.h"
 #include "bcd/binary_limbs.h"
@@ -301,6 +302,24 @@ constexpr uint64_t kCutWeight[20] = {10000000000000000000ull,
                                      10ull,
                                      1ull};
 
+// The sum of the counts q[20 ... 58], eight at a time in the bytes of one 64-bit value: five
+// loads of eight (the last one from q[51], which it then takes back) put at most five counts,
+// below 256, in each byte, whatever the byte order; the bytes then join in pairs into 16-bit
+// lanes and those in the top lane of a product (the whole below 400).
+int counts_from_20(const uint8_t* q) {
+    static_assert(ATAN_STEP_LEVELS == 59, "the loads cover the levels 20 ... 58");
+    constexpr int kLoads[] = {20, 28, 36, 44, 51};
+    uint64_t lanes = 0;
+    for (int from : kLoads) {
+        uint64_t v;
+        std::memcpy(&v, q + from, sizeof v);
+        lanes += v;
+    }
+    constexpr uint64_t kLow = 0x00ff00ff00ff00ffull;
+    lanes = (lanes & kLow) + ((lanes >> 8) & kLow);
+    return static_cast<int>((lanes * 0x0001000100010001ull) >> 48) - q[51];
+}
+
 // The levels until the running digit sum reaches 62 keep their first steps exact; once it
 // has, it only grows, and every later step counts.
 CutSteps cut_steps(const uint8_t* q) {
@@ -323,7 +342,11 @@ CutSteps cut_steps(const uint8_t* q) {
         c.weight += q[k] * kCutWeight[k];
     }
     int rest = 0;
-    for (; k < ATAN_STEP_LEVELS; ++k) rest += q[k];
+    if (k == 20) {
+        rest = counts_from_20(q);
+    } else {
+        for (; k < ATAN_STEP_LEVELS; ++k) rest += q[k];
+    }
     c.n += rest;
     c.weight += static_cast<uint64_t>(rest);
     return c;
