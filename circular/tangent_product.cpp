@@ -174,10 +174,10 @@ const ProductTables& product_tables() {
 // leading words: x = a / e for the values a and e of A * 10^63 and E_k * 10^63 in units of
 // 10^(18 (2 - Z)) (words Z and Z + 1 and the rest as a fraction; Z = 0 below level 10, 1 from
 // there on, where word 0 is zero), and x^ from the two words of each in double precision,
-// v = 2^-53: the conversions, the product by 10^18 (exact in binary), the sum, the quotient's
-// reciprocal and the product each err by at most v, so x^ = (a' / e')(1 + h) with |h| < 13 v,
-// a' and e' the words without the fraction, a - 1 < a' <= a, e - 1 < e' <= e. Since e' >= 10^18
-// (E_9 in units of 10^36, E_20 in units of 10^18 are the smallest) and x < 10 (A < E_(k-1) <
+// v = 2^-53: the conversions, the product by 10^18 (itself exact in binary), the sum, the
+// quotient's reciprocal and the product each err by at most v, so x^ = (a' / e')(1 + h) with |h| <
+// 13 v, a' and e' the words without the fraction, a - 1 < a' <= a, e - 1 < e' <= e. Since e' >=
+// 10^18 (E_9 in units of 10^36, E_20 in units of 10^18 are the smallest) and x < 10 (A < E_(k-1) <
 // 10 E_k after level k - 1), |x^ - x| < 10 * 13 v + 11 / 10^18 < 2^-45. So where x^ lies at least
 // 2^-40 from every whole number but zero (x is never negative), floor(x^) is the count; elsewhere
 // (A within about 1E-12 of a non-zero multiple of E_k, far below one angle in 10^9) the search
