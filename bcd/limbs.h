@@ -119,15 +119,17 @@ inline void product_columns_scalar(const uint32_t* x, const uint32_t* y, uint64_
 #if defined(BCD58_LIMBS_SSE2)
 
 // Sixteen packed bytes in memory order -> four limbs in 32-bit lanes, the first limb in lane
-// 0. Every byte 16h + l loses 6h; then each 16-bit lane, whose low byte is the leading digit
-// pair, becomes 100 * low + high, and pmaddwd joins two such lanes into 10^4 * first + second.
+// 0. Every byte 16h + l loses 6h; then each byte goes to a 16-bit lane of its own, so that
+// pmaddwd joins the bytes of each digit pair into 100 * first + second in 32-bit lanes; packed
+// back into 16-bit lanes, pmaddwd joins those into 10^4 * first + second.
 inline __m128i packed16_to_limbs(__m128i v) {
     const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi8(0x0F));
     v = _mm_sub_epi8(v, _mm_add_epi8(_mm_slli_epi16(high, 2), _mm_slli_epi16(high, 1)));
-    const __m128i pairs = _mm_add_epi16(
-        _mm_mullo_epi16(_mm_and_si128(v, _mm_set1_epi16(0x00FF)), _mm_set1_epi16(100)),
-        _mm_srli_epi16(v, 8));
-    return _mm_madd_epi16(pairs, _mm_set1_epi32(0x0001 << 16 | 10000));
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i hundred = _mm_set1_epi32(0x0001 << 16 | 100);
+    const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), hundred);
+    const __m128i last = _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), hundred);
+    return _mm_madd_epi16(_mm_packs_epi32(first, last), _mm_set1_epi32(0x0001 << 16 | 10000));
 }
 
 inline void record_to_limbs(const uint8_t* record, uint32_t* limb) {
