@@ -92,40 +92,29 @@ bool text_literal(const char* chars, std::size_t length, BcdNumber* dst);
 // True when every nibble of bytes 1 ... 31 (exponent and mantissa) is a decimal digit 0 ... 9;
 // the flag byte is not looked at.
 #if defined(__SSE2__) && !defined(BCD58_NO_SIMD)
-// The record's 32 bytes as two vectors, the flag byte cleared.
-struct RecordHalves {
-    __m128i first, last;
-};
-inline RecordHalves record_halves(const BcdNumber* x) {
-    const __m128i not_flag = _mm_insert_epi16(_mm_set1_epi8(-1), 0xFF00, 0);
-    return RecordHalves{
-        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x->bytes)), not_flag),
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(x->bytes + 16))};
+// A byte's high nibble exceeds 9 exactly when the byte exceeds 0x9F. Shifting each 16-bit lane
+// left by four bits puts every byte's low nibble into its high nibble (the low nibble then holds
+// bits of the byte below, which the comparison ignores), so one unsigned maximum over the bytes
+// and their shifted copies decides both nibbles.
+inline __m128i both_nibbles(const BcdNumber* x, int offset) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x->bytes + offset));
+    return _mm_max_epu8(v, _mm_slli_epi16(v, 4));
 }
-// True when no nibble exceeds 9, from the byte-wise maxima of the low nibbles and of the high
-// nibbles over all the vectors (the high ones kept in the high half of each byte: the largest
-// byte has the largest high nibble). The high maxima move into the low nibbles by a shift of
-// each 16-bit lane by four bits (their low nibbles are zero, so nothing crosses a byte), and one
-// comparison decides.
-inline bool nibbles_decimal(__m128i low_max_masked, __m128i high_max_masked) {
-    const __m128i largest = _mm_max_epu8(low_max_masked, _mm_srli_epi16(high_max_masked, 4));
-    return _mm_movemask_epi8(_mm_cmpgt_epi8(largest, _mm_set1_epi8(9))) == 0;
+// True when no byte of the maxima exceeds 0x9F (unsigned, compared as signed after moving the
+// range by 0x80), the flag byte (and its shifted copy, which stays in byte 0) left out.
+inline bool maxima_decimal(__m128i first_half, __m128i last_half) {
+    const __m128i not_flag = _mm_set_epi32(-1, -1, -1, static_cast<int>(0xFFFFFF00u));
+    const __m128i largest = _mm_max_epu8(_mm_and_si128(first_half, not_flag), last_half);
+    const __m128i over =
+        _mm_cmpgt_epi8(_mm_xor_si128(largest, _mm_set1_epi8(-128)), _mm_set1_epi8(0x9F - 128));
+    return _mm_movemask_epi8(over) == 0;
 }
 inline bool rec_digits_valid(const BcdNumber* x) {
-    const RecordHalves h = record_halves(x);
-    const __m128i low = _mm_set1_epi8(0x0F), high = _mm_set1_epi8(-16);
-    return nibbles_decimal(_mm_max_epu8(_mm_and_si128(h.first, low), _mm_and_si128(h.last, low)),
-                           _mm_and_si128(_mm_max_epu8(h.first, h.last), high));
+    return maxima_decimal(both_nibbles(x, 0), both_nibbles(x, 16));
 }
 inline bool rec_digits_valid(const BcdNumber* a, const BcdNumber* b) {
-    const RecordHalves ha = record_halves(a), hb = record_halves(b);
-    const __m128i low = _mm_set1_epi8(0x0F), high = _mm_set1_epi8(-16);
-    const __m128i low_max =
-        _mm_max_epu8(_mm_max_epu8(_mm_and_si128(ha.first, low), _mm_and_si128(ha.last, low)),
-                     _mm_max_epu8(_mm_and_si128(hb.first, low), _mm_and_si128(hb.last, low)));
-    const __m128i high_max = _mm_and_si128(
-        _mm_max_epu8(_mm_max_epu8(ha.first, ha.last), _mm_max_epu8(hb.first, hb.last)), high);
-    return nibbles_decimal(low_max, high_max);
+    return maxima_decimal(_mm_max_epu8(both_nibbles(a, 0), both_nibbles(b, 0)),
+                          _mm_max_epu8(both_nibbles(a, 16), both_nibbles(b, 16)));
 }
 #else
 // Word-wise: a nibble v exceeds 9 exactly when v + 6 carries into bit 4 of its byte, and no sum

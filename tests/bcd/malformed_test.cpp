@@ -57,7 +57,18 @@ TEST(Malformed, EveryNibbleOfExponentAndMantissaIsChecked) {
                 BcdNumber r;
                 bcd_add(&good, &bad, &r);
                 ASSERT_TRUE(BcdSame(r, kErrorZero)) << "byte " << i << " " << int(b);
+                bcd_add(&bad, &good, &r);
+                ASSERT_TRUE(BcdSame(r, kErrorZero)) << "first, byte " << i << " " << int(b);
             }
+        }
+        // Every decimal byte in that place is accepted, whatever its neighbours hold.
+        for (int v = 0; v < 100; ++v) {
+            const BcdNumber fine =
+                with_byte(any_flags, i, static_cast<uint8_t>((v / 10) << 4 | v % 10));
+            ASSERT_TRUE(bcd_is_well_formed(&fine)) << "byte " << i << " " << v;
+            BcdNumber r;
+            bcd_add(&fine, &any_flags, &r);
+            ASSERT_FALSE(BcdSame(r, kErrorZero)) << "byte " << i << " " << v;
         }
     }
 }
