@@ -22,13 +22,28 @@ constexpr uint64_t SIXES = 0x6666666666666666ULL;
 constexpr uint64_t NIBBLE_BOUNDARIES = 0x1111111111111110ULL;  // bits 4, 8, ..., 60
 constexpr uint64_t TOP_SIX = 0x6000000000000000ULL;
 
+// The eight bytes of w in the opposite order. WebAssembly has no byte swap, and its compiler
+// expands one into a shift, a mask and an or for each byte; three steps that swap the bytes,
+// then the 16-bit and 32-bit halves take a third of the operations. The empty asm statement
+// keeps the compiler from taking the steps back for a swap, which it would expand again.
+inline uint64_t reverse_bytes(uint64_t w) {
+#if defined(__wasm__)
+    w = ((w & 0x00FF00FF00FF00FFULL) << 8) | ((w >> 8) & 0x00FF00FF00FF00FFULL);
+    __asm__("" : "+r"(w));
+    w = ((w & 0x0000FFFF0000FFFFULL) << 16) | ((w >> 16) & 0x0000FFFF0000FFFFULL);
+    return (w << 32) | (w >> 32);
+#else
+    return __builtin_bswap64(w);
+#endif
+}
+
 // 64 bits of packed digits read big-endian (byte 0 of the eight in the top bits), so that the
 // digit order in memory and the numeric order in the word agree.
 inline uint64_t load_word(const uint8_t* p) {
     uint64_t w;
     std::memcpy(&w, p, sizeof w);
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    w = __builtin_bswap64(w);
+    w = reverse_bytes(w);
 #elif !defined(__BYTE_ORDER__) || __BYTE_ORDER__ != __ORDER_BIG_ENDIAN__
 #error "unknown byte order"
 #endif
@@ -37,7 +52,7 @@ inline uint64_t load_word(const uint8_t* p) {
 
 inline void store_word(uint8_t* p, uint64_t w) {
 #if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    w = __builtin_bswap64(w);
+    w = reverse_bytes(w);
 #endif
     std::memcpy(p, &w, sizeof w);
 }
