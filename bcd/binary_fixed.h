@@ -183,6 +183,43 @@ inline uint64_t to_words(const Fixed& x, int point, uint64_t first_scale, uint64
     return (f[3] << (64 - up)) | (f[2] >> up);
 }
 
+// m / 10 for the four decimal words of M = m * 10^57 (1 <= m < 10, M below 10^58 < 2^193):
+// M in binary limbs times floor(2^447 / 10^58) (`inverse_e58`), shifted down by 193 bits,
+// which lies below m / 10 by less than two units.
+inline Fixed tenth_of_mantissa(const uint64_t* m, const uint64_t* inverse_e58) {
+    uint64_t n[LIMBS] = {};
+    for (int i = 0; i < 4; ++i) {
+        uint64_t p[LIMBS + 1];
+        const uint64_t base = WORD_BASE;
+        mul_limbs<LIMBS, 1>(n, &base, p);
+        const uint64_t add[LIMBS] = {m[i], 0, 0, 0};
+        for (int j = 0; j < LIMBS; ++j) n[j] = p[j];
+        add_to<LIMBS>(n, add);
+    }
+    uint64_t p[2 * LIMBS];
+    mul_limbs<LIMBS, LIMBS>(n, inverse_e58, p);
+    Fixed x;
+    for (int i = 0; i < LIMBS; ++i) x.w[i] = (p[i + 3] >> 1) | (p[i + 4] << 63);
+    return x;
+}
+
+// One level of a greedy expansion in double precision, a guess for an engine's exact
+// product: the count q <= 9 of the level's angle or logarithm `step` (with its reciprocal)
+// that fits the remainder *r, which it takes from *r.
+inline int guess_level(double* r, double step, double inverse) {
+    int g = static_cast<int>(*r * inverse);
+    g = g < 0 ? 0 : g > 9 ? 9 : g;
+    *r -= g * step;
+    if (*r < 0 && g > 0) {
+        --g;
+        *r += step;
+    } else if (*r >= step && g < 9) {
+        ++g;
+        *r -= step;
+    }
+    return g;
+}
+
 // a < b for N-word decimal values.
 template <int N>
 inline bool words_less(const uint64_t* a, const uint64_t* b) {

@@ -109,22 +109,27 @@ constexpr AtanLevels kAtanLevels = make_atan_levels(std::make_index_sequence<ATA
 void atan_engine(const BcdNumber* u, BcdNumber* theta) {
     int e = rec_exp(u);
     assert(rec_is_zero(u) || (e <= 0 && e >= -2));
-    const AtanStepWords& steps = atan_step_words();
-
-    uint64_t sum[kWords] = {0, 0, 0, 0}, abscissa[kWords] = {kOneTopWord, 0, 0, 0};
-    // H = u exactly: u * 10^63 is the 58-digit mantissa times 10^(6 + e)
-    uint64_t ordinate[kWords] = {0, 0, 0, 0};
+    uint64_t sum[kWords] = {0, 0, 0, 0};
     if (!rec_is_zero(u)) {
-        words_from_digits<kWords>(ordinate, rec_mant(u), 0, MANTISSA_DIGITS);
-        words_shift_left<kWords>(ordinate, ordinate, kAngleFraction - 57 + e);
+        uint64_t m[kWords];
+        words_from_digits<kWords>(m, rec_mant(u), 0, MANTISSA_DIGITS);
+        if (!atan_product(m, e, sum)) atan_steps(m, e, sum);
     }
+    words_to_record<kWords>(sum, kAngleFraction, theta);
+}
 
+// atan_steps: the steps themselves (see circular_internal.h).
+void atan_steps(const uint64_t* m, int e, uint64_t* sum) {
+    const AtanStepWords& steps = atan_step_words();
+    uint64_t abscissa[kWords] = {kOneTopWord, 0, 0, 0};
+    // H = u exactly: u * 10^63 is the 58-digit mantissa times 10^(6 + e)
+    uint64_t ordinate[kWords];
+    words_shift_left<kWords>(ordinate, m, kAngleFraction - 57 + e);
+    for (int i = 0; i < kWords; ++i) sum[i] = 0;
     for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
         const auto& level = kAtanLevels.by_level[k];
         level.run(sum, abscissa, ordinate, steps.w[k], *level.divisor, k);
     }
-
-    words_to_record<kWords>(sum, kAngleFraction, theta);
 }
 
 }  // namespace bcd58::detail

@@ -87,40 +87,15 @@ const LnTables& ln_tables() {
 void guess_counts(const uint64_t* m, const LnTables& t, uint8_t* q) {
     const double md = static_cast<double>(m[0]) * 1e-3 + static_cast<double>(m[1]) * 1e-21;
     double r = std::log(10 / md);
-    for (int k = 0; k < kGuessLevels; ++k) {
-        int g = static_cast<int>(r * t.inverse[k]);
-        g = g < 0 ? 0 : g > 9 ? 9 : g;
-        r -= g * t.step[k];
-        if (r < 0 && g > 0) {
-            --g;
-            r += t.step[k];
-        } else if (r >= t.step[k] && g < 9) {
-            ++g;
-            r -= t.step[k];
-        }
-        q[k] = static_cast<uint8_t>(g);
-    }
+    for (int k = 0; k < kGuessLevels; ++k)
+        q[k] = static_cast<uint8_t>(fixed::guess_level(&r, t.step[k], t.inverse[k]));
 }
 
 // u = 1 - Y for Y = m/10 * 2^(q_0) * prod_(k = 1 ... 10) (1 + 10^-k)^(q_k) on binary fixed
 // point; false when Y reaches 1 on the way (the counts take too much) or u is 2^-33 or more
 // (too little).
 bool reduced_argument(const uint64_t* m, const uint8_t* q, const StepTables& t, Fixed* u) {
-    // M = m * 10^57 in binary limbs, times floor(2^447 / 10^58), shifted down by 193 bits:
-    // m/10 * 2^254 less under two units
-    uint64_t n[fixed::LIMBS] = {};
-    for (int i = 0; i < kWords; ++i) {
-        uint64_t p[fixed::LIMBS + 1];
-        const uint64_t base = WORD_BASE;
-        fixed::mul_limbs<fixed::LIMBS, 1>(n, &base, p);
-        const uint64_t add[fixed::LIMBS] = {m[i], 0, 0, 0};
-        for (int j = 0; j < fixed::LIMBS; ++j) n[j] = p[j];
-        fixed::add_to<fixed::LIMBS>(n, add);
-    }
-    uint64_t p[2 * fixed::LIMBS];
-    fixed::mul_limbs<fixed::LIMBS, fixed::LIMBS>(n, t.inverse_e58, p);
-    Fixed y;
-    for (int i = 0; i < fixed::LIMBS; ++i) y.w[i] = (p[i + 3] >> 1) | (p[i + 4] << 63);
+    Fixed y = fixed::tenth_of_mantissa(m, t.inverse_e58);  // m/10 less under two units
     const int q0 = q[0];
     if (q0 > 3 || (y.w[3] >> (62 - q0)) != 0) return false;  // m/10 * 2^(q_0) >= 1
     if (q0 > 0) {

@@ -173,3 +173,16 @@ bool words_hold_power_of_ten(const uint64_t* words, int n, int place) {
     }
     return true;
 }
+
+void seeded_mantissa_words(uint64_t* seed, int digits, uint64_t lowest, uint64_t highest,
+                           uint64_t* m) {
+    for (int i = 0; i < 4; ++i) m[i] = 0;
+    for (int d = 0; d < 58; ++d) {
+        *seed = *seed * 6364136223846793005ull + 1442695040888963407ull;
+        uint64_t v = d < digits ? (*seed >> 33) % 10 : 0;
+        const int place = 57 - d;  // the digit's place in M
+        for (int p = 0; p < place % 18; ++p) v *= 10;
+        m[3 - place / 18] += v;
+    }
+    m[0] = lowest + m[0] % (highest - lowest + 1);
+}

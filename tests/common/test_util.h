@@ -32,6 +32,12 @@ std::string describe(const BcdNumber& x);
 // True when the n decimal words of 18 digits (the most significant first) hold 10^place.
 bool words_hold_power_of_ten(const uint64_t* words, int n, int place);
 
+// The four decimal words of a 58-digit mantissa M whose first `digits` digits come from a
+// fixed linear congruential sequence in *seed and the rest are zeros; the first four digits
+// are then brought into lowest ... highest (e.g. 1000 ... 9999 for every first digit).
+void seeded_mantissa_words(uint64_t* seed, int digits, uint64_t lowest, uint64_t highest,
+                           uint64_t* m);
+
 // A one-argument library operation applied to a record or to the record of a literal.
 using UnaryOp = void (*)(const BcdNumber*, BcdNumber*);
 BcdNumber apply(UnaryOp f, const BcdNumber& x);

@@ -39,18 +39,8 @@ TEST(LnProduct, GivesTheTrialsSumOverTheRange) {
     int answered = 0, total = 0;
     for (int i = 0; i < 4000; ++i) {
         // mantissas 1.1 ... 9.9 with 58 digits, and every seventh with only a few
-        uint64_t m[kWords] = {0, 0, 0, 0};
-        const int digits = i % 7 == 0 ? 2 + i % 9 : 58;
-        for (int d = 0; d < 58; ++d) {
-            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-            const uint64_t digit = d < digits ? (seed >> 33) % 10 : 0;
-            const int place = 57 - d;  // the digit's place in M
-            uint64_t v = digit;
-            for (int p = 0; p < place % 18; ++p) v *= 10;
-            m[kWords - 1 - place / 18] += v;
-        }
-        const uint64_t low = 1100, high = 9899;  // the first four digits of M within 1.1 ... 9.9
-        m[0] = low + m[0] % (high - low + 1);
+        uint64_t m[kWords];
+        seeded_mantissa_words(&seed, i % 7 == 0 ? 2 + i % 9 : 58, 1100, 9899, m);
         bool ok = false;
         expect_trials_sum(m, &ok);
         if (HasFatalFailure()) return;
