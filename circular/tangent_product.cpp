@@ -26,10 +26,10 @@
 //   after level 3 is at most 7 + 2 * 9 + 3 * 9 = 52).
 //
 // P is formed on binary fixed point (bcd/binary_fixed.h) from tables of (1 + i 10^-k)^q for
-// the levels 0 ... 10 (the levels 0, 1, 2 in one entry, then pairs of levels) and, for the
-// levels 11 ... 58, from the power sums of the digit counts (see `high_factor`); from level 21
-// on the table entries are exactly 10^-k, and the counts are the digits of the angle left. Its
-// error stays below 2^-226 (about 1.2E-68), far below u.
+// the levels 0 ... 10 (the levels 0, 1, 2 in one entry, 3 ... 5 and 6 ... 8 in one each, then
+// 9 and 10) and, for the levels 11 ... 58, from the power sums of the digit counts (see
+// `high_factor`); from level 21 on the table entries are exactly 10^-k, and the counts are the
+// digits of the angle left. Its error stays below 2^-226 (about 1.2E-68), far below u.
 //
 // With both intervals known, the engine's H, read down to its 61st fraction digit, is certain
 // when the interval lies inside one unit of that digit, and its G cut to 58 significant digits
@@ -109,7 +109,8 @@ struct ProductTables {
     uint64_t multiple[kTrialLevels][10][ATAN_STEP_WORDS];  // q E_k * 10^63 in words of 18
     Complex first[kMaxFirst + 1][kMaxSecond + 1][10];  // (1 + i)^q0 (1 + i/10)^q1 (1 + i/100)^q2
     Complex level[kTableLevels][10];                   // (1 + i 10^-k)^q for k = 2 ... 10, q >= 1
-    Complex pair[4][10][10];            // the levels 2j + 3 and 2j + 4 together, j = 0 ... 3
+    Complex triple[2][10][10][10];      // the levels 3j + 3 ... 3j + 5 together, j = 0, 1
+    Complex pair[10][10];               // the levels 9 and 10 together
     uint64_t inverse_e63[kLimbs];       // floor(2^464 / 10^63)
     double inverse_lead[kTrialLevels];  // 1 / the leading words of E_k (see trial_count)
 };
@@ -128,11 +129,13 @@ inline double lead_value(const uint64_t* w) {
 
 // (1 + i 10^-k) with 10^-k cut: an error below 2^-254. The powers by repeated products: for
 // k >= 2 each power is below 1.01 in length and its error below 160 * 2^-254, a product of two
-// levels below 400 * 2^-254; for the first table (length below 1.47) below 400 * 2^-254. The
-// five products of each call (a first entry, four pairs and the factor of the high levels, whose
-// series and sums stay below 4000 units with the terms left out) each add less than 31 units
-// (14 in Re, 27 in Im: mul with kCallColumn) times the length of the rest, below 1.55: the error
-// of P stays below 1.55 (400 + 4 * 400 + 4000 + 5 * 31) < 9600 units < 2^14 * 2^-254 < 2^-226.
+// levels below 400 * 2^-254 and of three below 600; for the first table (length below 1.47)
+// below 400 * 2^-254. The four products of each call (a first entry, two triples, a pair and
+// the factor of the high levels, whose series and sums stay below 4000 units with the terms
+// left out) each add less than 31 units (14 in Re, 27 in Im: mul with kCallColumn) times the
+// length of the rest, below 1.55: the error of P stays below
+// 1.55 (400 + 2 * 600 + 400 + 4000 + 4 * 31) < 9500 units < 2^14 * 2^-254 < 2^-226.
+// The triples' tables hold 2000 entries (128 KiB), built on the first call.
 ProductTables make_tables() {
     ProductTables t{};
     const AtanStepWords& steps = atan_step_words();
@@ -155,10 +158,13 @@ ProductTables make_tables() {
             for (int q2 = 0; q2 < 10; ++q2) t.first[q0][q1][q2] = mul(low, t.level[2][q2]);
         }
     }
-    for (int j = 0; j < 4; ++j) {
-        for (int a = 0; a < 10; ++a) {
-            for (int b = 0; b < 10; ++b)
-                t.pair[j][a][b] = mul(t.level[2 * j + 3][a], t.level[2 * j + 4][b]);
+    for (int a = 0; a < 10; ++a) {
+        for (int b = 0; b < 10; ++b) {
+            t.pair[a][b] = mul(t.level[9][a], t.level[10][b]);
+            for (int j = 0; j < 2; ++j) {
+                const Complex ab = mul(t.level[3 * j + 3][a], t.level[3 * j + 4][b]);
+                for (int c = 0; c < 10; ++c) t.triple[j][a][b][c] = mul(ab, t.level[3 * j + 5][c]);
+            }
         }
     }
     fixed::pow2_over_pow10(464, 63, t.inverse_e63, kLimbs);
@@ -424,10 +430,11 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t*
     if (q[0] > kMaxFirst || q[1] > kMaxSecond) return false;
 
     Complex z = t.first[q[0]][q[1]][q[2]];
-    for (int j = 0; j < 4; ++j) {
-        if (q[2 * j + 3] | q[2 * j + 4])
-            z = mul<kCallColumn>(z, t.pair[j][q[2 * j + 3]][q[2 * j + 4]]);
+    for (int j = 0; j < 2; ++j) {
+        const uint8_t* g = q + 3 * j + 3;
+        if (g[0] | g[1] | g[2]) z = mul<kCallColumn>(z, t.triple[j][g[0]][g[1]][g[2]]);
     }
+    if (q[9] | q[10]) z = mul<kCallColumn>(z, t.pair[q[9]][q[10]]);
     z = mul<kCallColumn>(z, high_factor(angle, q, t));
 
     const CutSteps cut = cut_steps(q);
