@@ -443,27 +443,6 @@ inline void pairs_to_limbs(const uint64_t* pair, uint32_t* limb) {
     }
 }
 
-// Writes a whole record as limbs_to_record does, from the four pairs of the eight limbs. With
-// SSE2 each pair is split into its two limbs in a 64-bit word, the first in the low half, so
-// that the limbs go straight into the vectors.
-inline void pairs_to_record(const uint64_t* pair, int lead, uint32_t head, uint8_t* record) {
-    assert(lead == 0 || lead == 1);
-#if defined(BCD58_LIMBS_SSE2)
-    long long lanes[MANTISSA_LIMBS / 2];
-    for (int i = 0; i < MANTISSA_LIMBS / 2; ++i) {
-        assert(pair[i] < PAIR_BASE);
-        const uint64_t first = pair[i] / BASE;
-        lanes[i] = static_cast<long long>(first | (pair[i] - first * BASE) << 32);
-    }
-    packed_to_record(limbs_to_packed16(_mm_set_epi64x(lanes[1], lanes[0])),
-                     limbs_to_packed16(_mm_set_epi64x(lanes[3], lanes[2])), lead, head, record);
-#else
-    uint32_t limb[MANTISSA_LIMBS];
-    pairs_to_limbs(pair, limb);
-    limbs_to_record(limb, lead, head, record);
-#endif
-}
-
 // c = q 10^16 + r for c < 2^112 with no division: q = the high word of s M, s = floor(c / 2^53)
 // (below 2^59) and M = floor(2^117 / 10^16) (below 2^64), and r = c - q 10^16, formed in the low
 // word. Since s 2^53 <= c and M 2^-64 <= 2^53 / 10^16, q <= c / 10^16; the bits of c below bit
@@ -477,19 +456,19 @@ inline uint64_t split_pair_roughly(u128 c, uint64_t* rest) {
     return q;
 }
 
-// The first four pairs of the product of two numbers of four pairs (the first 64 of its 128
-// digits), T = floor(P / 10^64), to within three units of the last pair: t = V with
+// The first eight limbs of the product of two numbers of four pairs (the first 64 of its 128
+// digits), T = floor(P / 10^64), to within three units of the last limb: V with
 // T - 3 <= V <= T. The columns c[k], the sums of the products of pairs i and j with i + j = k,
 // each below 4 * 10^32, stand for P = c[0] 10^96 + c[1] 10^80 + ... + c[6]. Columns 0 ... 3 are
 // split roughly (split_pair_roughly), side by side so that no chain of dependent products
-// forms, each rest added to the quotient of the column after it (sums below 6 * 10^16), the
-// rest of column 3 only where it reaches 10^16; then every sum is split exactly by 10^16, side
-// by side again, each rest taking the quotient (a few units) of the sum after it. What is left
-// out, the rest of column 3 below 10^16 and the columns after it, (c[3] mod 10^16) / 10^16 +
-// c[4] / 10^32 + c[5] / 10^48 + c[6] / 10^64, is below 4 (c[4] < 3 * 10^32): T - V is 0 ... 3.
-// Returns false, with the caller to carry the product exactly instead, when a pair settled to
-// 10^16 or more (a carry still owed, about 10^-15 of the products); true otherwise.
-inline bool product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint64_t* t) {
+// forms, each rest added to the quotient of the column after it (sums s[k] below 6 * 10^16), the
+// rest of column 3 only where it reaches 10^16; V is then the sum of s[k] 10^(16 (3 - k)). Each
+// sum is split, side by side again, by 10^16 and by B at once, into the few units it carries to
+// the last limb of the sum before and its two limbs; a limb that the carry takes to B is
+// rippled, rarely. What is left out, the rest of column 3 below 10^16 and the columns after it,
+// (c[3] mod 10^16) / 10^16 + c[4] / 10^32 + c[5] / 10^48 + c[6] / 10^64, is below 4
+// (c[4] < 3 * 10^32): T - V is 0 ... 3.
+inline void product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint32_t* limb) {
     const u128 c[4] = {
         mul_wide(a[0], b[0]),
         mul_wide(a[0], b[1]) + mul_wide(a[1], b[0]),
@@ -503,12 +482,25 @@ inline bool product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint64_t*
     const uint64_t s2 = split_pair_roughly(c[2], &r2) + r1;
     const uint64_t s3 = split_pair_roughly(c[3], &r3) + r2 + (r3 >= PAIR_BASE ? 1 : 0);
     const uint64_t up1 = s1 / PAIR_BASE, up2 = s2 / PAIR_BASE, up3 = s3 / PAIR_BASE;
-    t[0] = s0 + up1;
-    t[1] = s1 - up1 * PAIR_BASE + up2;
-    t[2] = s2 - up2 * PAIR_BASE + up3;
-    t[3] = s3 - up3 * PAIR_BASE;
-    assert(t[0] < PAIR_BASE);
-    return (t[1] < PAIR_BASE) & (t[2] < PAIR_BASE);
+    const uint64_t h0 = s0 / BASE, h1 = s1 / BASE, h2 = s2 / BASE, h3 = s3 / BASE;
+    assert(h0 < BASE);
+    limb[0] = static_cast<uint32_t>(h0);
+    limb[1] = static_cast<uint32_t>(s0 - h0 * BASE + up1);
+    limb[2] = static_cast<uint32_t>(h1 - up1 * BASE);
+    limb[3] = static_cast<uint32_t>(s1 - h1 * BASE + up2);
+    limb[4] = static_cast<uint32_t>(h2 - up2 * BASE);
+    limb[5] = static_cast<uint32_t>(s2 - h2 * BASE + up3);
+    limb[6] = static_cast<uint32_t>(h3 - up3 * BASE);
+    limb[7] = static_cast<uint32_t>(s3 - h3 * BASE);
+    if ((limb[1] >= BASE) | (limb[3] >= BASE) | (limb[5] >= BASE)) {
+        for (int k = MANTISSA_LIMBS - 1; k > 0; --k) {
+            if (limb[k] >= BASE) {
+                limb[k] -= BASE;
+                ++limb[k - 1];
+            }
+        }
+    }
+    assert(limbs_in_range(limb, MANTISSA_LIMBS));
 }
 
 // Signed limbs: intermediate values whose limbs may leave 0 ... B - 1 (and be negative) while

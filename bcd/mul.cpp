@@ -8,36 +8,23 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-// A first pair of the product at or above 10^15 has a non-zero tens digit.
-constexpr uint64_t TENS_DIGIT_PAIR = 1000000000000000;
-constexpr int LAST_PAIR = limbs::MANTISSA_LIMBS / 2 - 1;
+// A first limb of the product at or above 10^7 has a non-zero tens digit.
+constexpr uint32_t TENS_DIGIT_LIMB = 10000000;
 constexpr int LAST_LIMB = limbs::MANTISSA_LIMBS - 1;
 
-// The first four pairs of the product of the pairs a and b, for the products whose pairs leave
+// The first eight limbs of the product of the pairs a and b, for the products whose pairs leave
 // the rounded digits in doubt: the 64 limb products summed by column and carried exactly. Kept
 // out of line: the common way stays short.
 #if defined(__GNUC__)
 __attribute__((noinline))
 #endif
-void product_top_exactly(const uint64_t* a, const uint64_t* b, uint64_t* t) {
-    uint32_t u[limbs::MANTISSA_LIMBS], v[limbs::MANTISSA_LIMBS], top[limbs::MANTISSA_LIMBS];
+void product_top_exactly(const uint64_t* a, const uint64_t* b, uint32_t* top) {
+    uint32_t u[limbs::MANTISSA_LIMBS], v[limbs::MANTISSA_LIMBS];
     limbs::pairs_to_limbs(a, u);
     limbs::pairs_to_limbs(b, v);
     uint64_t column[limbs::PRODUCT_LIMBS];
     limbs::product_columns(u, v, column);
     limbs::carry_product_top(column, top);
-    limbs::limbs_to_pairs(top, t);
-}
-
-// Rounding half away from zero on four pairs: half added to the last pair and carried towards
-// the first (a carry out of the last pair is rare: its first ten digits all nines).
-void round_pairs(uint64_t* pair, uint64_t half) {
-    pair[LAST_PAIR] += half;
-    if (pair[LAST_PAIR] < limbs::PAIR_BASE) return;
-    for (int k = LAST_PAIR; k > 0 && pair[k] >= limbs::PAIR_BASE; --k) {
-        pair[k] -= limbs::PAIR_BASE;
-        ++pair[k - 1];
-    }
 }
 }  // namespace
 
@@ -53,28 +40,25 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
     // e = eX + eY + the carry, exact.
     const int e = signed_exponent(*x) + signed_exponent(*y);
     const bool neg = rec_is_neg(x) != rec_is_neg(y);
-    uint64_t product[limbs::MANTISSA_LIMBS / 2];
-    const bool settled = limbs::product_top_by_pairs(a, b, product);
-    // Here product[0 ... 3] are the first 64 of the 128 digits of the exact product, or up to 3
-    // less, 1 <= product < 100, its tens digit the first digit of product[0]: 10^14 <= product[0]
-    // < 10^16. The 59th significant digit is digit 58 or 59 of the 64, and 5 added there and the
+    uint32_t product[limbs::MANTISSA_LIMBS];
+    limbs::product_top_by_pairs(a, b, product);
+    // Here product[0 ... 7] are the first 64 of the 128 digits of the exact product, or up to 3
+    // less, 1 <= product < 100, its tens digit the first digit of product[0]: 10^6 <= product[0]
+    // < 10^8. The 59th significant digit is digit 58 or 59 of the 64, and 5 added there and the
     // digits after it dropped give the same digits for up to 3 more unless the last digits are
-    // 499997 ... 499999 (or 49997 ... 49999); then, as where the pairs did not settle, the
-    // product is carried exactly.
-    const uint32_t last_six = static_cast<uint32_t>(product[LAST_PAIR] % 1000000);
-    const bool in_doubt =
-        product[0] >= TENS_DIGIT_PAIR ? last_six - 499997 < 3 : last_six % 100000 - 49997 < 3;
-    if (!settled || in_doubt) product_top_exactly(a, b, product);
-    round_pairs(product, product[0] >= TENS_DIGIT_PAIR ? 500000 : 50000);
-    // Read after the rounding: all 58 digits nines rounded up to a power of ten have it too.
-    const int carry = product[0] >= TENS_DIGIT_PAIR ? 1 : 0;
+    // 499997 ... 499999 (or 49997 ... 49999); then the product is carried exactly.
+    const uint32_t last_six = product[LAST_LIMB] % 1000000;
+    if (product[0] >= TENS_DIGIT_LIMB ? last_six - 499997 < 3 : last_six % 100000 - 49997 < 3)
+        product_top_exactly(a, b, product);
+    int carry = product[0] >= TENS_DIGIT_LIMB ? 1 : 0;
+    round_limbs(product, carry ? 500000 : 50000);
+    // All 58 digits were nines and rounded up to a power of ten.
+    if (carry == 0 && product[0] >= TENS_DIGIT_LIMB) carry = 1;
     if (cells) {
         cells->exp_diff = e < 0 ? -e : e;
         cells->shift = carry;
     }
-    if (store_out_of_range(z, e + carry, neg)) return;
-    limbs::pairs_to_record(product, 1 - carry, record_head(neg ? FLAG_NEG : 0, e + carry),
-                           z->bytes);
+    store_limbs(z, product, 1 - carry, e + carry, neg);
 }
 
 // reg_mul: RegZ = RegX * RegY, rounded half away from zero to 58 digits.

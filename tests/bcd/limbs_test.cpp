@@ -118,41 +118,52 @@ TEST(Limbs, LimbsToRecordKeepTheFirst58DigitsAfterZeroOrOneDropped) {
         uint8_t direct[32];
         limbs::limbs_to_record(limb, lead, 0x804321, direct);
         ASSERT_EQ(0, std::memcmp(record, direct, 32)) << "lead " << lead;
-        // And from the pairs of the limbs, the product's way.
-        uint64_t pair[4];
-        limbs::limbs_to_pairs(limb, pair);
-        uint8_t from_pairs[32];
-        limbs::pairs_to_record(pair, lead, 0x804321, from_pairs);
-        ASSERT_EQ(0, std::memcmp(record, from_pairs, 32)) << "lead " << lead;
     }
 }
 
-// How far the four pairs v lie below the four pairs e (base 10^16), when that is 0 ... 9;
-// -1 otherwise.
-int pairs_below(const uint64_t* e, const uint64_t* v) {
-    uint64_t borrow = 0, diff[4];
-    for (int k = 3; k >= 0; --k) {
-        const uint64_t subtrahend = v[k] + borrow;
-        borrow = e[k] < subtrahend ? 1 : 0;
-        diff[k] = e[k] + borrow * limbs::PAIR_BASE - subtrahend;
+// How far the eight limbs v lie below the eight limbs e, when that is 0 ... 9; -1 otherwise.
+int limbs_below(const uint32_t* e, const uint32_t* v) {
+    int64_t borrow = 0, diff[8];
+    for (int k = 7; k >= 0; --k) {
+        diff[k] = static_cast<int64_t>(e[k]) - v[k] - borrow;
+        borrow = diff[k] < 0 ? 1 : 0;
+        diff[k] += borrow * limbs::BASE;
     }
-    if (borrow || diff[0] || diff[1] || diff[2] || diff[3] > 9) return -1;
-    return static_cast<int>(diff[3]);
+    for (int k = 0; k < 7; ++k)
+        if (diff[k] != 0) return -1;
+    return borrow || diff[7] > 9 ? -1 : static_cast<int>(diff[7]);
+}
+
+// The first eight limbs of the product of two numbers of four pairs, carried exactly.
+void exact_top(const uint64_t* a, const uint64_t* b, uint32_t* top) {
+    uint32_t x[8], y[8];
+    limbs::pairs_to_limbs(a, x);
+    limbs::pairs_to_limbs(b, y);
+    uint64_t column[16];
+    limbs::product_columns(x, y, column);
+    limbs::carry_product_top(column, top);
 }
 
 // The pairs' product at its edges: all nines times all nines, 3 below the exact first 64
 // digits (the most that is left out), and nines-heavy pairs whose second pair settles to
-// 10^16 + 1, a carry still owed, which must be reported.
+// 10^16 + 1, a carry rippled into the limbs before it.
 TEST(Limbs, ProductTopByPairsAtItsEdges) {
     const uint64_t P = limbs::PAIR_BASE;
     const uint64_t nines[4] = {P - 1, P - 1, P - 1, P - 1};
-    const uint64_t exact[4] = {P - 1, P - 1, P - 1, P - 2};  // (10^64 - 1)^2 / 10^64
-    uint64_t t[4];
-    ASSERT_TRUE(limbs::product_top_by_pairs(nines, nines, t));
-    EXPECT_EQ(3, pairs_below(exact, t));
     const uint64_t a[4] = {9999999999999967, 9999999999999483, 9999999999999439, 9999999999999064};
     const uint64_t b[4] = {9999999999999961, 9999999999999300, 9999999999999893, 9999999999999377};
-    EXPECT_FALSE(limbs::product_top_by_pairs(a, b, t));
+    struct Edge {
+        const uint64_t* x;
+        const uint64_t* y;
+        int below;
+    };
+    for (const Edge& edge : {Edge{nines, nines, 3}, Edge{a, b, 3}}) {
+        uint32_t exact[8], got[8];
+        exact_top(edge.x, edge.y, exact);
+        limbs::product_top_by_pairs(edge.x, edge.y, got);
+        EXPECT_TRUE(limbs::limbs_in_range(got, 8));
+        EXPECT_EQ(edge.below, limbs_below(exact, got));
+    }
 }
 
 TEST(Limbs, ProductColumnsAndCarriesGiveTheExactProduct) {
@@ -185,15 +196,14 @@ TEST(Limbs, ProductColumnsAndCarriesGiveTheExactProduct) {
         uint32_t top[8];
         limbs::carry_product_top(column, top);
         for (int k = 0; k < 8; ++k) ASSERT_EQ(expected[k], top[k]) << "top limb " << k;
-        // The product's way from pairs, where its pairs settle: 0 ... 3 below the first 64 digits.
-        uint64_t a[4], b[4], pairs[4], exact[4];
+        // The product's way from pairs: 0 ... 3 below the first 64 digits.
+        uint64_t a[4], b[4];
         limbs::record_to_pairs(rx, a);
         limbs::record_to_pairs(ry, b);
-        for (int k = 0; k < 4; ++k) exact[k] = expected[2 * k] * limbs::BASE + expected[2 * k + 1];
-        if (limbs::product_top_by_pairs(a, b, pairs)) {
-            const int below = pairs_below(exact, pairs);
-            ASSERT_TRUE(below >= 0 && below <= 3) << "round " << round;
-        }
+        uint32_t by_pairs[8];
+        limbs::product_top_by_pairs(a, b, by_pairs);
+        const int below = limbs_below(top, by_pairs);
+        ASSERT_TRUE(below >= 0 && below <= 3) << "round " << round;
     }
 }
 
