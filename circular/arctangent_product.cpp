@@ -41,11 +41,11 @@ namespace {
 using fixed::Fixed;
 
 constexpr int kWords = ATAN_STEP_WORDS;
-constexpr int kGuessLevels = 11;         // levels 0 ... 10 from the guess
-constexpr int kTrialLevels = 22;         // levels 11 ... 21 by trials, 22 ... 58 from digits
-constexpr uint64_t kMargin = 400;        // D + Z + 1 in units of 1E-63, rounded up
-constexpr uint64_t kLowest = 300;        // Z
-constexpr uint64_t kLastUnit = 100000;   // E_58 = 10^5 units
+constexpr int kGuessLevels = 11;        // levels 0 ... 10 from the guess
+constexpr int kTrialLevels = 22;        // levels 11 ... 21 by trials, 22 ... 58 from digits
+constexpr uint64_t kMargin = 400;       // D + Z + 1 in units of 1E-63, rounded up
+constexpr uint64_t kLowest = 300;       // Z
+constexpr uint64_t kLastUnit = 100000;  // E_58 = 10^5 units
 
 struct Turn {
     Fixed c, s;  // (1 - i 10^-k)^q = c - i s
@@ -138,8 +138,10 @@ Fixed tenth_of(const uint64_t* m, int e, const AtanTables& t) {
 // guessed count turns the vector past the axis or leaves an angle of 2^-33 or more.
 bool angle_left(const uint64_t* m, int e, const uint8_t* q, double growth, const AtanTables& t,
                 Fixed* angle) {
-    const double ud = (static_cast<double>(m[0]) * 1e-3 + static_cast<double>(m[1]) * 1e-21) *
-                      (e == 0 ? 1 : e == -1 ? 0.1 : 0.01);
+    const double ud =
+        (static_cast<double>(m[0]) * 1e-3 + static_cast<double>(m[1]) * 1e-21) * (e == 0    ? 1
+                                                                                  : e == -1 ? 0.1
+                                                                                            : 0.01);
     const double scale = 1 / (std::sqrt(1 + ud * ud) * growth);  // below one
     Fixed g = {{0, 0, 0, static_cast<uint64_t>(std::ldexp(scale, 62))}}, h{};
     fixed::add_multiple<fixed::LIMBS>(h.w, fixed::mul(g, tenth_of(m, e, t)).w, 10);  // s u
@@ -186,8 +188,10 @@ bool angle_left(const uint64_t* m, int e, const uint8_t* q, double growth, const
 bool atan_product(const uint64_t* m, int e, uint64_t* sum) {
     const AtanTables& t = atan_tables();
     uint8_t q[kGuessLevels];
-    const double ud = (static_cast<double>(m[0]) * 1e-3 + static_cast<double>(m[1]) * 1e-21) *
-                      (e == 0 ? 1 : e == -1 ? 0.1 : 0.01);
+    const double ud =
+        (static_cast<double>(m[0]) * 1e-3 + static_cast<double>(m[1]) * 1e-21) * (e == 0    ? 1
+                                                                                  : e == -1 ? 0.1
+                                                                                            : 0.01);
     const double growth = guess_counts(ud, t, q);
     Fixed angle;
     if (!angle_left(m, e, q, growth, t, &angle)) return false;

@@ -30,20 +30,44 @@ constexpr int kExpSteps = LN_STEP_LEVELS;
 thread_local bool ExpNegative;                // the argument was negative
 alignas(32) thread_local BcdNumber Exp10Arg;  // the argument of bcd_exp10
 
-// R = r * 10^64 for r (in RegZ, 0 <= r < ln 10) placed by its exponent; r's digits past the
-// 64th fraction digit are dropped (a remainder below 10^-64 leaves R zero).
-void load_remainder(const BcdNumber* r, uint64_t* rem) {
+// R = r * 10^64, the digits of r past the 64th fraction digit dropped, for the remainder
+// r = f * ln 10 rounded half up to 58 digits (the product that reg_mul forms of the record f and
+// K_LN10), with f = F * 10^-places given by the integer F of at most 58 digits in words
+// (F < 10^places).
+// The exact product F * L of F and the constant's 58-digit integer L is rounded at its 58th
+// digit here in words, so that no record is formed.
+void remainder_from_fraction(const uint64_t* f, int places, uint64_t* rem) {
+    struct Words {
+        uint64_t w[kWords];
+    };
+    static const Words l = [] {
+        Words t;
+        words_from_digits<kWords>(t.w, rec_mant(&K_LN10), 0, MANTISSA_DIGITS);
+        return t;
+    }();
+    constexpr int kProduct = 2 * kWords - 1;  // F * L < 10^116
+    uint64_t p[kProduct], q[kProduct];
     for (int i = 0; i < kWords; ++i) rem[i] = 0;
-    if (rec_is_zero(r)) return;
-    int e = rec_exp(r);  // r < ln 10: the exponent is 0 or negative
-    if (e < -kRemFraction) return;
-    uint64_t m[kWords];
-    words_from_digits<kWords>(m, rec_mant(r), 0, MANTISSA_DIGITS);  // m = r * 10^(57 - e)
-    int up = kRemFraction - 57 + e;
+    if (words_is_zero<kWords>(f)) return;
+    words_multiply_low<kWords, kWords, kProduct>(p, f, l.w);
+    const int cut = words_digit_count<kProduct>(p) - MANTISSA_DIGITS;  // the digits rounded off
+    if (cut > 0) {  // half a unit of the 58th digit: 5 * 10^(cut - 1)
+        const int place = cut - 1;
+        uint64_t half[kProduct] = {};
+        half[kProduct - 1 - place / WORD_DIGITS] =
+            5 * POW10_DIVISORS.by_places[place % WORD_DIGITS].pow;
+        words_add<kProduct>(p, half);
+    }
+    // r = Q * 10^(cut - places - 57) with Q = floor(p / 10^cut), below 10^59 (its last four
+    // words): R = Q * 10^(cut + 7 - places), at most 10^7 Q
+    const int up = cut + kRemFraction - 57 - places;
+    if (up < -kRemFraction) return;  // r below 10^-64: R = 0
     if (up >= 0) {
-        words_shift_left<kWords>(rem, m, up);
+        words_shift_right<kProduct>(q, p, digit_shift(cut));
+        words_shift_left<kWords>(rem, q + kProduct - kWords, up);
     } else {
-        words_shift_right<kWords>(rem, m, digit_shift(-up));
+        words_shift_right<kProduct>(q, p, digit_shift(cut - up));
+        for (int i = 0; i < kWords; ++i) rem[i] = q[kProduct - kWords + i];
     }
 }
 
@@ -125,25 +149,22 @@ int exp_of_magnitude() {
     int e = rec_exp(&RegZ);
     if (!rec_is_zero(&RegZ) && e >= kSaturatedQuotientExponent) return -1;
     int n = 0;
+    uint64_t rem[kWords], prod[kWords];
     if (rec_is_zero(&RegZ)) {
-        RegX = K_ZERO;
-    } else if (e < 0) {
-        RegX = RegZ;
+        for (int i = 0; i < kWords; ++i) rem[i] = 0;
     } else {
         int places = MANTISSA_DIGITS - 1 - e;  // the fraction digits of q
-        uint64_t m[kWords], whole[kWords], back[kWords];
+        uint64_t m[kWords];
         words_from_digits<kWords>(m, rec_mant(&RegZ), 0, MANTISSA_DIGITS);  // q * 10^places
-        words_shift_right<kWords>(whole, m, digit_shift(places));
-        words_shift_left<kWords>(back, whole, places);
-        words_sub<kWords>(m, back);
-        n = static_cast<int>(whole[kWords - 1]);
-        words_to_record<kWords>(m, places, &RegX);
+        if (e >= 0) {
+            uint64_t whole[kWords], back[kWords];
+            words_shift_right<kWords>(whole, m, digit_shift(places));
+            words_shift_left<kWords>(back, whole, places);
+            words_sub<kWords>(m, back);
+            n = static_cast<int>(whole[kWords - 1]);
+        }
+        remainder_from_fraction(m, places, rem);  // r = f * ln 10, 0 <= r < ln 10
     }
-    RegY = K_LN10;
-    reg_mul();  // r = f * ln 10, 0 <= r < ln 10
-
-    uint64_t rem[kWords], prod[kWords];
-    load_remainder(&RegZ, rem);
     if (!exp_product(rem, prod)) exp_steps(rem, prod);
 
     // round at the 59th significant digit (fraction digit 58 of P is 10^7 in P * 10^65); a
