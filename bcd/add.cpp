@@ -73,10 +73,16 @@ int sum_fields(const Field& fa, const Field& fb, Field* z, int* e) {
 // magnitude the fields are exchanged (and a's flag byte becomes b's). The result moves to the
 // last 58 of 64 places with its first digit leading, *e falling by the places it moved forward
 // in the field. Returns those places, FIELD_DIGITS or more for an exact zero.
+// The most frequent distances and counts, 0 and 1, move the fields by constants: the branch that
+// picks such a move is predicted, so the move need not wait for the exponents or the count.
 int difference_fields(Ordered* o, const Field& a, const Field& b, Field* z, int* e) {
     constexpr int kGuard = FIELD_DIGITS - MANTISSA_DIGITS;
     const Field fa = shift_left(a, kGuard);
-    const Field fb = o->d >= kGuard ? shift_right(b, o->d - kGuard) : shift_left(b, kGuard - o->d);
+    Field fb;
+    if (o->d <= 1)
+        fb = o->d == 0 ? shift_left(b, kGuard) : shift_left(b, kGuard - 1);
+    else
+        fb = o->d >= kGuard ? shift_right(b, o->d - kGuard) : shift_left(b, kGuard - o->d);
     bool borrow;
     *z = sub_fields(fa, fb, &borrow);
     if (borrow) {
@@ -86,7 +92,10 @@ int difference_fields(Ordered* o, const Field& a, const Field& b, Field* z, int*
     }
     const int n = leading_zero_digits(*z) - (64 - FIELD_DIGITS);
     if (n >= FIELD_DIGITS) return n;
-    *z = n <= kGuard ? shift_right(*z, kGuard - n) : shift_left(*z, n - kGuard);
+    if (n <= 1)
+        *z = n == 0 ? shift_right(*z, kGuard) : shift_right(*z, kGuard - 1);
+    else
+        *z = n <= kGuard ? shift_right(*z, kGuard - n) : shift_left(*z, n - kGuard);
     *e -= n;
     return n;
 }
@@ -126,7 +135,8 @@ SumOutcome sum_of(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdN
     const Field fa = record_field(o.a->bytes), fb = record_field(o.b->bytes);
     Field sum;
     if (((o.a_flags ^ o.b_flags) & FLAG_NEG) == 0) {
-        out.shift = sum_fields(fa, shift_right(fb, o.d), &sum, &e);
+        // d = 1, the most frequent distance of a sum that moves b, by a constant move.
+        out.shift = sum_fields(fa, o.d == 1 ? shift_right(fb, 1) : shift_right(fb, o.d), &sum, &e);
         if (e > EXPONENT_LIMIT) {
             *z = (o.a_flags & FLAG_NEG) ? K_NEG_MAX : K_POS_MAX;
             return out;
