@@ -11,8 +11,6 @@ namespace bcd58::detail {
 
 namespace {
 using limbs::PAIR_BASE;
-// A first quotient limb below 10^7 has a zero first digit.
-constexpr uint32_t FIRST_DIGIT_LIMB = 10000000;
 // Quotient digit 58, the 59th, is digit 2 of limb 7.
 constexpr int ROUND_LIMB = 7;
 
@@ -39,67 +37,72 @@ constexpr uint64_t TEN32_HIGH = 0x4ee2d6d415bull, TEN32_LOW = 0x85acef8100000000
 constexpr uint64_t TEN31_HIGH = 0x7e37be2022ull, TEN31_LOW = 0xc0914b2680000000ull;
 constexpr uint64_t TEN15 = 1000000000000000ull;
 
-// The binary integer of the 64 digits of a record's mantissa (the 58 digits and six zeros):
-// from its pairs p0 ... p3, (p0 10^16 + p1) 10^32 + (p2 10^16 + p3).
-void mantissa_words(const BcdNumber* x, uint64_t* w) {
-    uint64_t p[4];
-    limbs::record_to_pairs(x->bytes, p);
+// The binary integer of the 64 digits of pairs p0 ... p3 (a mantissa's 58 digits and six
+// zeros): (p0 10^16 + p1) 10^32 + (p2 10^16 + p3).
+void pairs_to_words(const uint64_t* p, uint64_t* w) {
     combine_words(mul_wide(p[0], PAIR_BASE) + p[1], TEN32_HIGH, TEN32_LOW,
                   mul_wide(p[2], PAIR_BASE) + p[3], w);
 }
 
 // The same for the mantissa moved one digit towards the end (a tenth of the 64 digits, exact:
 // they end in zeros): (p0 10^16 + p1) 10^31 + p2 10^15 + p3 / 10.
-void mantissa_tenth_words(const BcdNumber* x, uint64_t* w) {
-    uint64_t p[4];
-    limbs::record_to_pairs(x->bytes, p);
+void pairs_tenth_to_words(const uint64_t* p, uint64_t* w) {
     combine_words(mul_wide(p[0], PAIR_BASE) + p[1], TEN31_HIGH, TEN31_LOW,
                   mul_wide(p[2], TEN15) + p[3] / 10, w);
 }
 
-// The divisor x (10^63 <= x < 10^64, four words) with what the quotient steps need: with a the
-// bit count of x less 62 (so that 2^61 <= x / 2^a < 2^62), the shift s = a - 128 that takes
-// floor(R / 2^a) from the top two words of a remainder R, and V, within 4 units below
-// V* = 2^(a + 70) 10^16 / x (which lies between 2^8 10^16 and 2^9 10^16, below 2^63).
+// True when the pairs a are below those of b.
+bool pairs_below(const uint64_t* a, const uint64_t* b) {
+    const u128 a_high = pair(a[0], a[1]), b_high = pair(b[0], b[1]);
+    return a_high < b_high || (a_high == b_high && pair(a[2], a[3]) < pair(b[2], b[3]));
+}
+
+// The divisor x (10^63 <= x < 10^64, below 2^213, four words) with V, within 4 units below
+// V* = 2^218 10^16 / x (which lies between 2^58 and 2^62).
 struct Divisor {
     uint64_t x[WORDS];
     uint64_t v;
-    int s;
 };
 
-// V from Z = floor(x / 2^(a - 64)), 2^125 <= Z < 2^126, and K = 2^134 10^16 (so V* <= K / Z,
-// less than 2^-60 above V*): v0 = K / Z in floating point is within 2^12 of K / Z, the exact
-// e = K - Z v0 gives the rest, e / Z, to within 2^-38, and its floor is one unit off at most
-// either way. Two units less keep V below V* and within 4 of it.
-Divisor make_divisor(const uint64_t* x) {
+// The divisor of the pairs p of a mantissa. V comes from Z = floor(x / 2^87), below 2^126, and
+// K = 2^131 10^16, so that V* <= K / Z, less than 2^-60 above V*. The floating-point 1 / x,
+// from the first two pairs of the digits, is formed beside the binary words; v0 = K / Z - 8192
+// within 2^12 (its relative error is below 2^-50), so the exact e = K - Z v0 is positive and
+// below 2^140, e / Z in floating point is the rest of K / Z to within 2^-36, and its
+// truncation is one unit off at most either way. Two units less keep V below V* and within 4
+// of it.
+Divisor make_divisor(const uint64_t* p) {
     Divisor d;
-    for (int k = 0; k < WORDS; ++k) d.x[k] = x[k];
-    assert(x[3] != 0);
-    d.s = 66 - __builtin_clzll(x[3]);  // 20 ... 23 for x in 10^63 ... 10^64
-    const u128 z = (pair(x[3], x[2]) << (64 - d.s)) | u128{x[1] >> d.s};
-    const double inverse = 1.0 / (static_cast<double>(static_cast<int64_t>(low(z >> 63))) * 0x1p63);
-    constexpr double K = 0x1.1c37937e08p+187;           // 2^134 10^16 = 5^16 2^150, exact
-    constexpr uint64_t K_HIGH = 152587890625ull << 22;  // K / 2^128
-    const int64_t v0 = static_cast<int64_t>(K * inverse);
-    // e / 2^64 to within one unit: K / 2^64 - floor(Z v0 / 2^64), below 2^75 in magnitude.
+    // x / 10^32 in floating point.
+    const double lead = static_cast<double>(static_cast<int64_t>(p[0])) * 1e16 +
+                        static_cast<double>(static_cast<int64_t>(p[1]));
+    const double inverse = 1.0 / lead;
+    pairs_to_words(p, d.x);
+    const uint64_t* x = d.x;
+    const u128 z = (pair(x[3], x[2]) << 41) | u128{x[1] >> 23};
+    constexpr uint64_t K_HIGH = 152587890625ull << 19;  // K / 2^128 (K = 5^16 2^147)
+    // K / Z = 2^218 10^16 / x = 2^218 10^-16 / (x / 10^32).
+    const int64_t v0 = static_cast<int64_t>(inverse * (1e-16 * 0x1p218)) - 8192;
+    // e / 2^64 less one unit at most: K / 2^64 - floor(Z v0 / 2^64), below 2^76.
     const u128 e = pair(K_HIGH, 0) - (mul_wide(high(z), v0) + high(mul_wide(low(z), v0)));
-    const double rest = static_cast<double>(static_cast<int64_t>(low(e >> 12))) * 0x1p76 * inverse;
-    // rest lies within 2^12 of zero: the bias makes the truncation a floor.
-    d.v = static_cast<uint64_t>(v0 + (static_cast<int64_t>(rest + 16384.0) - 16384) - 2);
+    // e / Z = (e / 2^77) 2^164 / x.
+    const double rest =
+        static_cast<double>(static_cast<int64_t>(low(e >> 13))) * (inverse * (1e-32 * 0x1p164));
+    d.v = static_cast<uint64_t>(v0 + static_cast<int64_t>(rest) - 2);
     return d;
 }
 
 // One quotient pair: q = floor(R 10^16 / x) or one less, and R becomes R 10^16 - q x.
-// With R_hi = floor(R / 2^a) and q = floor(R_hi V / 2^70):
-//   q <= R V* / 2^(a + 70) = R 10^16 / x, and
-//   q > R 10^16 / x - V* / 2^70 - 4 R / 2^(a + 70) - 1 >= R 10^16 / x - 0.0044 - 0.032 - 1
-// for R < 2x < 2^(a + 63) (so that R_hi < 2^63 and the product fits 128 bits). The new R
-// is then R 10^16 - floor(R 10^16 / x) x (in 0 ... x - 1) plus x at most, so 0 <= R < 2x
-// holds again. R 10^16 and q x exceed four words, their difference does not: both are formed
+// With R_hi = floor(R / 2^151) and q = floor(R_hi V / 2^67):
+//   q <= R V* / 2^218 = R 10^16 / x, and
+//   q > R 10^16 / x - V* / 2^67 - 4 R / 2^218 - 1 > R 10^16 / x - 0.03 - 0.2 - 1
+// for R < 2x < 2^214 (so that R_hi < 2^63 and the product fits 128 bits). The new R is then
+// R 10^16 - floor(R 10^16 / x) x (in 0 ... x - 1) plus x at most, so 0 <= R < 2x holds
+// again. R 10^16 and q x exceed four words, their difference does not: both are formed
 // modulo 2^256, in columns of two words whose signed carries move up.
 uint64_t quotient_step(uint64_t* r, const Divisor& d) {
-    const uint64_t top = low(pair(r[3], r[2]) >> d.s);
-    const uint64_t q = mul_high(top, d.v) >> 6;
+    const uint64_t top = r[3] << 41 | r[2] >> 23;
+    const uint64_t q = mul_high(top, d.v) >> 3;
     const u128 c0 = mul_wide(r[0], PAIR_BASE) - mul_wide(q, d.x[0]);
     const u128 c1 = mul_wide(r[1], PAIR_BASE) - mul_wide(q, d.x[1]);
     const u128 c2 = mul_wide(r[2], PAIR_BASE) - mul_wide(q, d.x[2]);
@@ -125,18 +128,27 @@ bool words_at_least(const uint64_t* a, const uint64_t* b) {
     return borrow == 0;
 }
 
-// The eight limbs of floor(y 10^64 / x), 64 digits, for the words of the dividend y and the
-// divisor x, 0 <= y < x and 10^63 <= x < 10^64: four quotient pairs by quotient_step, each
-// exact or one too small, from R = y. Here y 10^64 = Q x + R with Q = q0 10^48 + q1 10^32 +
-// q2 10^16 + q3 and 0 <= R < 2x, so the quotient is Q, or Q + 1 where R >= x: exact in every
-// digit, with no test of the digits. The pairs q_k lie below 2 10^16 and their carries are
-// settled before the limbs are read.
-void divide_words(const uint64_t* x, const uint64_t* y, uint32_t* quotient) {
-    const Divisor d = make_divisor(x);
+// The eight limbs of floor(y 10^64 / x) + h, 64 digits, for the words of the dividend y and
+// the divisor x, 0 <= y < x and 10^63 <= x < 10^64, and h below 10^6: four quotient pairs by
+// quotient_step, each exact or one too small, from R = y. Here y 10^64 = Q x + R with Q = q0
+// 10^48 + q1 10^32 + q2 10^16 + q3 and 0 <= R < 2x, so the quotient is Q, or Q + 1 where
+// R >= x: exact in every digit, with no test of the digits. The pairs q_k lie below 2 10^16;
+// h and the last unit go into q3, and the carries are settled before the limbs are read.
+void divide_words(const Divisor& d, const uint64_t* y, uint64_t h, uint32_t* quotient) {
+    const uint64_t* x = d.x;
     uint64_t r[WORDS] = {y[0], y[1], y[2], y[3]};
     uint64_t q[4];
     for (int k = 0; k < 4; ++k) q[k] = quotient_step(r, d);
-    q[3] += words_at_least(r, x) ? 1 : 0;
+    const bool over = words_at_least(r, x);
+#ifndef NDEBUG
+    // Here R < 2x: R - x, where R >= x, lies below x.
+    if (over) {
+        uint64_t borrow = 0, less[WORDS];
+        for (int k = 0; k < WORDS; ++k) less[k] = binary::sub_borrow(r[k], x[k], &borrow);
+        assert(!words_at_least(less, x));
+    }
+#endif
+    q[3] += (over ? 1 : 0) + h;
     for (int k = 3; k > 0; --k) {
         const uint64_t up = (q[k] >= PAIR_BASE ? 1 : 0) + (q[k] >= 2 * PAIR_BASE ? 1 : 0);
         q[k] -= up * PAIR_BASE;
@@ -159,26 +171,33 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
         *z = K_ZERO;
         return;
     }
-    uint64_t x[WORDS], y[WORDS];
-    mantissa_words(divisor, x);
+    uint64_t divisor_pairs[4], dividend_pairs[4];
+    limbs::record_to_pairs(divisor->bytes, divisor_pairs);
+    limbs::record_to_pairs(dividend->bytes, dividend_pairs);
+    const Divisor d = make_divisor(divisor_pairs);
     // The dividend m_Y * 10^5: its mantissa moved one digit towards the end.
-    mantissa_tenth_words(dividend, y);
+    uint64_t y[WORDS];
+    pairs_tenth_to_words(dividend_pairs, y);
     // e = eY - eX - the first digit's shift, exact.
     const int e = signed_exponent(*dividend) - signed_exponent(*divisor);
     const bool neg = rec_is_neg(dividend) != rec_is_neg(divisor);
+    // The quotient floor(m_Y * 10^63 / m_X) lies in 10^62 ... 10^64: its first digit is zero
+    // when m_Y < m_X. Otherwise it is rounded half away from zero at its 59th digit (half a
+    // unit of it added); a quotient of two mantissas is at most 9.99...9 with a zero 59th
+    // digit, so the rounding never carries out of the 64 digits.
+    const int shift = pairs_below(dividend_pairs, divisor_pairs) ? 1 : 0;
+    constexpr uint64_t HALF = 500000;
     uint32_t quotient[limbs::MANTISSA_LIMBS];
-    divide_words(x, y, quotient);
-    // Here quotient[0 ... 7] are the 64 digits of floor(m_Y * 10^63 / m_X), 10^62 <= it <
-    // 10^64: the first digit is quotient digit 0, zero when m_Y < m_X; digit 58 is the 59th.
-    const int shift = quotient[0] < FIRST_DIGIT_LIMB ? 1 : 0;
+    divide_words(d, y, shift ? 0 : HALF, quotient);
+    assert((quotient[0] < limbs::BASE / 10) == (shift == 1));  // a zero first digit
+    // Here quotient[0 ... 7] are the 64 digits of the quotient, rounded; digit 58 is the 59th,
+    // which the rounding moved by five.
     if (cells) {
+        const int digit = static_cast<int>(quotient[ROUND_LIMB] / 100000 % 10);
         cells->exp_diff = e < 0 ? -e : e;
         cells->shift = shift;
-        cells->quotient_digit = static_cast<int>(quotient[ROUND_LIMB] / 100000 % 10);
+        cells->quotient_digit = shift ? digit : (digit + 5) % 10;
     }
-    // Half away from zero at the 59th digit; a quotient of two mantissas is at most 9.99...9
-    // with a zero 59th digit, so the rounding never carries out of the 58 places.
-    if (shift == 0) round_limbs(quotient, 500000);
     store_limbs(z, quotient, shift, e - shift, neg);
 }
 
