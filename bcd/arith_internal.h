@@ -65,6 +65,20 @@ void round_limbs(uint32_t* limb, uint32_t half);
 // null, receives the state cells that the register form leaves.
 // SumOutcome, ProductCells, add_records and mul_records are in bcd/registers.h, beside the
 // register forms that use them.
+// The quotient in pairs of sixteen digits (binary integers below 10^16, the first most
+// significant) with the remainders in binary words (four 64-bit words, the least significant
+// first), shared by the quotient and the square root:
+// pairs_to_words: the words of the 64-digit integer of four pairs;
+// quotient_pairs<n>: q = the n pairs (n = 2 or 4) of floor(y 10^(16 n) / x) + h for the words y
+// and the pairs of x, 0 <= y <= 2x, 10^63 <= x < 10^64 and h < 10^6, exact in every digit;
+// the first pair takes the digits above the n pairs as well.
+void pairs_to_words(const uint64_t* p, uint64_t* w);
+template <int N>
+void quotient_pairs(const uint64_t* divisor_pairs, const uint64_t* y, uint64_t h, uint64_t* q);
+// root_pairs: t = the four pairs of floor(sqrt(c 10^64)) for the four pairs of c,
+// 10^62 <= c < 10^64; exact in every digit.
+void root_pairs(const uint64_t* c_pairs, uint64_t* t);
+
 void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber* z,
                  ProductCells* cells);
 void sqrt_record(const BcdNumber* x, BcdNumber* z);

@@ -37,12 +37,14 @@ constexpr uint64_t TEN32_HIGH = 0x4ee2d6d415bull, TEN32_LOW = 0x85acef8100000000
 constexpr uint64_t TEN31_HIGH = 0x7e37be2022ull, TEN31_LOW = 0xc0914b2680000000ull;
 constexpr uint64_t TEN15 = 1000000000000000ull;
 
-// The binary integer of the 64 digits of pairs p0 ... p3 (a mantissa's 58 digits and six
-// zeros): (p0 10^16 + p1) 10^32 + (p2 10^16 + p3).
+}  // namespace
+
 void pairs_to_words(const uint64_t* p, uint64_t* w) {
     combine_words(mul_wide(p[0], PAIR_BASE) + p[1], TEN32_HIGH, TEN32_LOW,
                   mul_wide(p[2], PAIR_BASE) + p[3], w);
 }
+
+namespace {
 
 // The same for the mantissa moved one digit towards the end (a tenth of the 64 digits, exact:
 // they end in zeros): (p0 10^16 + p1) 10^31 + p2 10^15 + p3 / 10.
@@ -128,17 +130,28 @@ bool words_at_least(const uint64_t* a, const uint64_t* b) {
     return borrow == 0;
 }
 
-// The eight limbs of floor(y 10^64 / x) + h, 64 digits, for the words of the dividend y and
-// the divisor x, 0 <= y < x and 10^63 <= x < 10^64, and h below 10^6: four quotient pairs by
-// quotient_step, each exact or one too small, from R = y. Here y 10^64 = Q x + R with Q = q0
-// 10^48 + q1 10^32 + q2 10^16 + q3 and 0 <= R < 2x, so the quotient is Q, or Q + 1 where
-// R >= x: exact in every digit, with no test of the digits. The pairs q_k lie below 2 10^16;
-// h and the last unit go into q3, and the carries are settled before the limbs are read.
-void divide_words(const Divisor& d, const uint64_t* y, uint64_t h, uint32_t* quotient) {
+}  // namespace
+
+// The n pairs (n = 2 or 4) of floor(y 10^(16 n) / x) + h for the words of the dividend y and
+// the pairs of the divisor x, 0 <= y <= 2x, 10^63 <= x < 10^64 and h below 10^6: n quotient
+// pairs by quotient_step, each exact or one too small, from R = y. Here y 10^(16 n) = Q x + R
+// with Q = q0 10^(16 (n - 1)) + ... + q_(n - 1) and 0 <= R < 2x, so the quotient is Q, or
+// Q + 1 where R >= x: exact in every digit, with no test of the digits. The pairs q_k lie
+// below 2 10^16 + 1; h and the last unit go into the last, and the carries are settled into
+// the first, which takes the quotient's digits above its n pairs too.
+namespace {
+// Inline into the quotient's record form, whose steps it is; the exported form below serves
+// the square root and the tests.
+template <int N>
+__attribute__((always_inline)) inline void divide_pairs(const uint64_t* divisor_pairs,
+                                                        const uint64_t* y, uint64_t h,
+                                                        uint64_t* q) {
+    static_assert(N == 2 || N == 4, "two or four pairs");
+    constexpr int n = N;
+    const Divisor d = make_divisor(divisor_pairs);
     const uint64_t* x = d.x;
     uint64_t r[WORDS] = {y[0], y[1], y[2], y[3]};
-    uint64_t q[4];
-    for (int k = 0; k < 4; ++k) q[k] = quotient_step(r, d);
+    for (int k = 0; k < n; ++k) q[k] = quotient_step(r, d);
     const bool over = words_at_least(r, x);
 #ifndef NDEBUG
     // Here R < 2x: R - x, where R >= x, lies below x.
@@ -148,16 +161,21 @@ void divide_words(const Divisor& d, const uint64_t* y, uint64_t h, uint32_t* quo
         assert(!words_at_least(less, x));
     }
 #endif
-    q[3] += (over ? 1 : 0) + h;
-    for (int k = 3; k > 0; --k) {
+    q[n - 1] += (over ? 1 : 0) + h;
+    for (int k = n - 1; k > 0; --k) {
         const uint64_t up = (q[k] >= PAIR_BASE ? 1 : 0) + (q[k] >= 2 * PAIR_BASE ? 1 : 0);
         q[k] -= up * PAIR_BASE;
         q[k - 1] += up;
     }
-    assert(q[0] < PAIR_BASE);
-    limbs::pairs_to_limbs(q, quotient);
 }
 }  // namespace
+
+template <int N>
+void quotient_pairs(const uint64_t* divisor_pairs, const uint64_t* y, uint64_t h, uint64_t* q) {
+    divide_pairs<N>(divisor_pairs, y, h, q);
+}
+template void quotient_pairs<2>(const uint64_t*, const uint64_t*, uint64_t, uint64_t*);
+template void quotient_pairs<4>(const uint64_t*, const uint64_t*, uint64_t, uint64_t*);
 
 // z = dividend / divisor by the rules of reg_div.
 void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber* z,
@@ -174,7 +192,6 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
     uint64_t divisor_pairs[4], dividend_pairs[4];
     limbs::record_to_pairs(divisor->bytes, divisor_pairs);
     limbs::record_to_pairs(dividend->bytes, dividend_pairs);
-    const Divisor d = make_divisor(divisor_pairs);
     // The dividend m_Y * 10^5: its mantissa moved one digit towards the end.
     uint64_t y[WORDS];
     pairs_tenth_to_words(dividend_pairs, y);
@@ -187,8 +204,11 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
     // digit, so the rounding never carries out of the 64 digits.
     const int shift = pairs_below(dividend_pairs, divisor_pairs) ? 1 : 0;
     constexpr uint64_t HALF = 500000;
+    uint64_t pairs[4];
+    divide_pairs<4>(divisor_pairs, y, shift ? 0 : HALF, pairs);
+    assert(pairs[0] < PAIR_BASE);
     uint32_t quotient[limbs::MANTISSA_LIMBS];
-    divide_words(d, y, shift ? 0 : HALF, quotient);
+    limbs::pairs_to_limbs(pairs, quotient);
     assert((quotient[0] < limbs::BASE / 10) == (shift == 1));  // a zero first digit
     // Here quotient[0 ... 7] are the 64 digits of the quotient, rounded; digit 58 is the 59th,
     // which the rounding moved by five.

@@ -12,100 +12,152 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-using limbs::BASE;
-constexpr int64_t SBASE = BASE;
+constexpr uint64_t P = limbs::PAIR_BASE;  // one pair: sixteen digits
 // What reg_sqrt leaves in LoopCount: the byte past the last root digit of the digit-by-digit
 // form, which ends there.
 constexpr int ROOT_END_BYTE = 32;
-// B^k and B^-k as doubles.
-constexpr double POW_B[18] = {1e0,  1e8,  1e16, 1e24, 1e32,  1e40,  1e48,  1e56,  1e64,
-                              1e72, 1e80, 1e88, 1e96, 1e104, 1e112, 1e120, 1e128, 1e136};
-constexpr double POW_B_INVERSE[9] = {1e0, 1e-8, 1e-16, 1e-24, 1e-32, 1e-40, 1e-48, 1e-56, 1e-64};
-constexpr int ROOT_LIMBS = 9;        // the root of N B^2: eight limbs and a guard limb
-constexpr int REMAINDER_LIMBS = 18;  // N B^2
 
-// The remainder R = N B^2 - S^2 (r[k] of weight B^(17 - k)) brought exactly into 0 ... 2S by
-// moving S (s[j] of weight B^(8 - j)) by one at a time: (S - 1)^2 = S^2 - (2S - 1) and
-// (S + 1)^2 = S^2 + (2S + 1).
-void settle_root(int64_t* r, int64_t* s) {
-    for (;;) {
-        limbs::normalize_limbs(r, REMAINDER_LIMBS);
-        if (r[0] < 0) {
-            for (int j = 0; j < ROOT_LIMBS; ++j) r[9 + j] += 2 * s[j];
-            r[17] -= 1;
-            s[8] -= 1;
-            continue;
+// Values within 2^127 of zero in a u128, as two's complement.
+bool is_negative(u128 v) {
+    return (high(v) >> 63) != 0;
+}
+
+// The first two pairs of the root: T1 = floor(sqrt(c)) for the 64-digit c of the pairs C and
+// words w (10^62 <= c < 10^64, so 10^31 <= T1 < 10^32), and *remainder = c - T1^2, in
+// 0 ... 2 T1. t0 = floor(sqrt(C0 10^16 + C1)) is the floating-point root, corrected; then with
+// U = c - (t0 10^16)^2 and A = 2 t0 10^16 (at least 2 10^31), sqrt(c) - t0 10^16 =
+// x - x^2 / A + ... for x = U / A (about 10^16 at most; the terms left out are below 10^-14),
+// which floating point gives to within a few units. T1 = t0 10^16 + that is then settled by
+// the exact remainder, one unit at a time: (T + 1)^2 = T^2 + 2T + 1.
+u128 leading_root(const uint64_t* C, const uint64_t* w, u128* remainder) {
+    const u128 top = mul_wide(C[0], P) + C[1];
+    const double top_d = static_cast<double>(static_cast<int64_t>(C[0])) * 1e16 +
+                         static_cast<double>(static_cast<int64_t>(C[1]));
+    uint64_t t0 = static_cast<uint64_t>(std::sqrt(top_d));
+    while (mul_wide(t0, t0) > top) --t0;
+    while (mul_wide(t0 + 1, t0 + 1) <= top) ++t0;
+    const uint64_t r0 = low(top - mul_wide(t0, t0));  // 0 ... 2 t0
+    const double a = static_cast<double>(static_cast<int64_t>(t0)) * 2e16;
+    const double u = static_cast<double>(static_cast<int64_t>(r0)) * 1e32 +
+                     (static_cast<double>(static_cast<int64_t>(C[2])) * 1e16 +
+                      static_cast<double>(static_cast<int64_t>(C[3])));
+    const double x = u / a;
+    u128 t = mul_wide(t0, P) + static_cast<uint64_t>(x - x * x / a);
+    // c - T^2 lies within 2^112 of zero: formed modulo 2^128.
+    u128 r = pair(w[1], w[0]) - t * t;
+    while (is_negative(r)) {
+        t -= 1;
+        r += 2 * t + 1;
+    }
+    while (r > 2 * t) {
+        r -= 2 * t + 1;
+        t += 1;
+    }
+    *remainder = r;
+    return t;
+}
+
+// p = a b, four words, for a and b below 2^128.
+void multiply_2x2(u128 a, u128 b, uint64_t* p) {
+    const u128 ll = mul_wide(low(a), low(b)), lh = mul_wide(low(a), high(b));
+    const u128 hl = mul_wide(high(a), low(b)), hh = mul_wide(high(a), high(b));
+    const u128 middle = u128{high(ll)} + low(lh) + u128{low(hl)};
+    const u128 upper = hh + high(lh) + u128{high(hl)} + u128{high(middle)};
+    p[0] = low(ll);
+    p[1] = low(middle);
+    p[2] = low(upper);
+    p[3] = high(upper);
+}
+
+// The root T' = T1 10^32 + u with the negative remainder rem = N - T'^2 (four words, two's
+// complement) moved down to T: T' - 1 while the remainder is negative, and its pairs t (the
+// third may be 10^16) less the units so taken off. T >= T1 10^32, so no borrow reaches the
+// pairs of T1.
+void settle_root(uint64_t* rem, u128 t1, u128 u, uint64_t* t) {
+    uint64_t root[4];
+    multiply_2x2(t1, mul_wide(P, P), root);
+    uint64_t carry = 0;
+    root[0] = binary::add_carry(root[0], low(u), &carry);
+    root[1] = binary::add_carry(root[1], high(u), &carry);
+    root[2] = binary::add_carry(root[2], 0, &carry);
+    root[3] = binary::add_carry(root[3], 0, &carry);
+    uint64_t units = 0;
+    while (rem[3] >> 63) {
+        // rem + 2 T' - 1, then T' - 1.
+        uint64_t c1 = 0, c2 = 0, b = 0;
+        for (int k = 0; k < 4; ++k) rem[k] = binary::add_carry(rem[k], root[k], &c1);
+        for (int k = 0; k < 4; ++k) rem[k] = binary::add_carry(rem[k], root[k], &c2);
+        rem[0] = binary::sub_borrow(rem[0], 1, &b);
+        for (int k = 1; k < 4; ++k) rem[k] = binary::sub_borrow(rem[k], 0, &b);
+        b = 0;
+        root[0] = binary::sub_borrow(root[0], 1, &b);
+        for (int k = 1; k < 4; ++k) root[k] = binary::sub_borrow(root[k], 0, &b);
+        ++units;
+    }
+    assert(units <= 6);
+    // The pairs less the units, borrowing from the pairs above.
+    for (int k = 3; k > 0 && units != 0; --k) {
+        if (t[k] >= units) {
+            t[k] -= units;
+            units = 0;
+        } else {
+            t[k] += P - units;
+            units = 1;
         }
-        int64_t rest[REMAINDER_LIMBS];
-        for (int k = 0; k < REMAINDER_LIMBS; ++k) rest[k] = r[k];
-        for (int j = 0; j < ROOT_LIMBS; ++j) rest[9 + j] -= 2 * s[j];
-        rest[17] -= 1;
-        limbs::normalize_limbs(rest, REMAINDER_LIMBS);
-        if (rest[0] < 0) return;
-        for (int k = 0; k < REMAINDER_LIMBS; ++k) r[k] = rest[k];
-        s[8] += 1;
     }
 }
 
-// The root by base-10^8 limbs. The radicand N = c[0] B^15 + ... + c[7] B^8 (sixteen limbs, the
-// last eight zero) lies in 10^126 ... 10^128; root[0 ... 7] become the limbs of floor(sqrt(N)).
-// The root S of N B^2 is formed limb by limb, with a guard limb after the eight: the first limb
-// is the exact root of the first two limbs of N, and each later one is estimated from the
-// leading limbs of the remainder N B^2 - S^2 in floating point. An estimate may miss by one
-// either way: the root's limbs may then leave 0 ... B - 1 and the remainder turn negative, and
-// the next limb makes up for it, so that S stays within about one unit of its last limb of the
-// true root. Unless the guard limb lies within two units of a multiple of B, the first eight
-// limbs are then floor(sqrt(N)); otherwise the remainder is settled exactly first.
-void limb_root(const uint32_t* c, uint32_t* root) {
-    int64_t r[REMAINDER_LIMBS] = {};
-    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) r[k] = c[k];
-    int64_t s[ROOT_LIMBS + 1];
-    // s[0] = isqrt(c[0] B + c[1]), a value below 10^16: the floating-point root, corrected.
-    const uint64_t top = static_cast<uint64_t>(c[0]) * BASE + c[1];
-    uint64_t s0 = static_cast<uint64_t>(std::sqrt(static_cast<double>(top)));
-    while (s0 * s0 > top) --s0;
-    while ((s0 + 1) * (s0 + 1) <= top) ++s0;
-    s[0] = static_cast<int64_t>(s0);
-    r[1] -= s[0] * s[0];
-    limbs::spread_carries(r, 1, 1);
-    double inverse = 0;  // 1 / 2S, S to about 16 digits
-    for (int t = 1; t < ROOT_LIMBS; ++t) {
-        // Here |R| < 2 B^(18 - t), the weight of r[t - 1]: the limb above it is folded in.
-        if (t >= 2) {
-            r[t - 1] += r[t - 2] * SBASE;
-            r[t - 2] = 0;
+}  // namespace
+
+// The four pairs of T = floor(sqrt(N)), N = c 10^64, for the pairs C of the 64-digit c
+// (10^62 <= c < 10^64). With T1 and R1 = c - T1^2 from leading_root, the rest of the root is
+// about R1 10^32 / 2 T1: u = floor(R1 10^32 / 2 T1) = floor(Q / 2) with Q = floor(R1 10^64 /
+// (T1 10^32)), two quotient pairs by the 64-digit T1 10^32 (Q <= 2 10^32). sqrt(N) <= T1 10^32 +
+// R1 10^32 / 2 T1, so T' = T1 10^32 + u is at least T, and above it by at most
+// R1^2 10^32 / 8 T1^3 + 1 <= 10^32 / 2 T1 + 1 <= 6. N - T'^2 = rho 10^32 - u^2 with
+// rho = R1 10^32 - 2 T1 u, the quotient's remainder, in 0 ... 2 T1; while it is negative T'
+// is one too large: (T - 1)^2 = T^2 - 2T + 1.
+void root_pairs(const uint64_t* C, uint64_t* t) {
+    uint64_t w[4];
+    pairs_to_words(C, w);
+    u128 r1;
+    const u128 t1 = leading_root(C, w, &r1);
+    // T1 10^32 in pairs, and R1 10^32 (at most twice T1 10^32) in words: the quotient's first
+    // two pairs, which are zero, are left out.
+    constexpr u128 P2 = mul_wide(P, P);  // 10^32
+    uint64_t divisor[4] = {0, 0, 0, 0};
+    divisor[1] = binary::split_by<P, 10>(t1, &divisor[0]);
+    uint64_t y[4];
+    multiply_2x2(r1, P2, y);
+    uint64_t q[2];
+    quotient_pairs<2>(divisor, y, 0, q);
+    assert(q[0] <= 2 * P);
+    // u = floor(Q / 2), Q = q0 10^16 + q1, in binary and in pairs (q0 / 2 < 10^16 + 1).
+    const u128 u = (mul_wide(q[0], P) + q[1]) >> 1;
+    const uint64_t half = q[0] & 1;
+    t[0] = divisor[0];
+    t[1] = divisor[1];
+    t[2] = q[0] >> 1;
+    t[3] = (q[1] + half * P) >> 1;
+    // rho < 2 T1 < 2^108: formed modulo 2^128. Then R = rho 10^32 - u^2 in four words.
+    const u128 rho = r1 * P2 - 2 * t1 * u;
+    uint64_t a[4], b[4], rem[4];
+    multiply_2x2(rho, P2, a);
+    multiply_2x2(u, u, b);
+    uint64_t borrow = 0;
+    for (int k = 0; k < 4; ++k) rem[k] = binary::sub_borrow(a[k], b[k], &borrow);
+    if (rem[3] >> 63) settle_root(rem, t1, u, t);
+    // t[2] may be 10^16: the carry moves up.
+    for (int k = 2; k > 0; --k) {
+        if (t[k] >= P) {
+            t[k] -= P;
+            ++t[k - 1];
         }
-        double rem = 0;
-        for (int k = t - 1; k <= t + 2; ++k) rem += static_cast<double>(r[k]) * POW_B[17 - k];
-        if (t <= 3) {
-            double root_so_far = 0;
-            for (int j = 0; j < t; ++j) root_so_far += static_cast<double>(s[j]) * POW_B[8 - j];
-            inverse = 1 / (2 * root_so_far);
-        }
-        // sqrt(S^2 + R) - S = R / (S + sqrt(S^2 + R)) = x (1 - x / 2S + ...) with x = R / 2S.
-        const double x = rem * inverse;
-        s[t] = static_cast<int64_t>(x * (1 - x * inverse) * POW_B_INVERSE[8 - t]);
-        // S^2 gains 2 s[t] s[j] B^(16 - t - j) for j < t and s[t]^2 B^(16 - 2t).
-        for (int j = 0; j < t; ++j) r[t + j + 1] -= 2 * s[t] * s[j];
-        r[2 * t + 1] -= s[t] * s[t];
-        // The next estimate reads limbs t ... t + 3: they are kept near 0 ... B - 1. The limbs
-        // after them take at most nine products each before they move up into that window.
-        limbs::spread_carries(r, t + 1, t + 3);
     }
-    // The root's limbs brought into 0 ... B - 1 (s[0] takes no carry: S is within a unit of
-    // the root, at least 10^71).
-    int64_t limb[ROOT_LIMBS + 1] = {0};
-    for (int j = 0; j < ROOT_LIMBS; ++j) limb[j + 1] = s[j];
-    limbs::normalize_limbs(limb, ROOT_LIMBS + 1);
-    if (limb[ROOT_LIMBS] < 2 || limb[ROOT_LIMBS] > SBASE - 3) {
-        settle_root(r, s);
-        for (int j = 0; j < ROOT_LIMBS; ++j) limb[j + 1] = s[j];
-        limb[0] = 0;
-        limbs::normalize_limbs(limb, ROOT_LIMBS + 1);
-    }
-    assert(limb[0] == 0 && limb[1] >= BASE / 10);
-    for (int k = 0; k < limbs::MANTISSA_LIMBS; ++k) root[k] = static_cast<uint32_t>(limb[k + 1]);
+    assert(t[0] >= P / 10 && t[0] < P && t[1] < P && t[2] < P && t[3] < P);
 }
+
+namespace {
 
 // Moves the exponent of a non-zero record by k; returns false (record untouched) when the
 // result would leave -9999 ... +9999.
@@ -150,8 +202,11 @@ void sqrt_record(const BcdNumber* x, BcdNumber* z) {
         limbs::record_to_limbs(x->bytes, c);
     else
         limbs::record_to_limbs_tenth(x->bytes, c);
+    uint64_t c_pairs[4], t[4];
+    limbs::limbs_to_pairs(c, c_pairs);
+    root_pairs(c_pairs, t);
     uint32_t root[limbs::MANTISSA_LIMBS];
-    limb_root(c, root);
+    limbs::pairs_to_limbs(t, root);
     // Here root holds the 64 digits of floor(sqrt(n) * 10^63), n = m or 10 m, 1 <= n < 100;
     // its first 58 digits are the root truncated to 58 digits.
     // floor(e / 2); the root of a number with a negative exponent has a negative one too. The

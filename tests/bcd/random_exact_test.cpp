@@ -446,6 +446,59 @@ TEST(RandomExact, SquareRootIsTruncated) {
     }
 }
 
+// Radicands whose 64 digits c (the mantissa with six zeros after it, or with five where the
+// exponent is even) lie at the edges between the squares of their 32-digit roots T: c = T^2,
+// T^2 + T, T^2 + 2T (the largest c with the root T, where the rest of the root is largest)
+// and (T + 1)^2, for T a multiple of 10^6 (so that c ends in six zeros), near 10^31, 10^31.5
+// and 10^32 (where c changes its number of digits) and at random.
+TEST(RandomExact, SquareRootsAtTheEdgesBetweenSquares) {
+    std::mt19937_64 rng(0x5eed000a);
+    Checker root("sqrt");
+    const mpz_class million = pow10(6), ten31 = pow10(31), ten32 = pow10(32);
+    const mpz_class ten62 = pow10(62), ten63 = pow10(63), ten64 = pow10(64);
+    mpz_class middle;
+    mpz_sqrt(middle.get_mpz_t(), ten63.get_mpz_t());
+    int rows = 0;
+    for (int i = 0; i < 2000; ++i) {
+        mpz_class t;
+        switch (i % 4) {
+            case 0:
+                t = ten31 + million * static_cast<long>(rng() % 1000);
+                break;
+            case 1:
+                t = middle + million * (static_cast<long>(rng() % 2001) - 1000);
+                break;
+            case 2:
+                t = ten32 - million * static_cast<long>(1 + rng() % 1000);
+                break;
+            default: {
+                std::string d(1, static_cast<char>('1' + rng() % 9));
+                for (int k = 1; k < 32; ++k) d += static_cast<char>('0' + rng() % 10);
+                t = mpz_class(d);
+            }
+        }
+        t -= t % million;
+        const mpz_class c_table[] = {t * t, t * t + t, t * t + 2 * t, (t + 1) * (t + 1)};
+        for (const mpz_class& c : c_table) {
+            Exact x;
+            if (c >= ten63 && c < ten64 && c % million == 0) {
+                x.mant = c / million;
+                x.exp = 2 * static_cast<int>(rng() % 200) - 199;  // odd
+            } else if (c >= ten62 && c < ten63 && c % 100000 == 0) {
+                x.mant = c / 100000;
+                x.exp = 2 * static_cast<int>(rng() % 200) - 200;  // even
+            } else {
+                continue;
+            }
+            BcdNumber a = record(x), r;
+            bcd_sqrt(&a, &r);
+            root.check(r, model_sqrt(x), a);
+            ++rows;
+        }
+    }
+    EXPECT_GT(rows, 4000);
+}
+
 TEST(RandomExact, RemainderIsExact) {
     Generator gen(0x5eed0005);
     Checker mod("mod");
