@@ -11,8 +11,6 @@ namespace bcd58::detail {
 
 namespace {
 using limbs::PAIR_BASE;
-// Quotient digit 58, the 59th, is digit 2 of limb 7.
-constexpr int ROUND_LIMB = 7;
 
 // The binary integers of the quotient: four 64-bit words, the least significant first, as in
 // binary_limbs.h. A 64-digit mantissa (below 10^64 < 2^213) fits them with room to spare.
@@ -206,19 +204,18 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
     constexpr uint64_t HALF = 500000;
     uint64_t pairs[4];
     divide_pairs<4>(divisor_pairs, y, shift ? 0 : HALF, pairs);
-    assert(pairs[0] < PAIR_BASE);
-    uint32_t quotient[limbs::MANTISSA_LIMBS];
-    limbs::pairs_to_limbs(pairs, quotient);
-    assert((quotient[0] < limbs::BASE / 10) == (shift == 1));  // a zero first digit
-    // Here quotient[0 ... 7] are the 64 digits of the quotient, rounded; digit 58 is the 59th,
-    // which the rounding moved by five.
+    // Here pairs[0 ... 3] are the 64 digits of the quotient, rounded: 10^14 <= pairs[0] < 10^16,
+    // below 10^15 (a zero first digit) when shifted. Digit 58, the 59th, is digit 10 of the
+    // last pair; the rounding moved it by five.
+    assert(pairs[0] < PAIR_BASE && (pairs[0] < PAIR_BASE / 10) == (shift == 1));
     if (cells) {
-        const int digit = static_cast<int>(quotient[ROUND_LIMB] / 100000 % 10);
+        const int digit = static_cast<int>(pairs[3] / 100000 % 10);
         cells->exp_diff = e < 0 ? -e : e;
         cells->shift = shift;
         cells->quotient_digit = shift ? digit : (digit + 5) % 10;
     }
-    store_limbs(z, quotient, shift, e - shift, neg);
+    if (store_out_of_range(z, e - shift, neg)) return;
+    limbs::pairs_to_record(pairs, shift, record_head(neg ? FLAG_NEG : 0, e - shift), z->bytes);
 }
 
 // reg_div: RegZ = RegY / RegX (RegY the dividend, RegX the divisor).

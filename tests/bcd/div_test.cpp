@@ -140,6 +140,27 @@ TEST(DivisionRegisters, DividesRegYByRegXAndLeavesBoth) {
     EXPECT_EQ(0, QuotientDigit);
 }
 
+// The state reg_div leaves: ShiftCount 1 where the dividend's mantissa is the smaller (the
+// quotient is truncated), and QuotientDigit the 59th quotient digit before any rounding.
+TEST(DivisionRegisters, LeaveTheShiftAndThe59thQuotientDigit) {
+    struct Case {
+        const char *dividend, *divisor;
+        int shift, digit;
+    };
+    const Case cases[] = {
+        {"2", "3", 1, 6}, {"1", "8", 1, 0}, {"2", "7", 1, 7}, {"5", "7", 1, 2},
+        {"8", "3", 0, 6}, {"4", "3", 0, 3}, {"9", "8", 0, 0}, {"8", "7", 0, 8},
+        {"9", "7", 0, 7}, {"7", "6", 0, 6}, {"1", "1", 0, 0},
+    };
+    for (const Case& c : cases) {
+        RegY = num(c.dividend);
+        RegX = num(c.divisor);
+        reg_div();
+        EXPECT_EQ(c.shift, ShiftCount) << c.dividend << " / " << c.divisor;
+        EXPECT_EQ(c.digit, QuotientDigit) << c.dividend << " / " << c.divisor;
+    }
+}
+
 TEST(Division, ResultMayBeAnArgument) {
     BcdNumber a = num("9"), b = num("4");
     bcd_div(&a, &b, &b);
