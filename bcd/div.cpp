@@ -64,19 +64,15 @@ struct Divisor {
     uint64_t v;
 };
 
-// The divisor of the pairs p of a mantissa. V comes from Z = floor(x / 2^87), below 2^126, and
-// K = 2^131 10^16, so that V* <= K / Z, less than 2^-60 above V*. The floating-point 1 / x,
-// from the first two pairs of the digits, is formed beside the binary words; v0 = K / Z - 8192
+// The divisor of the pairs p of a mantissa, with its floating-point inverse, 10^32 / x to
+// within 2^-51 (pairs_inverse). V comes from Z = floor(x / 2^87), below 2^126, and
+// K = 2^131 10^16, so that V* <= K / Z, less than 2^-60 above V*. v0 = K / Z - 8192
 // within 2^12 (its relative error is below 2^-50), so the exact e = K - Z v0 is positive and
 // below 2^140, e / Z in floating point is the rest of K / Z to within 2^-36, and its
 // truncation is one unit off at most either way. Two units less keep V below V* and within 4
 // of it.
-Divisor make_divisor(const uint64_t* p) {
+Divisor make_divisor(const uint64_t* p, double inverse) {
     Divisor d;
-    // x / 10^32 in floating point.
-    const double lead = static_cast<double>(static_cast<int64_t>(p[0])) * 1e16 +
-                        static_cast<double>(static_cast<int64_t>(p[1]));
-    const double inverse = 1.0 / lead;
     pairs_to_words(p, d.x);
     const uint64_t* x = d.x;
     const u128 z = (pair(x[3], x[2]) << 41) | u128{x[1] >> 23};
@@ -142,11 +138,11 @@ namespace {
 // the square root and the tests.
 template <int N>
 __attribute__((always_inline)) inline void divide_pairs(const uint64_t* divisor_pairs,
-                                                        const uint64_t* y, uint64_t h,
-                                                        uint64_t* q) {
+                                                        double inverse, const uint64_t* y,
+                                                        uint64_t h, uint64_t* q) {
     static_assert(N == 2 || N == 4, "two or four pairs");
     constexpr int n = N;
-    const Divisor d = make_divisor(divisor_pairs);
+    const Divisor d = make_divisor(divisor_pairs, inverse);
     const uint64_t* x = d.x;
     uint64_t r[WORDS] = {y[0], y[1], y[2], y[3]};
     for (int k = 0; k < n; ++k) q[k] = quotient_step(r, d);
@@ -168,12 +164,18 @@ __attribute__((always_inline)) inline void divide_pairs(const uint64_t* divisor_
 }
 }  // namespace
 
-template <int N>
-void quotient_pairs(const uint64_t* divisor_pairs, const uint64_t* y, uint64_t h, uint64_t* q) {
-    divide_pairs<N>(divisor_pairs, y, h, q);
+double pairs_inverse(const uint64_t* p) {
+    return 1.0 / (static_cast<double>(static_cast<int64_t>(p[0])) * 1e16 +
+                  static_cast<double>(static_cast<int64_t>(p[1])));
 }
-template void quotient_pairs<2>(const uint64_t*, const uint64_t*, uint64_t, uint64_t*);
-template void quotient_pairs<4>(const uint64_t*, const uint64_t*, uint64_t, uint64_t*);
+
+template <int N>
+void quotient_pairs(const uint64_t* divisor_pairs, double inverse, const uint64_t* y, uint64_t h,
+                    uint64_t* q) {
+    divide_pairs<N>(divisor_pairs, inverse, y, h, q);
+}
+template void quotient_pairs<2>(const uint64_t*, double, const uint64_t*, uint64_t, uint64_t*);
+template void quotient_pairs<4>(const uint64_t*, double, const uint64_t*, uint64_t, uint64_t*);
 
 // z = dividend / divisor by the rules of reg_div.
 void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber* z,
@@ -203,7 +205,7 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
     const int shift = pairs_below(dividend_pairs, divisor_pairs) ? 1 : 0;
     constexpr uint64_t HALF = 500000;
     uint64_t pairs[4];
-    divide_pairs<4>(divisor_pairs, y, shift ? 0 : HALF, pairs);
+    divide_pairs<4>(divisor_pairs, pairs_inverse(divisor_pairs), y, shift ? 0 : HALF, pairs);
     // Here pairs[0 ... 3] are the 64 digits of the quotient, rounded: 10^14 <= pairs[0] < 10^16,
     // below 10^15 (a zero first digit) when shifted. Digit 58, the 59th, is digit 10 of the
     // last pair; the rounding moved it by five.

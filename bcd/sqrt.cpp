@@ -23,13 +23,14 @@ bool is_negative(u128 v) {
 }
 
 // The first two pairs of the root: T1 = floor(sqrt(c)) for the 64-digit c of the pairs C and
-// words w (10^62 <= c < 10^64, so 10^31 <= T1 < 10^32), and *remainder = c - T1^2, in
-// 0 ... 2 T1. t0 = floor(sqrt(C0 10^16 + C1)) is the floating-point root, corrected; then with
-// U = c - (t0 10^16)^2 and A = 2 t0 10^16 (at least 2 10^31), sqrt(c) - t0 10^16 =
-// x - x^2 / A + ... for x = U / A (about 10^16 at most; the terms left out are below 10^-14),
-// which floating point gives to within a few units. T1 = t0 10^16 + that is then settled by
-// the exact remainder, one unit at a time: (T + 1)^2 = T^2 + 2T + 1.
-u128 leading_root(const uint64_t* C, const uint64_t* w, u128* remainder) {
+// words w (10^62 <= c < 10^64, so 10^31 <= T1 < 10^32), *remainder = c - T1^2 (0 ... 2 T1),
+// and *inverse, 1 / T1 in floating point, within 2^-51 of it. t0 = floor(sqrt(C0 10^16 + C1))
+// is the floating-point root, corrected; then with U = c - (t0 10^16)^2 and A = 2 t0 10^16 (at
+// least 2 10^31), sqrt(c) - t0 10^16 = x - x^2 / A + ... for x = U / A (about 10^16 at most;
+// the terms left out are below 10^-14), which floating point gives to within a few units.
+// T1 = t0 10^16 + that is then settled by the exact remainder, one unit at a time:
+// (T + 1)^2 = T^2 + 2T + 1.
+u128 leading_root(const uint64_t* C, const uint64_t* w, u128* remainder, double* inverse) {
     const u128 top = mul_wide(C[0], P) + C[1];
     const double top_d = static_cast<double>(static_cast<int64_t>(C[0])) * 1e16 +
                          static_cast<double>(static_cast<int64_t>(C[1]));
@@ -42,7 +43,9 @@ u128 leading_root(const uint64_t* C, const uint64_t* w, u128* remainder) {
                      (static_cast<double>(static_cast<int64_t>(C[2])) * 1e16 +
                       static_cast<double>(static_cast<int64_t>(C[3])));
     const double x = u / a;
-    u128 t = mul_wide(t0, P) + static_cast<uint64_t>(x - x * x / a);
+    const double rest = x - x * x / a;
+    *inverse = 1.0 / (a * 0.5 + rest);
+    u128 t = mul_wide(t0, P) + static_cast<uint64_t>(rest);
     // c - T^2 lies within 2^112 of zero: formed modulo 2^128.
     u128 r = pair(w[1], w[0]) - t * t;
     while (is_negative(r)) {
@@ -121,7 +124,8 @@ void root_pairs(const uint64_t* C, uint64_t* t) {
     uint64_t w[4];
     pairs_to_words(C, w);
     u128 r1;
-    const u128 t1 = leading_root(C, w, &r1);
+    double inverse;
+    const u128 t1 = leading_root(C, w, &r1, &inverse);
     // T1 10^32 in pairs, and R1 10^32 (at most twice T1 10^32) in words: the quotient's first
     // two pairs, which are zero, are left out.
     constexpr u128 P2 = mul_wide(P, P);  // 10^32
@@ -130,7 +134,7 @@ void root_pairs(const uint64_t* C, uint64_t* t) {
     uint64_t y[4];
     multiply_2x2(r1, P2, y);
     uint64_t q[2];
-    quotient_pairs<2>(divisor, y, 0, q);
+    quotient_pairs<2>(divisor, inverse, y, 0, q);
     assert(q[0] <= 2 * P);
     // u = floor(Q / 2), Q = q0 10^16 + q1, in binary and in pairs (q0 / 2 < 10^16 + 1).
     const u128 u = (mul_wide(q[0], P) + q[1]) >> 1;

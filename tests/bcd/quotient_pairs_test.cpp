@@ -106,9 +106,9 @@ TEST(QuotientPairs, AreTheFloorOfTheQuotientInEveryDigit) {
         to_words(y, yw);
         const uint64_t h = i % 7 == 0 ? 500000 : 0;
         if (n == 2)
-            quotient_pairs<2>(xp, yw, h, q);
+            quotient_pairs<2>(xp, pairs_inverse(xp), yw, h, q);
         else
-            quotient_pairs<4>(xp, yw, h, q);
+            quotient_pairs<4>(xp, pairs_inverse(xp), yw, h, q);
         const mpz_class want = y * scale / x + h;
         const mpz_class got = from_pairs(q, n);
         if (got != want) {
