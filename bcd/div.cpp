@@ -216,8 +216,9 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
         cells->shift = shift;
         cells->quotient_digit = shift ? digit : (digit + 5) % 10;
     }
-    if (store_out_of_range(z, e - shift, neg)) return;
-    limbs::pairs_to_record(pairs, shift, record_head(neg ? FLAG_NEG : 0, e - shift), z->bytes);
+    uint32_t quotient[limbs::MANTISSA_LIMBS];
+    limbs::pairs_to_limbs(pairs, quotient);
+    store_limbs(z, quotient, shift, e - shift, neg);
 }
 
 // reg_div: RegZ = RegY / RegX (RegY the dividend, RegX the divisor).
