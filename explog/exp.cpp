@@ -30,6 +30,75 @@ constexpr int kExpSteps = LN_STEP_LEVELS;
 thread_local bool ExpNegative;                // the argument was negative
 alignas(32) thread_local BcdNumber Exp10Arg;  // the argument of bcd_exp10
 
+// The constant's 58-digit integer L (ln 10 = L * 10^-57) and floor(10^123 / L), 66 digits,
+// by long division on first use.
+struct Ln10Words {
+    uint64_t l[kWords];
+    uint64_t inverse[kWords];
+};
+
+Ln10Words make_ln10_words() {
+    Ln10Words t{};
+    words_from_digits<kWords>(t.l, rec_mant(&K_LN10), 0, MANTISSA_DIGITS);
+    uint64_t r[kWords] = {0, 0, 0, 1};
+    for (int i = 0; i < 123; ++i) {
+        words_shift_left<kWords>(r, r, 1);
+        uint64_t digit[kWords] = {0, 0, 0, 0};
+        while (words_sub_if_ge<kWords>(r, t.l)) ++digit[kWords - 1];
+        words_shift_left<kWords>(t.inverse, t.inverse, 1);
+        words_add<kWords>(t.inverse, digit);
+    }
+    return t;
+}
+
+const Ln10Words& ln10_words() {
+    static const Ln10Words words = make_ln10_words();
+    return words;
+}
+
+}  // namespace
+
+// ln10_quotient: see explog_internal.h. With A and L the 58-digit integers of a and of ln 10,
+// the division of the records forms Q = floor(A * 10^63 / L), 10^62 <= Q < 10^64. Here Q' =
+// floor(A floor(10^123 / L) / 10^60) lies below A 10^63 / L by less than A / 10^60 < 0.01, so
+// Q is Q' or Q' + 1, as (Q' + 1) L <= A 10^63 tells. Then as the division: with a first digit
+// (Q >= 10^63) rounded half up at the 59th digit (which never carries) and exponent e_a,
+// otherwise its digits 1 ... 58 cut, exponent e_a - 1.
+bool ln10_quotient(const BcdNumber* a, uint64_t* q, int* e) {
+    constexpr int kProduct = 2 * kWords - 1;  // below 10^124
+    const Ln10Words& t = ln10_words();
+    uint64_t m[kWords], p[kProduct], estimate[kProduct], check[kProduct], scaled[kProduct] = {};
+    words_from_digits<kWords>(m, rec_mant(a), 0, MANTISSA_DIGITS);
+    words_multiply_low<kWords, kWords, kProduct>(p, m, t.inverse);
+    words_shift_right<kProduct>(estimate, p, digit_shift(60));  // Q', in the last four words
+    const uint64_t* low = estimate + kProduct - kWords;
+    words_multiply_low<kWords, kWords, kProduct>(check, low, t.l);
+    uint64_t l[kProduct] = {};
+    for (int i = 0; i < kWords; ++i) l[kProduct - kWords + i] = t.l[i];
+    words_add<kProduct>(check, l);  // (Q' + 1) L
+    for (int i = 0; i < kWords; ++i) scaled[kProduct - kWords + i] = m[i];
+    words_shift_left<kProduct>(scaled, scaled, 63);  // A 10^63
+    uint64_t full[kWords];
+    for (int i = 0; i < kWords; ++i) full[i] = low[i];
+    if (!words_sub<kProduct>(scaled, check)) {
+        const uint64_t one[kWords] = {0, 0, 0, 1};
+        words_add<kWords>(full, one);
+    }
+    int exponent = rec_exp(a);
+    const bool first = full[0] >= 1000000000;  // Q >= 10^63: 10^(63 - 54) in the top word
+    if (first) {
+        const uint64_t half[kWords] = {0, 0, 0, 500000};
+        words_add<kWords>(full, half);
+    } else {
+        --exponent;
+    }
+    words_shift_right<kWords>(q, full, digit_shift(first ? 6 : 5));
+    *e = exponent;
+    return exponent >= -EXPONENT_LIMIT;
+}
+
+namespace {
+
 // R = r * 10^64, the digits of r past the 64th fraction digit dropped, for the remainder
 // r = f * ln 10 rounded half up to 58 digits (the product that reg_mul forms of the record f and
 // K_LN10), with f = F * 10^-places given by the integer F of at most 58 digits in words
@@ -142,20 +211,20 @@ namespace {
 // Overwrites RegX (its sign is cleared), RegY and all shared working storage.
 int exp_of_magnitude() {
     rec_clear_neg(&RegX);
-    reg_quotient(&RegX, &K_LN10);  // q
+    // q = a / ln 10 as the division of the records gives it, in words: q = Q * 10^(e - 57)
+    uint64_t m[kWords];
+    int e = 0;
+    const bool nonzero = ln10_quotient(&RegX, m, &e);  // false: q is zero (below 1E-9999)
     // N = Int(q) and f = Frac(q), digit for digit what reg_int and reg_frac give: from q >= 10^4
     // on N >= 10000 and e^a saturates; q below one (or zero) is its own fraction part, N = 0;
-    // otherwise f is q's fraction digits, normalized, with no flag but FLAG_EXP_NEG.
-    int e = rec_exp(&RegZ);
-    if (!rec_is_zero(&RegZ) && e >= kSaturatedQuotientExponent) return -1;
+    // otherwise f is q's fraction digits.
+    if (nonzero && e >= kSaturatedQuotientExponent) return -1;
     int n = 0;
     uint64_t rem[kWords], prod[kWords];
-    if (rec_is_zero(&RegZ)) {
+    if (!nonzero) {
         for (int i = 0; i < kWords; ++i) rem[i] = 0;
     } else {
         int places = MANTISSA_DIGITS - 1 - e;  // the fraction digits of q
-        uint64_t m[kWords];
-        words_from_digits<kWords>(m, rec_mant(&RegZ), 0, MANTISSA_DIGITS);  // q * 10^places
         if (e >= 0) {
             uint64_t whole[kWords], back[kWords];
             words_shift_right<kWords>(whole, m, digit_shift(places));

@@ -43,6 +43,12 @@ struct LnStepWords {
 };
 const LnStepWords& ln_step_words();
 
+// ln10_quotient: q = a / ln 10 for a non-zero record a (its sign ignored), digit for digit as
+// the division of a by K_LN10 gives it, as the 58-digit integer Q in four words of 18 and the
+// exponent *e (q = Q * 10^(*e - 57)). False where that quotient lies below the exponent range
+// (the division gives zero); Q and *e are then not to be used.
+bool ln10_quotient(const BcdNumber* a, uint64_t* q, int* e);
+
 // exp_product: the exponential's product register P * 10^65 (four words of 18) for the
 // remainder R * 10^64 in rem, formed from the exact product of the steps' factors with a bound
 // on what the steps' cuts take from it (explog/exp_product.cpp). True when every value of that

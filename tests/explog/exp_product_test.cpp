@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "bcd/decimal_words.h"
 #include "common/test_util.h"
@@ -100,6 +103,54 @@ TEST(ExpProduct, DeclinesNextToARoundingEdgeAndAnswersExactCases) {
     bool ok = false;
     expect_same_rounding(ln_step_words().w[0], &ok);  // R = L_0: one step of factor 2
     EXPECT_TRUE(ok);
+}
+
+}  // namespace
+
+namespace {
+
+// The quotient by ln 10 in words against the division of the records, over mantissas on each
+// side of the constant's (truncated and rounded quotients), the constant itself and its
+// neighbours, and exponents from the bottom of the range up.
+TEST(Ln10Quotient, MatchesTheDivisionOfTheRecords) {
+    const std::string ln10 = "2.302585092994045684017991454684364207601101488628772976033";
+    std::vector<std::string> mantissas = {
+        ln10,
+        "2.302585092994045684017991454684364207601101488628772976032",
+        "2.302585092994045684017991454684364207601101488628772976034",
+        "1",
+        "9.999999999999999999999999999999999999999999999999999999999",
+        "2.3",
+        "4.605170185988091368035982909368728415202202977257545952066"};
+    uint64_t seed = 10;
+    for (int i = 0; i < 400; ++i) {
+        uint64_t m[LN_STEP_WORDS];
+        seeded_mantissa_words(&seed, 58, 1000, 9999, m);
+        std::string digits;
+        for (int w = 0; w < LN_STEP_WORDS; ++w) {
+            char part[20];
+            std::snprintf(part, sizeof part, w == 0 ? "%04llu" : "%018llu",
+                          static_cast<unsigned long long>(m[w]));
+            digits += part;
+        }
+        mantissas.push_back(digits.substr(0, 1) + "." + digits.substr(1));
+    }
+    for (const char* exponent : {"E-9999", "E-9998", "E-100", "E-5", "", "E+3", "E+4", "E+9999"}) {
+        for (const std::string& mantissa : mantissas) {
+            const std::string text = mantissa + exponent;
+            const BcdNumber a = num(text.c_str());
+            reg_quotient(&a, &K_LN10);
+            uint64_t q[LN_STEP_WORDS];
+            int e = 0;
+            const bool nonzero = ln10_quotient(&a, q, &e);
+            ASSERT_EQ(nonzero, !rec_is_zero(&RegZ)) << text;
+            if (!nonzero) continue;
+            uint64_t expected[LN_STEP_WORDS];
+            words_from_digits<LN_STEP_WORDS>(expected, rec_mant(&RegZ), 0, MANTISSA_DIGITS);
+            ASSERT_EQ(e, rec_exp(&RegZ)) << text;
+            for (int w = 0; w < LN_STEP_WORDS; ++w) ASSERT_EQ(q[w], expected[w]) << text;
+        }
+    }
 }
 
 }  // namespace
