@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "bcd/bcd_internal.h"
+#include "bcd/limbs.h"
 
 namespace bcd58::detail {
 
@@ -52,11 +53,22 @@ inline bool store_out_of_range(BcdNumber* z, int e, bool neg) {
 void store_result(BcdNumber* z, const uint64_t* m, int e, bool neg);
 
 // *z = the 58 digits of the eight base-10^8 limbs (64 digits) from digit `lead` (0 or 1) on,
-// with exponent e and sign neg, as store_result.
-void store_limbs(BcdNumber* z, const uint32_t* limb, int lead, int e, bool neg);
+// with exponent e and sign neg, as store_result. Inline, as round_limbs: the product and the
+// quotient keep their limbs in registers through the rounding into the record.
+inline void store_limbs(BcdNumber* z, const uint32_t* limb, int lead, int e, bool neg) {
+    if (store_out_of_range(z, e, neg)) return;
+    limbs::limbs_to_record(limb, lead, record_head(neg ? FLAG_NEG : 0, e), z->bytes);
+}
 // Rounding half away from zero on eight limbs: half (500000 for digit 58 of the 64, 50000 for
-// digit 59) added to the last limb and carried towards the first.
-void round_limbs(uint32_t* limb, uint32_t half);
+// digit 59) added to the last limb and carried towards the first (rarely past it).
+inline void round_limbs(uint32_t* limb, uint32_t half) {
+    constexpr int kLast = limbs::MANTISSA_LIMBS - 1;
+    limb[kLast] += half;
+    for (int k = kLast; k > 0 && limb[k] >= limbs::BASE; --k) {
+        limb[k] -= limbs::BASE;
+        ++limb[k - 1];
+    }
+}
 
 // The record forms: z = x + y (y's flag byte taken as y->bytes[0] ^ y_toggle), z = x * y,
 // z = dividend / divisor, z = sqrt(x), z = sqrt(a^2 + b^2), by the rules of reg_add, reg_mul,

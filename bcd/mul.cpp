@@ -75,19 +75,6 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
 // Reads RegX, RegY (unchanged); overwrites ExpDiff (|eX + eY|), ShiftCount (the carry). Defined
 // inline in bcd/registers.h.
 
-void round_limbs(uint32_t* limb, uint32_t half) {
-    limb[LAST_LIMB] += half;
-    for (int k = LAST_LIMB; k > 0 && limb[k] >= limbs::BASE; --k) {
-        limb[k] -= limbs::BASE;
-        ++limb[k - 1];
-    }
-}
-
-void store_limbs(BcdNumber* z, const uint32_t* limb, int lead, int e, bool neg) {
-    if (store_out_of_range(z, e, neg)) return;
-    limbs::limbs_to_record(limb, lead, record_head(neg ? FLAG_NEG : 0, e), z->bytes);
-}
-
 void store_result(BcdNumber* z, const uint64_t* m, int e, bool neg) {
     if (store_out_of_range(z, e, neg)) return;
     store_record_words(z->bytes, record_head(neg ? FLAG_NEG : 0, e), m);
