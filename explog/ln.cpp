@@ -103,8 +103,12 @@ template <int W, int M>
 void pseudo_divide_level(uint64_t* __restrict a, uint64_t* __restrict sum,
                          const uint64_t* __restrict step, const Pow10Divisor& divisor) {
     const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
+    // A normalized mantissa takes at most nine steps a level. The bound (that of the multiple
+    // added below) ends the trials of any other argument in bounded time: a mantissa that is
+    // not normalized can take hundreds of steps at level 0, or never leave it.
+    constexpr int kMaxSteps = 17;
     int steps = 0;
-    for (;;) {
+    while (steps < kMaxSteps) {
         // here A < 100 and A = 10^k * (10 - m * product), which is not negative; B = A + T is
         // formed in A's place, and taken back when it stays below 10
         uint64_t t[M];

@@ -86,6 +86,14 @@ const LnTables& ln_tables() {
 // precision tells them (a wrong guess fails the checks, it never passes them).
 void guess_counts(const uint64_t* m, const LnTables& t, uint8_t* q) {
     const double md = static_cast<double>(m[0]) * 1e-3 + static_cast<double>(m[1]) * 1e-21;
+    // Words of no normalized mantissa (1 <= m < 10), as a faulty register could hold, would
+    // leave r too large or negative for the levels to take, and a later level's count would
+    // overflow int in its conversion (undefined). Their guess is all zero, which the checks
+    // refuse.
+    if (!(md >= 1 && md < 10)) {
+        for (int k = 0; k < kGuessLevels; ++k) q[k] = 0;
+        return;
+    }
     double r = std::log(10 / md);
     for (int k = 0; k < kGuessLevels; ++k)
         q[k] = static_cast<uint8_t>(fixed::guess_level(&r, t.step[k], t.inverse[k]));

@@ -130,4 +130,18 @@ TEST(LnProduct, StepCountsFromTheDigitsMatchTheSearch) {
     for (int k = 29; k < STEP_TRIAL_LEVELS; ++k) expect_same_counts<2>(k, &seed);
 }
 
+// Mantissa words that no normalized argument gives (zero, 0.1, and the 10^58 of a digit "10"
+// that a faulty register could hold) reach the product and the trials in bounded time: the
+// guess of the counts converts no out-of-range value to int (undefined; clang's sanitizer of
+// undefined behaviour reports it), and the trials of a level stop (zero stayed at level 0 for
+// ever).
+TEST(LnProduct, WordsOfNoNormalizedMantissaEndInBoundedTime) {
+    const uint64_t cases[][kWords] = {{0, 0, 0, 0}, {100, 0, 0, 0}, {10000, 0, 0, 0}};
+    for (const auto& m : cases) {
+        uint64_t sum[kWords];
+        ln_product(m, sum);
+        ln_steps(m, sum);
+    }
+}
+
 }  // namespace
