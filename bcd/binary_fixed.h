@@ -244,6 +244,22 @@ inline uint8_t level_count(uint64_t* a, const uint64_t (*multiple)[4]) {
     return static_cast<uint8_t>(q);
 }
 
+// The same steps as level_count for an entry E close below a power of ten, 10^p (1 - u) <= E
+// <= 10^p with u < 1/11, when A lies below 10^(p+1) (in the units of the words): from A's digit
+// d at place p, d E <= A, and A < (d + 1) 10^p < (d + 2) E, so the count is d or d + 1, which
+// one comparison tells (the count stays at most nine). The caller knows that the first Z words
+// of A and of every multiple are zero.
+template <int Z>
+inline uint8_t digit_level_count(uint64_t* a, const uint64_t (*multiple)[4], int place) {
+    assert(words_is_zero<Z>(a) && words_is_zero<Z>(multiple[9]));
+    int q = static_cast<int>(
+        word_div(a[3 - place / WORD_DIGITS], POW10_DIVISORS.by_places[place % WORD_DIGITS]));
+    assert(q <= 9);
+    if (q < 9 && !words_less<4 - Z>(a + Z, multiple[q + 1] + Z)) ++q;
+    words_sub<4 - Z>(a + Z, multiple[q] + Z);
+    return static_cast<uint8_t>(q);
+}
+
 // The table of multiples 0 ... 9 of the four-word e.
 inline void make_multiples(const uint64_t* e, uint64_t (*multiple)[4]) {
     for (int i = 0; i < 4; ++i) multiple[0][i] = 0;

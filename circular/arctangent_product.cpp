@@ -204,7 +204,7 @@ bool atan_product(const uint64_t* m, int e, uint64_t* sum) {
     }
     // R < E_(k-1) from level k on: one zero word from level 11 on
     for (int k = kGuessLevels; k < kTrialLevels; ++k) {
-        fixed::level_count<1>(rem, t.multiple[k]);
+        fixed::digit_level_count<1>(rem, t.multiple[k], 63 - k);
         if (!fixed::words_less<kWords - 1>(rem + 1, t.below[k] + 1)) return false;
     }
     assert(rem[0] == 0 && rem[1] < 1000000);

@@ -142,11 +142,11 @@ Fixed log_of_reduced(const Fixed& u, const LnTables& t) {
 bool later_levels(uint64_t* rem, const StepTables& t, const LnTables& l) {
     // R < T_(k-1) from level k on: one zero word from level 11 on, two from level 29 on
     for (int k = kGuessLevels; k < 29; ++k) {
-        step_count<1>(rem, t.multiple[k], k);
+        fixed::digit_level_count<1>(rem, t.multiple[k], 64 - k);
         if (!fixed::words_less<kWords - 1>(rem + 1, l.below[k] + 1)) return false;
     }
     for (int k = 29; k < STEP_TRIAL_LEVELS; ++k) {
-        step_count<2>(rem, t.multiple[k], k);
+        fixed::digit_level_count<2>(rem, t.multiple[k], 64 - k);
         if (!fixed::words_less<kWords - 2>(rem + 2, l.below[k] + 2)) return false;
     }
     return true;

@@ -117,7 +117,7 @@ void expect_same_counts(int k, uint64_t* seed) {
     for (const auto& c : cases) {
         uint64_t by_digit[kWords], by_search[kWords];
         for (int i = 0; i < kWords; ++i) by_digit[i] = by_search[i] = c[i];
-        const int q = step_count<Z>(by_digit, t.multiple[k], k);
+        const int q = fixed::digit_level_count<Z>(by_digit, t.multiple[k], 64 - k);
         ASSERT_EQ(q, fixed::level_count<Z>(by_search, t.multiple[k])) << "k = " << k;
         for (int i = 0; i < kWords; ++i) ASSERT_EQ(by_digit[i], by_search[i]) << "k = " << k;
     }
