@@ -10,6 +10,7 @@
 #include "bcd/binary_fixed.h"
 #include "bcd/decimal_words.h"
 #include "circular/circular_internal.h"
+#include "common/level_counts.h"
 #include "common/test_util.h"
 
 using namespace bcd58::detail;
@@ -92,34 +93,7 @@ TEST(AtanProduct, StepCountsFromTheDigitsMatchTheSearch) {
     for (int k = 1; k < 22; ++k) {
         uint64_t multiple[10][kWords];
         fixed::make_multiples(w.w[k], multiple);
-        std::vector<std::vector<uint64_t>> cases;
-        for (int i = 0; i < 200; ++i) {
-            std::vector<uint64_t> a(kWords, 0);
-            for (int d = 0; d < 64 - k; ++d) {  // digits below 10^(64 - k) units
-                seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-                uint64_t v = (seed >> 33) % 10;
-                for (int p = 0; p < d % 18; ++p) v *= 10;
-                a[kWords - 1 - d / 18] += v;
-            }
-            if (!fixed::words_less<kWords>(a.data(), w.w[k - 1]))
-                words_sub<kWords>(a.data(), w.w[k - 1]);
-            cases.push_back(a);
-        }
-        const uint64_t one[kWords] = {0, 0, 0, 1};
-        for (int q = 1; q <= 9; ++q) {
-            std::vector<uint64_t> a(multiple[q], multiple[q] + kWords);
-            if (!fixed::words_less<kWords>(a.data(), w.w[k - 1])) continue;
-            cases.push_back(a);
-            words_sub<kWords>(a.data(), one);
-            cases.push_back(a);
-        }
-        for (const auto& c : cases) {
-            uint64_t by_digit[kWords], by_search[kWords];
-            for (int i = 0; i < kWords; ++i) by_digit[i] = by_search[i] = c[i];
-            const int q = fixed::digit_level_count<0>(by_digit, multiple, 63 - k);
-            ASSERT_EQ(q, fixed::level_count<0>(by_search, multiple)) << "k = " << k;
-            for (int i = 0; i < kWords; ++i) ASSERT_EQ(by_digit[i], by_search[i]) << "k = " << k;
-        }
+        expect_digit_counts_match<0>(w.w[k - 1], multiple, 63 - k, 200, &seed);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bcd/decimal_words.h"
+#include "common/level_counts.h"
 #include "common/test_util.h"
 #include "explog/explog_internal.h"
 #include "explog/step_tables.h"
@@ -85,49 +86,17 @@ TEST(LnProduct, DeclinesWhereTheLastRemainderIsTooSmall) {
 }
 
 // The count of a level from the digit of the remainder at its place against the binary search
-// of the multiples, on every level 1 ... 32 with its zero words: random remainders below the
-// level above's entry, its largest one, and each multiple of the entry and one unit below it.
-template <int Z>
-void expect_same_counts(int k, uint64_t* seed) {
-    const StepTables& t = step_tables();
-    const uint64_t* above = ln_step_words().w[k - 1];
-    std::vector<std::vector<uint64_t>> cases;
-    for (int i = 0; i < 300; ++i) {
-        std::vector<uint64_t> a(kWords, 0);
-        for (int d = 0; d < 65 - k; ++d) {  // digits below 10^(65 - k) units
-            *seed = *seed * 6364136223846793005ull + 1442695040888963407ull;
-            uint64_t v = (*seed >> 33) % 10;
-            for (int p = 0; p < d % 18; ++p) v *= 10;
-            a[kWords - 1 - d / 18] += v;
-        }
-        if (!fixed::words_less<kWords>(a.data(), above)) words_sub<kWords>(a.data(), above);
-        cases.push_back(a);
-    }
-    std::vector<uint64_t> top(above, above + kWords);
-    const uint64_t one[kWords] = {0, 0, 0, 1};
-    words_sub<kWords>(top.data(), one);
-    cases.push_back(top);
-    for (int q = 1; q <= 9; ++q) {
-        std::vector<uint64_t> a(t.multiple[k][q], t.multiple[k][q] + kWords);
-        if (!fixed::words_less<kWords>(a.data(), above)) continue;
-        cases.push_back(a);
-        words_sub<kWords>(a.data(), one);
-        cases.push_back(a);
-    }
-    for (const auto& c : cases) {
-        uint64_t by_digit[kWords], by_search[kWords];
-        for (int i = 0; i < kWords; ++i) by_digit[i] = by_search[i] = c[i];
-        const int q = fixed::digit_level_count<Z>(by_digit, t.multiple[k], 64 - k);
-        ASSERT_EQ(q, fixed::level_count<Z>(by_search, t.multiple[k])) << "k = " << k;
-        for (int i = 0; i < kWords; ++i) ASSERT_EQ(by_digit[i], by_search[i]) << "k = " << k;
-    }
-}
-
+// of the multiples, on every level 1 ... 32 with its zero words (the logarithms' entries).
 TEST(LnProduct, StepCountsFromTheDigitsMatchTheSearch) {
+    const StepTables& t = step_tables();
+    const LnStepWords& w = ln_step_words();
     uint64_t seed = 11;
-    for (int k = 1; k < 11; ++k) expect_same_counts<0>(k, &seed);
-    for (int k = 11; k < 29; ++k) expect_same_counts<1>(k, &seed);
-    for (int k = 29; k < STEP_TRIAL_LEVELS; ++k) expect_same_counts<2>(k, &seed);
+    for (int k = 1; k < 11; ++k)
+        expect_digit_counts_match<0>(w.w[k - 1], t.multiple[k], 64 - k, 300, &seed);
+    for (int k = 11; k < 29; ++k)
+        expect_digit_counts_match<1>(w.w[k - 1], t.multiple[k], 64 - k, 300, &seed);
+    for (int k = 29; k < STEP_TRIAL_LEVELS; ++k)
+        expect_digit_counts_match<2>(w.w[k - 1], t.multiple[k], 64 - k, 300, &seed);
 }
 
 // Mantissa words that no normalized argument gives (zero, 0.1, and the 10^58 of a digit "10"
