@@ -97,4 +97,20 @@ TEST(AtanProduct, StepCountsFromTheDigitsMatchTheSearch) {
     }
 }
 
+// Mantissa words that no normalized argument gives (zero, and the 10^58 of a digit "10" that
+// a faulty register could hold) reach the product and the steps, which end without undefined
+// conversions in the guess.
+TEST(AtanProduct, WordsOfNoNormalizedMantissaEndInBoundedTime) {
+    const uint64_t cases[][kWords] = {
+        {0, 0, 0, 0},
+        {10000, 0, 0, 0},
+        {9999, 999999999999999999u, 999999999999999999u, 999999999999999999u}};
+    for (const auto& m : cases) {
+        for (int e = -2; e <= 0; ++e) {
+            uint64_t sum[kWords];
+            atan_product(m, e, sum);
+        }
+    }
+}
+
 }  // namespace
