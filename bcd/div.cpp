@@ -35,11 +35,17 @@ constexpr uint64_t TEN32_HIGH = 0x4ee2d6d415bull, TEN32_LOW = 0x85acef8100000000
 constexpr uint64_t TEN31_HIGH = 0x7e37be2022ull, TEN31_LOW = 0xc0914b2680000000ull;
 constexpr uint64_t TEN15 = 1000000000000000ull;
 
+// The binary integer of the 64 digits of pairs p0 ... p3 (a mantissa's 58 digits and six
+// zeros): (p0 10^16 + p1) 10^32 + (p2 10^16 + p3).
+inline void words_of_pairs(const uint64_t* p, uint64_t* w) {
+    combine_words(mul_wide(p[0], PAIR_BASE) + p[1], TEN32_HIGH, TEN32_LOW,
+                  mul_wide(p[2], PAIR_BASE) + p[3], w);
+}
+
 }  // namespace
 
 void pairs_to_words(const uint64_t* p, uint64_t* w) {
-    combine_words(mul_wide(p[0], PAIR_BASE) + p[1], TEN32_HIGH, TEN32_LOW,
-                  mul_wide(p[2], PAIR_BASE) + p[3], w);
+    words_of_pairs(p, w);
 }
 
 namespace {
@@ -73,7 +79,7 @@ struct Divisor {
 // of it.
 Divisor make_divisor(const uint64_t* p, double inverse) {
     Divisor d;
-    pairs_to_words(p, d.x);
+    words_of_pairs(p, d.x);
     const uint64_t* x = d.x;
     const u128 z = (pair(x[3], x[2]) << 41) | u128{x[1] >> 23};
     constexpr uint64_t K_HIGH = 152587890625ull << 19;  // K / 2^128 (K = 5^16 2^147)

@@ -176,13 +176,13 @@ bool scale_exponent(BcdNumber* x, int k) {
 
 // reg_sqrt: RegZ = square root of RegX, truncated to 58 digits.
 // With n = m for an even exponent and n = 10 m for an odd one (1 <= n < 100, so that the root
-// has an integer part of one digit), the root is the exact integer floor(sqrt(n) * 10^63) by
-// base-10^8 limbs (limb_root), cut after its 58th digit: the digits that the digit-by-digit
-// subtraction of halved odd numbers produces, whose 59th is dropped.
-// Special cases: zero of either sign gives K_ZERO; a negative argument gives zero with
-// FLAG_ERROR (flag byte 0x02). The flag byte of the root is the FLAG_EXP_NEG of RegX alone.
-// Exact: the true root cut after its 58th digit. The exponent is floor(e / 2).
-// Reads RegX (unchanged); overwrites LoopCount (left 32, the end of the digit loop).
+// has an integer part of one digit), the root is the exact integer floor(sqrt(n) * 10^63) in
+// four pairs of sixteen digits (root_pairs), cut after its 58th digit: the digits that the
+// digit-by-digit subtraction of halved odd numbers produces, whose 59th is dropped. Special cases:
+// zero of either sign gives K_ZERO; a negative argument gives zero with FLAG_ERROR (flag byte
+// 0x02). The flag byte of the root is the FLAG_EXP_NEG of RegX alone. Exact: the true root cut
+// after its 58th digit. The exponent is floor(e / 2). Reads RegX (unchanged); overwrites LoopCount
+// (left 32, the end of the digit loop).
 void reg_sqrt() {
     sqrt_record(&RegX, &RegZ);
     LoopCount = ROOT_END_BYTE;
