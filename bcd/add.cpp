@@ -73,16 +73,12 @@ int sum_fields(const Field& fa, const Field& fb, Field* z, int* e) {
 // magnitude the fields are exchanged (and a's flag byte becomes b's). The result moves to the
 // last 58 of 64 places with its first digit leading, *e falling by the places it moved forward
 // in the field. Returns those places, FIELD_DIGITS or more for an exact zero.
-// The most frequent distances and counts, 0 and 1, move the fields by constants: the branch that
-// picks such a move is predicted, so the move need not wait for the exponents or the count.
+// The most frequent counts, 0 and 1, move the result by constants: the branch that picks such
+// a move is predicted, so the move need not wait for the count.
 int difference_fields(Ordered* o, const Field& a, const Field& b, Field* z, int* e) {
     constexpr int kGuard = FIELD_DIGITS - MANTISSA_DIGITS;
     const Field fa = shift_left(a, kGuard);
-    Field fb;
-    if (o->d <= 1)
-        fb = o->d == 0 ? shift_left(b, kGuard) : shift_left(b, kGuard - 1);
-    else
-        fb = o->d >= kGuard ? shift_right(b, o->d - kGuard) : shift_left(b, kGuard - o->d);
+    const Field fb = o->d >= kGuard ? shift_right(b, o->d - kGuard) : shift_left(b, kGuard - o->d);
     bool borrow;
     *z = sub_fields(fa, fb, &borrow);
     if (borrow) {
@@ -96,6 +92,34 @@ int difference_fields(Ordered* o, const Field& a, const Field& b, Field* z, int*
         *z = n == 0 ? shift_right(*z, kGuard) : shift_right(*z, kGuard - 1);
     else
         *z = n <= kGuard ? shift_right(*z, kGuard - n) : shift_left(*z, n - kGuard);
+    *e -= n;
+    return n;
+}
+
+// The same for d <= 1, where no digit of b falls beyond the field, so the difference is exact in
+// the frame of the mantissas themselves: a moved one place forward for d = 1 (into the first of
+// the six free places), b as it is. No guard digit then needs a place of its own, and the most
+// frequent results (a first digit in place 5 or 6, or 7 for d = 0) take one constant move or
+// none. Returns what difference_fields returns.
+int near_difference(Ordered* o, const Field& a, const Field& b, Field* z, int* e) {
+    constexpr int kFirst = 64 - MANTISSA_DIGITS;  // the place of a mantissa's first digit
+    const Field fa = o->d == 0 ? a : shift_left(a, 1);
+    bool borrow;
+    *z = sub_fields(fa, b, &borrow);
+    if (borrow) {
+        *z = sub_fields(b, fa, &borrow);
+        o->exchanged = !o->exchanged;
+        o->a_flags = o->b_flags;
+    }
+    const int zeros = leading_zero_digits(*z);
+    if (zeros == 64) return FIELD_DIGITS;
+    if (zeros == kFirst - 1)
+        *z = shift_right(*z, 1);  // d = 1 and no cancellation: b's last digit is cut
+    else if (zeros == kFirst + 1)
+        *z = shift_left(*z, 1);
+    else if (zeros > kFirst)
+        *z = shift_left(*z, zeros - kFirst);
+    const int n = zeros - (kFirst - o->d);
     *e -= n;
     return n;
 }
@@ -142,7 +166,8 @@ SumOutcome sum_of(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdN
             return out;
         }
     } else {
-        const int n = difference_fields(&o, fa, fb, &sum, &e);
+        const int n = o.d <= 1 ? near_difference(&o, fa, fb, &sum, &e)
+                               : difference_fields(&o, fa, fb, &sum, &e);
         out.exchanged = o.exchanged;  // a is now the operand of larger magnitude
         if (n >= FIELD_DIGITS) {
             *z = K_ZERO;
