@@ -70,6 +70,8 @@ TEST(Subtraction, GuardDigitsHoldExactDifferences) {
         {"1", '-', "1." + rep('0', 56) + "1E-5", "9.9999E-1", 0},
         {"1E+3", '-', NINES + "E+2", "1E-55", 0},
         {"1", '-', NINES + "E-1", "1E-58", 0},
+        // d = 1 without cancellation: the smaller operand's last digit is cut, not rounded.
+        {"9", '-', "1." + rep('0', 56) + "1E-1", "8.8" + rep('9', 56), 0},
         // The operands are exchanged; the result takes the sign of the larger magnitude.
         {"1E-57", '-', "1", "-" + NINES.substr(0, 58) + "0E-1", 0},
         {"3", '-', "3.5", "-5E-1", 0},
