@@ -197,7 +197,17 @@ void sqrt_record(const BcdNumber* x, BcdNumber* z) {
         set_domain_error(z);
         return;
     }
-    const int e = signed_exponent(*x);
+    int e = signed_exponent(*x);
+    // A record whose first digit is zero (no operation makes one, but any record is an argument)
+    // stands for its value: its digits move up one place and its exponent down one (byte 3 is
+    // not zero, so the second digit is not, and the radicand keeps its bounds).
+    BcdNumber moved;
+    if ((x->bytes[3] >> 4) == 0) {
+        moved = *x;
+        shift_digits_left(rec_mant(&moved), MANTISSA_BYTES);
+        --e;
+        x = &moved;
+    }
     // The radicand m * 10^(57 + 12) for an even exponent, 10 m * 10^(57 + 12) for an odd one, as
     // c * B^8 with c = the mantissa's eight limbs, moved one digit towards the end when the
     // exponent is even.

@@ -161,6 +161,40 @@ TEST(DivisionRegisters, LeaveTheShiftAndThe59thQuotientDigit) {
     }
 }
 
+// A record whose first digit is zero (0.d1 d2 ... x 10^e, which no operation produces but any
+// caller may pass) divides and is divided by its value, and the quotient is a well-formed
+// record.
+TEST(Division, AnUnnormalizedOperandStandsForItsValue) {
+    struct Case {
+        const char* a;       // the other operand, in text form
+        uint8_t first_byte;  // the unnormalized operand's digits d0 d1, then zeros
+        int exponent;
+        bool unnormalized_divides;  // a / u, else u / a
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"3.1", 0x01, 0, true, "31"},                       // 3.1 / 0.1
+        {"1", 0x03, 1, true, "3." + rep('3', 57) + "E-1"},  // 1 / 3, cut
+        {"9", 0x09, 0, true, "10"},
+        {"-1E+9999", 0x01, -9999, true, "-" + NINES + "E+9999"},  // saturates
+        {"2", 0x05, 1, false, "2.5"},                             // 0.5E+1 / 2
+        {"4", 0x08, 0, false, "2E-1"},                            // 0.8 / 4
+    };
+    for (const Case& c : cases) {
+        BcdNumber u = K_ZERO, r;
+        u.bytes[3] = c.first_byte;
+        rec_set_exp(&u, c.exponent);
+        const BcdNumber a = num(c.a);
+        if (c.unnormalized_divides)
+            bcd_div(&a, &u, &r);
+        else
+            bcd_div(&u, &a, &r);
+        EXPECT_TRUE(bcd_is_well_formed(&r));
+        EXPECT_BCD(r, c.expected.c_str(), c.exponent == -9999 ? FLAG_OVERFLOW : 0)
+            << c.a << " and 0." << int{c.first_byte} << "E" << c.exponent;
+    }
+}
+
 TEST(Division, ResultMayBeAnArgument) {
     BcdNumber a = num("9"), b = num("4");
     bcd_div(&a, &b, &b);

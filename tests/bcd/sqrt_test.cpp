@@ -84,6 +84,32 @@ TEST(SquareRoot, ZeroNegativeAndFlaggedArguments) {
     EXPECT_EQ(FLAG_ERROR, r.bytes[0]);
 }
 
+// A record whose first digit is zero (0.d1 d2 ... x 10^e, which no operation produces but any
+// caller may pass) has the root of its value, on both exponent parities and at the bottom of
+// the range.
+TEST(SquareRoot, AnUnnormalizedArgumentStandsForItsValue) {
+    struct Case {
+        uint8_t first_byte;  // digits d0 d1, then zeros
+        int exponent;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {0x04, 1, "2"},                                                            // 0.4E+1
+        {0x01, 0, "3." + SQRT10.substr(2) + "E-1"},                                // 0.1 = 1E-1
+        {0x09, 1, "3"},                                                            // 0.9E+1
+        {0x04, 2, "6.324555320336758663997787088865437067439110278650433653715"},  // 40
+        {0x01, -9999, "1E-5000"},                                                  // 1E-10000
+    };
+    for (const Case& c : cases) {
+        BcdNumber x = K_ZERO, r;
+        x.bytes[3] = c.first_byte;
+        rec_set_exp(&x, c.exponent);
+        bcd_sqrt(&x, &r);
+        EXPECT_TRUE(bcd_is_well_formed(&r));
+        EXPECT_BCD(r, c.expected.c_str()) << "0." << int{c.first_byte} << "E" << c.exponent;
+    }
+}
+
 TEST(SquareRootRegisters, LeavesRegXAndRegY) {
     const BcdNumber x = num("2E-7"), y = num("-3");
     RegX = x;
