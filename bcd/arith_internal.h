@@ -82,13 +82,13 @@ inline void round_limbs(uint32_t* limb, uint32_t half) {
 // first), shared by the quotient and the square root:
 // pairs_to_words: the words of the 64-digit integer of four pairs;
 // pairs_inverse: 10^32 / x in floating point, from the first two pairs of x (within 2^-51);
-// quotient_pairs<n>: q = the n pairs (n = 2 or 4) of floor(y 10^(16 n) / x) + h for the pairs
+// quotient_pairs<n>: q = the n pairs (n = 2 or 4) of floor(y 10^(16 n) / x) + h for the words
 // of x with that inverse and the words y, 0 <= y <= 2x, 10^63 <= x < 10^64 and h < 10^6, exact
 // in every digit; the first pair takes the digits above the n pairs as well.
 void pairs_to_words(const uint64_t* p, uint64_t* w);
 double pairs_inverse(const uint64_t* p);
 template <int N>
-void quotient_pairs(const uint64_t* divisor_pairs, double inverse, const uint64_t* y, uint64_t h,
+void quotient_pairs(const uint64_t* divisor_words, double inverse, const uint64_t* y, uint64_t h,
                     uint64_t* q);
 // root_pairs: t = the four pairs of floor(sqrt(c 10^64)) for the four pairs of c,
 // 10^62 <= c < 10^64; exact in every digit.

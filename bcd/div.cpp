@@ -70,16 +70,16 @@ struct Divisor {
     uint64_t v;
 };
 
-// The divisor of the pairs p of a mantissa, with its floating-point inverse, 10^32 / x to
+// The divisor of the words of x, with its floating-point inverse, 10^32 / x to
 // within 2^-51 (pairs_inverse). V comes from Z = floor(x / 2^87), below 2^126, and
 // K = 2^131 10^16, so that V* <= K / Z, less than 2^-60 above V*. v0 = K / Z - 8192
 // within 2^12 (its relative error is below 2^-50), so the exact e = K - Z v0 is positive and
 // below 2^140, e / Z in floating point is the rest of K / Z to within 2^-36, and its
 // truncation is one unit off at most either way. Two units less keep V below V* and within 4
 // of it.
-Divisor make_divisor(const uint64_t* p, double inverse) {
+Divisor make_divisor(const uint64_t* words, double inverse) {
     Divisor d;
-    words_of_pairs(p, d.x);
+    for (int k = 0; k < WORDS; ++k) d.x[k] = words[k];
     const uint64_t* x = d.x;
     const u128 z = (pair(x[3], x[2]) << 41) | u128{x[1] >> 23};
     constexpr uint64_t K_HIGH = 152587890625ull << 19;  // K / 2^128 (K = 5^16 2^147)
@@ -153,12 +153,12 @@ namespace {
 // Inline into the quotient's record form, whose steps it is; the exported form below serves
 // the square root and the tests.
 template <int N>
-__attribute__((always_inline)) inline void divide_pairs(const uint64_t* divisor_pairs,
+__attribute__((always_inline)) inline void divide_pairs(const uint64_t* divisor_words,
                                                         double inverse, const uint64_t* y,
                                                         uint64_t h, uint64_t* q) {
     static_assert(N == 2 || N == 4, "two or four pairs");
     constexpr int n = N;
-    const Divisor d = make_divisor(divisor_pairs, inverse);
+    const Divisor d = make_divisor(divisor_words, inverse);
     const uint64_t* x = d.x;
     uint64_t r[WORDS] = {y[0], y[1], y[2], y[3]};
     for (int k = 0; k < n; ++k) q[k] = quotient_step(r, d);
@@ -186,9 +186,9 @@ double pairs_inverse(const uint64_t* p) {
 }
 
 template <int N>
-void quotient_pairs(const uint64_t* divisor_pairs, double inverse, const uint64_t* y, uint64_t h,
+void quotient_pairs(const uint64_t* divisor_words, double inverse, const uint64_t* y, uint64_t h,
                     uint64_t* q) {
-    divide_pairs<N>(divisor_pairs, inverse, y, h, q);
+    divide_pairs<N>(divisor_words, inverse, y, h, q);
 }
 template void quotient_pairs<2>(const uint64_t*, double, const uint64_t*, uint64_t, uint64_t*);
 template void quotient_pairs<4>(const uint64_t*, double, const uint64_t*, uint64_t, uint64_t*);
@@ -225,7 +225,9 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
     const int shift = pairs_below(dividend_pairs, divisor_pairs) ? 1 : 0;
     constexpr uint64_t HALF = 500000;
     uint64_t pairs[4];
-    divide_pairs<4>(divisor_pairs, pairs_inverse(divisor_pairs), y, shift ? 0 : HALF, pairs);
+    uint64_t x[WORDS];
+    words_of_pairs(divisor_pairs, x);
+    divide_pairs<4>(x, pairs_inverse(divisor_pairs), y, shift ? 0 : HALF, pairs);
     // Here pairs[0 ... 3] are the 64 digits of the quotient, rounded: 10^14 <= pairs[0] < 10^16,
     // below 10^15 (a zero first digit) when shifted. Digit 58, the 59th, is digit 10 of the
     // last pair; the rounding moved it by five.

@@ -22,15 +22,15 @@ bool is_negative(u128 v) {
     return (high(v) >> 63) != 0;
 }
 
-// The first two pairs of the root: T1 = floor(sqrt(c)) for the 64-digit c of the pairs C and
-// words w (10^62 <= c < 10^64, so 10^31 <= T1 < 10^32), *remainder = c - T1^2 (0 ... 2 T1),
+// The first two pairs of the root: T1 = floor(sqrt(c)) for the 64-digit c of the pairs C
+// (10^62 <= c < 10^64, so 10^31 <= T1 < 10^32), *remainder = c - T1^2 (0 ... 2 T1),
 // and *inverse, 1 / T1 in floating point, within 2^-51 of it. t0 = floor(sqrt(C0 10^16 + C1))
 // is the floating-point root, corrected; then with U = c - (t0 10^16)^2 and A = 2 t0 10^16 (at
 // least 2 10^31), sqrt(c) - t0 10^16 = x - x^2 / A + ... for x = U / A (about 10^16 at most;
 // the terms left out are below 10^-14), which floating point gives to within a few units.
 // T1 = t0 10^16 + that is then settled by the exact remainder, one unit at a time:
 // (T + 1)^2 = T^2 + 2T + 1.
-u128 leading_root(const uint64_t* C, const uint64_t* w, u128* remainder, double* inverse) {
+u128 leading_root(const uint64_t* C, u128* remainder, double* inverse) {
     const u128 top = mul_wide(C[0], P) + C[1];
     const double top_d = static_cast<double>(static_cast<int64_t>(C[0])) * 1e16 +
                          static_cast<double>(static_cast<int64_t>(C[1]));
@@ -46,8 +46,8 @@ u128 leading_root(const uint64_t* C, const uint64_t* w, u128* remainder, double*
     const double rest = x - x * x / a;
     *inverse = 1.0 / (a * 0.5 + rest);
     u128 t = mul_wide(t0, P) + static_cast<uint64_t>(rest);
-    // c - T^2 lies within 2^112 of zero: formed modulo 2^128.
-    u128 r = pair(w[1], w[0]) - t * t;
+    // c - T^2 lies within 2^112 of zero: formed modulo 2^128, c as top 10^32 + C2 10^16 + C3.
+    u128 r = top * mul_wide(P, P) + mul_wide(C[2], P) + C[3] - t * t;
     while (is_negative(r)) {
         t -= 1;
         r += 2 * t + 1;
@@ -121,16 +121,14 @@ void settle_root(uint64_t* rem, u128 t1, u128 u, uint64_t* t) {
 // rho = R1 10^32 - 2 T1 u, the quotient's remainder, in 0 ... 2 T1; while it is negative T'
 // is one too large: (T - 1)^2 = T^2 - 2T + 1.
 void root_pairs(const uint64_t* C, uint64_t* t) {
-    uint64_t w[4];
-    pairs_to_words(C, w);
     u128 r1;
     double inverse;
-    const u128 t1 = leading_root(C, w, &r1, &inverse);
-    // T1 10^32 in pairs, and R1 10^32 (at most twice T1 10^32) in words: the quotient's first
+    const u128 t1 = leading_root(C, &r1, &inverse);
+    // T1 10^32 and R1 10^32 (at most twice T1 10^32) in words: the quotient's first
     // two pairs, which are zero, are left out.
     constexpr u128 P2 = mul_wide(P, P);  // 10^32
-    uint64_t divisor[4] = {0, 0, 0, 0};
-    divisor[1] = binary::split_by<P, 10>(t1, &divisor[0]);
+    uint64_t divisor[4];
+    multiply_2x2(t1, P2, divisor);
     uint64_t y[4];
     multiply_2x2(r1, P2, y);
     uint64_t q[2];
@@ -139,8 +137,7 @@ void root_pairs(const uint64_t* C, uint64_t* t) {
     // u = floor(Q / 2), Q = q0 10^16 + q1, in binary and in pairs (q0 / 2 < 10^16 + 1).
     const u128 u = (mul_wide(q[0], P) + q[1]) >> 1;
     const uint64_t half = q[0] & 1;
-    t[0] = divisor[0];
-    t[1] = divisor[1];
+    t[1] = binary::split_by<P, 10>(t1, &t[0]);
     t[2] = q[0] >> 1;
     t[3] = (q[1] + half * P) >> 1;
     // rho < 2 T1 < 2^108: formed modulo 2^128. Then R = rho 10^32 - u^2 in four words.

@@ -105,10 +105,12 @@ TEST(QuotientPairs, AreTheFloorOfTheQuotientInEveryDigit) {
         to_pairs(x, xp, 4);
         to_words(y, yw);
         const uint64_t h = i % 7 == 0 ? 500000 : 0;
+        uint64_t xw[4];
+        pairs_to_words(xp, xw);
         if (n == 2)
-            quotient_pairs<2>(xp, pairs_inverse(xp), yw, h, q);
+            quotient_pairs<2>(xw, pairs_inverse(xp), yw, h, q);
         else
-            quotient_pairs<4>(xp, pairs_inverse(xp), yw, h, q);
+            quotient_pairs<4>(xw, pairs_inverse(xp), yw, h, q);
         const mpz_class want = y * scale / x + h;
         const mpz_class got = from_pairs(q, n);
         if (got != want) {
