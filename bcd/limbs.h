@@ -166,22 +166,21 @@ inline void record_to_limbs_tenth(const uint8_t* record, uint32_t* limb) {
 // into q = limb / 10^4 (the product by 3518437209 >> 45, exact below 10^8) and r = limb - 10^4 q
 // (formed in 16 bits: it is below 2^16), placed as the 16-bit lanes q, r. Each 16-bit lane u
 // (below 10^4, digits d3 d2 d1 d0) then becomes its two packed bytes, d3 d2 first, from
-// a = u / 100 (mulhi by 5243 >> 3), t = u / 10 (mulhi by 6554) and s = a / 10 (mulhi by 6554
-// again), all exact in this range: the lane 16 d3 + d2 + 256 (16 d1 + d0), with d3 = s,
-// d2 = a - 10 s, d1 = t - 10 a and d0 = u - 10 t, is 256 u + 1536 t - 40959 a + 6 s, formed
-// modulo 2^16.
+// a = u / 100 (mulhi by 5243 >> 3), t = u / 10 (mulhi by 6554) and s = u / 1000 (mulhi by 33555
+// >> 9), all exact in this range and formed side by side from u: the lane 16 d3 + d2 +
+// 256 (16 d1 + d0), with d3 = s, d2 = a - 10 s, d1 = t - 10 a and d0 = u - 10 t, is
+// 256 u + 1536 t - 40959 a + 6 s, formed modulo 2^16. The high half of each 32-bit lane of
+// v - 10^4 q is dropped by the shift that places r.
 inline __m128i limbs_to_packed16(__m128i v) {
     const __m128i magic = _mm_set1_epi32(static_cast<int>(3518437209u));
     const __m128i q02 = _mm_srli_epi64(_mm_mul_epu32(v, magic), 45);
     const __m128i q13 = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 32), magic), 45);
     const __m128i q = _mm_or_si128(q02, _mm_slli_epi64(q13, 32));
-    const __m128i r = _mm_and_si128(_mm_sub_epi16(v, _mm_mullo_epi16(q, _mm_set1_epi32(10000))),
-                                    _mm_set1_epi32(0xFFFF));
+    const __m128i r = _mm_sub_epi16(v, _mm_mullo_epi16(q, _mm_set1_epi32(10000)));
     const __m128i u = _mm_or_si128(q, _mm_slli_epi32(r, 16));
-    const __m128i tenth = _mm_set1_epi16(6554);
     const __m128i a = _mm_srli_epi16(_mm_mulhi_epu16(u, _mm_set1_epi16(5243)), 3);
-    const __m128i t = _mm_mulhi_epu16(u, tenth);
-    const __m128i s = _mm_mulhi_epu16(a, tenth);
+    const __m128i t = _mm_mulhi_epu16(u, _mm_set1_epi16(6554));
+    const __m128i s = _mm_srli_epi16(_mm_mulhi_epu16(u, _mm_set1_epi16(-31981)), 9);
     const __m128i high =
         _mm_add_epi16(_mm_slli_epi16(u, 8), _mm_mullo_epi16(t, _mm_set1_epi16(1536)));
     // 24577 is -40959 modulo 2^16.

@@ -92,6 +92,30 @@ TEST(Limbs, LimbsToPackedRestoresTheDigits) {
     }
 }
 
+// Every group of four digits, in the first and in the second half of a limb and in every lane:
+// the vector form splits a limb into its halves and takes each digit of a half from it apart.
+TEST(Limbs, LimbsToPackedGivesEveryGroupOfFourDigits) {
+    for (uint32_t u = 0; u < 10000; ++u) {
+        uint32_t limb[8];
+        for (int k = 0; k < 8; ++k) {
+            const uint32_t other = (u * 7919 + 1234 * static_cast<uint32_t>(k)) % 10000;
+            limb[k] = k % 2 == 0 ? u * 10000 + other : other * 10000 + u;
+        }
+        uint8_t got[32], scalar[32];
+        limbs::limbs_to_packed(limb, got);
+        limbs::limbs_to_packed_scalar(limb, scalar);
+        for (int k = 0; k < 8; ++k) {
+            uint32_t v = limb[k];
+            for (int byte = 3; byte >= 0; --byte) {
+                const auto want = static_cast<uint8_t>((v / 10 % 10) << 4 | v % 10);
+                ASSERT_EQ(want, got[4 * k + byte]) << "limb " << limb[k] << " byte " << byte;
+                ASSERT_EQ(want, scalar[4 * k + byte]) << "limb " << limb[k] << " byte " << byte;
+                v /= 100;
+            }
+        }
+    }
+}
+
 // The way products, quotients and roots reach their record: limbs to words, at most one
 // leading digit dropped, the first 58 digits written after the head; and limbs_to_record, which
 // does it in one step.
