@@ -22,6 +22,18 @@ inline int signed_exponent(const BcdNumber& x) {
     return (x.bytes[0] & FLAG_EXP_NEG) ? -magnitude : magnitude;
 }
 
+// A non-zero record whose first digit is zero (no operation makes one, but any 32 bytes are an
+// argument) stands for its value. Byte 3 is not zero, so the second digit is not: *moved gets
+// the record with its digits one place up, and the result is 1, the amount by which its
+// exponent goes down; a record whose first digit is not zero gives 0 and leaves *moved alone.
+// The quotient and the root, whose steps need a first digit that is not zero, take *moved.
+inline int move_first_digit_up(const BcdNumber* x, BcdNumber* moved) {
+    if (x->bytes[3] >= 0x10) return 0;
+    *moved = *x;
+    shift_digits_left(rec_mant(moved), MANTISSA_BYTES);
+    return 1;
+}
+
 // The first three bytes of a record with the flag byte `flags` and the exponent e
 // (|e| <= 9999): FLAG_EXP_NEG set exactly when e < 0, then the packed magnitude.
 inline uint32_t record_head(uint8_t flags, int e) {

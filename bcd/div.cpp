@@ -123,16 +123,6 @@ uint64_t quotient_step(uint64_t* r, const Divisor& d) {
     return q;
 }
 
-// Pairs of a mantissa whose first digit is zero moved up one digit (exact: the 64 digits end
-// in six zeros); 1 when they moved, 0 for a first digit that is not zero.
-int normalize_first_digit(uint64_t* p) {
-    constexpr uint64_t FIRST_DIGIT = PAIR_BASE / 10;
-    if (p[0] >= FIRST_DIGIT) return 0;
-    for (int k = 0; k < 3; ++k) p[k] = p[k] % FIRST_DIGIT * 10 + p[k + 1] / FIRST_DIGIT;
-    p[3] = p[3] % FIRST_DIGIT * 10;
-    return 1;
-}
-
 // True when the four words a are at least those of b.
 bool words_at_least(const uint64_t* a, const uint64_t* b) {
     uint64_t borrow = 0;
@@ -205,13 +195,12 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
         *z = K_ZERO;
         return;
     }
+    // A divisor whose first digit is zero divides by its value.
+    BcdNumber moved;
+    const int divisor_moved = move_first_digit_up(divisor, &moved);
     uint64_t divisor_pairs[4], dividend_pairs[4];
-    limbs::record_to_pairs(divisor->bytes, divisor_pairs);
+    limbs::record_to_pairs(divisor_moved ? moved.bytes : divisor->bytes, divisor_pairs);
     limbs::record_to_pairs(dividend->bytes, dividend_pairs);
-    // A divisor whose first digit is zero (no operation makes one, but any record is an
-    // argument) stands for its value: its digits move up one place and its exponent down one.
-    // Byte 3 is not zero, so the second digit is not, and the pairs meet the steps' bound.
-    const int divisor_moved = normalize_first_digit(divisor_pairs);
     // The dividend m_Y * 10^5: its mantissa moved one digit towards the end.
     uint64_t y[WORDS];
     pairs_tenth_to_words(dividend_pairs, y);

@@ -194,14 +194,10 @@ void sqrt_record(const BcdNumber* x, BcdNumber* z) {
         set_domain_error(z);
         return;
     }
-    int e = signed_exponent(*x);
-    // A record whose first digit is zero (no operation makes one, but any record is an argument)
-    // stands for its value: its digits move up one place and its exponent down one (byte 3 is
-    // not zero, so the second digit is not, and the radicand keeps its bounds).
+    // A record whose first digit is zero has the root of its value.
     BcdNumber moved;
-    if ((x->bytes[3] >> 4) == 0) {
-        moved = *x;
-        shift_digits_left(rec_mant(&moved), MANTISSA_BYTES);
+    int e = signed_exponent(*x);
+    if (move_first_digit_up(x, &moved)) {
         --e;
         x = &moved;
     }
