@@ -21,8 +21,12 @@
 // zero). The flag bits other than the four named ones play no part in any value (the moves,
 // and the operations that pass on an operand's flag byte, pass them on). Records that are well
 // formed but unusual keep their stated results: a zero with digits behind byte 3, FLAG_OVERFLOW
-// on an ordinary value, FLAG_EXP_NEG with exponent 0. bcd_is_well_formed tells a caller that
-// reads records from a file or a message whether a record is a number.
+// on an ordinary value, FLAG_EXP_NEG with exponent 0. A non-zero record whose first digit is zero
+// (byte 3 is 0x01 ... 0x09) stands for its value: every operation but the moves (bcd_copy,
+// bcd_abs, bcd_neg, bcd_chs, which copy the bytes) takes it as that value normalized, so that
+// 0.3E+1 is 3; only with the exponent -9999, where no normalized record holds the value, is it
+// taken as it stands. bcd_is_well_formed tells a caller that reads records from a file or a
+// message whether a record is a number.
 //
 // Conventions of the contracts below. "+MAX" and "-MAX" are +-9.99...9E+9999 with
 // FLAG_OVERFLOW (flag bytes 0x20 and 0xA0). "Error zero" is the zero record with FLAG_ERROR

@@ -140,25 +140,68 @@ inline bool rec_digits_valid(const BcdNumber* a, const BcdNumber* b) {
 }
 #endif
 
+// A non-zero record whose first digit is zero (no operation makes one, but any 32 bytes are an
+// argument) stands for its value: byte 3 is 0x01 ... 0x09, since a zero byte 3 makes the record a
+// zero. normalize_record gives that value as a normalized record, its digits one place up and
+// its exponent one lower; with the exponent -9999, whose value no normalized record holds, it
+// copies the record unchanged (the sum, the quotient, the root and the remainder take such a
+// record by its value).
+inline bool rec_is_unnormalized(const BcdNumber* x) {
+    return static_cast<uint8_t>(x->bytes[3] - 1) < 0x09;
+}
+void normalize_record(const BcdNumber* x, BcdNumber* out);
+
+// True when the record is well formed and not zero-led: the arguments that the operations take
+// as they stand.
+inline bool rec_plain(const BcdNumber* x) {
+    return rec_digits_valid(x) && !rec_is_unnormalized(x);
+}
+// Both byte 3 less one (0x01 ... 0x09 become 0 ... 8, zero becomes 0xFF): the smaller one below 9
+// marks a zero-led argument, so one comparison serves both.
+inline bool rec_plain(const BcdNumber* a, const BcdNumber* b) {
+    const uint8_t a_lead = static_cast<uint8_t>(a->bytes[3] - 1);
+    const uint8_t b_lead = static_cast<uint8_t>(b->bytes[3] - 1);
+    return rec_digits_valid(a, b) && (a_lead < b_lead ? a_lead : b_lead) >= 0x09;
+}
+
+// The arguments of an operation after the check, out of line where an argument is not plain:
+// null where an argument is malformed (and the result then the error zero); otherwise each
+// argument, or its normalized value in the calling thread's argument slot 0 (the first) or 1
+// (the second), which holds it until the next such call.
+struct CheckedArguments {
+    const BcdNumber* a;
+    const BcdNumber* b;
+};
+const BcdNumber* checked_argument(BcdNumber* result, const BcdNumber* x);
+CheckedArguments checked_arguments(BcdNumber* result, const BcdNumber* a, const BcdNumber* b);
+
 // The check of every public operation: when an argument's exponent or mantissa holds a nibble
 // above 9, the result is the error zero (zero with FLAG_ERROR) and the call returns true, the
-// operation then doing nothing more. Every argument is read before the result is written.
-inline bool rejects_malformed(BcdNumber* result, const BcdNumber* x) {
-    if (rec_digits_valid(x)) return false;
-    set_domain_error(result);
-    return true;
+// operation then doing nothing more. An argument whose first digit is zero is replaced by its
+// normalized value, so that every operation sees the value it stands for. Every argument is
+// read before the result is written.
+inline bool rejects_malformed(BcdNumber* result, const BcdNumber*& x) {
+    if (rec_plain(x)) return false;
+    x = checked_argument(result, x);
+    return x == nullptr;
 }
-inline bool rejects_malformed(BcdNumber* result, const BcdNumber* a, const BcdNumber* b) {
-    if (rec_digits_valid(a, b)) return false;
-    set_domain_error(result);
-    return true;
+inline bool rejects_malformed(BcdNumber* result, const BcdNumber*& a, const BcdNumber*& b) {
+    if (rec_plain(a, b)) return false;
+    const CheckedArguments checked = checked_arguments(result, a, b);
+    a = checked.a;
+    b = checked.b;
+    return a == nullptr;
 }
 // For the operations that only read a record (comparison, conversions, formatting): the
-// argument itself, or the error zero in place of a malformed one.
-inline const BcdNumber* valid_or_error_zero(const BcdNumber* x, BcdNumber* error_zero) {
-    if (rec_digits_valid(x)) return x;
-    set_domain_error(error_zero);
-    return error_zero;
+// argument itself, its normalized value (in *scratch) where its first digit is zero, or the
+// error zero (in *scratch) in place of a malformed one.
+inline const BcdNumber* valid_or_error_zero(const BcdNumber* x, BcdNumber* scratch) {
+    if (rec_plain(x)) return x;
+    if (!rec_digits_valid(x))
+        set_domain_error(scratch);
+    else
+        normalize_record(x, scratch);
+    return scratch;
 }
 
 }  // namespace bcd58::detail

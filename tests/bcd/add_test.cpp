@@ -156,9 +156,10 @@ TEST(Addition, ZeroOperandGivesTheOtherUnchanged) {
     EXPECT_BCD(r, "-5");
 }
 
-// A record whose first digit is zero (byte 3 below 0x10) is well formed: the sum keeps it as it
-// falls, and a difference is moved to its first digit. With such an operand the smaller exponent
-// may hold the larger magnitude, so the operands are exchanged although d > 0.
+// A record whose first digit is zero (byte 3 below 0x10) is well formed and stands for its value.
+// The register form takes it as it stands: with such an operand the smaller exponent may hold
+// the larger magnitude, so the operands are exchanged although d > 0, and the sum keeps the
+// first digit zero as it falls. The public operations take the normalized value.
 TEST(Addition, FirstDigitZeroOperands) {
     // 0.5E+3 (500): digits 0 5 0 ... with exponent 3.
     BcdNumber five_hundred = num("5E+3");
@@ -184,13 +185,25 @@ TEST(Addition, FirstDigitZeroOperands) {
             bcd_add(c.a, c.b, &r);
         EXPECT_BCD(r, c.expected) << c.expected;
     }
-    // The sum is not moved: 0.5E+3 + 0.1E+3 keeps its first digit zero.
+    for (const Case& c : cases) {
+        RegX = *c.a;
+        RegY = *c.b;
+        if (c.subtract) rec_toggle_neg(&RegY);
+        reg_add();
+        EXPECT_BCD(RegZ, c.expected) << "register form " << c.expected;
+    }
+    // The register sum is not moved: 0.5E+3 + 0.1E+3 keeps its first digit zero; the public
+    // sum is 6E+2.
     BcdNumber one_hundred = num("1E+3");
     one_hundred.bytes[3] = 0x01;
+    RegX = five_hundred;
+    RegY = one_hundred;
+    reg_add();
+    EXPECT_EQ(0x06, RegZ.bytes[3]);
+    EXPECT_EQ(0x03, RegZ.bytes[2]);
     BcdNumber r;
     bcd_add(&five_hundred, &one_hundred, &r);
-    EXPECT_EQ(0x06, r.bytes[3]);
-    EXPECT_EQ(0x03, r.bytes[2]);
+    EXPECT_BCD(r, "600");
 }
 
 TEST(Addition, ResultMayBeAnArgument) {

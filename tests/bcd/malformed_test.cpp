@@ -7,7 +7,10 @@
 
 #include <cstring>
 
+#include "bcd/bcd_internal.h"
 #include "common/test_util.h"
+
+using namespace bcd58::detail;
 
 namespace {
 
@@ -128,6 +131,63 @@ TEST(Malformed, UnusualButWellFormedRecordsKeepTheirResults) {
     EXPECT_BCD(r, "6");
     EXPECT_TRUE(bcd_is_well_formed(&stray_zero));
     EXPECT_TRUE(bcd_is_well_formed(&exp_neg_two));
+}
+
+// A record whose first digit is zero stands for its value: every operation but the moves (which
+// copy the bytes) gives the very record that the normalized value gives. 0.3E+1 is 3.
+BcdNumber first_digit_zero(const BcdNumber& x) {
+    BcdNumber u = x;
+    shift_digits_right(rec_mant(&u), MANTISSA_BYTES);
+    rec_set_exp(&u, rec_exp(&x) + 1);
+    return u;
+}
+
+TEST(Malformed, AFirstDigitOfZeroStandsForTheValue) {
+    const UnaryOp unary[] = {bcd_int,   bcd_frac,  bcd_sqrt,  bcd_sin,     bcd_cos,      bcd_tan,
+                             bcd_csc,   bcd_sec,   bcd_cot,   bcd_abs_sin, bcd_asin,     bcd_acos,
+                             bcd_atan,  bcd_acot,  bcd_acsc,  bcd_asec,    bcd_ln,       bcd_log10,
+                             bcd_exp,   bcd_exp10, bcd_sinh,  bcd_cosh,    bcd_tanh,     bcd_csch,
+                             bcd_sech,  bcd_coth,  bcd_asinh, bcd_acosh,   bcd_atanh,    bcd_acsch,
+                             bcd_asech, bcd_acoth, bcd_gamma, bcd_lngamma, bcd_exponent, bcd_fact};
+    const Binary binary[] = {bcd_add, bcd_sub, bcd_mul,   bcd_div,   bcd_mod,
+                             bcd_max, bcd_min, bcd_hypot, bcd_atan2, bcd_pow};
+    // Values whose last digit is zero, so that the moved-down digits lose nothing.
+    const char* values[] = {"3", "0.5", "-2.75", "12.5", "7.3", "1E-9998", "-4E+9998"};
+    for (const char* v : values) {
+        const BcdNumber x = num(v), u = first_digit_zero(x);
+        ASSERT_EQ(u.bytes[3] >> 4, 0) << v;
+        for (UnaryOp f : unary) EXPECT_BCD_SAME(apply(f, u), apply(f, x)) << v;
+        for (const char* w : values) {
+            const BcdNumber y = num(w), uy = first_digit_zero(y);
+            for (Binary f : binary) {
+                BcdNumber expected, got;
+                f(&x, &y, &expected);
+                f(&u, &y, &got);
+                EXPECT_BCD_SAME(got, expected) << v << ", " << w;
+                f(&x, &uy, &got);
+                EXPECT_BCD_SAME(got, expected) << v << ", " << w;
+            }
+            EXPECT_EQ(bcd_cmp(&u, &y), bcd_cmp(&x, &y)) << v << ", " << w;
+        }
+        EXPECT_EQ(bcd_to_double(&u), bcd_to_double(&x)) << v;
+        BcdNumber r;
+        bcd_round(&u, &r, 3);
+        EXPECT_BCD_SAME(r, [&] {
+            BcdNumber e;
+            bcd_round(&x, &e, 3);
+            return e;
+        }()) << v;
+        bcd_copy(&u, &r);  // the moves keep the bytes
+        EXPECT_BCD_SAME(r, u) << v;
+    }
+    // 5 + 0.3E+1 x + 0.2E+1 x^2 at x = 0.5E+1: the coefficients and x by their values.
+    const BcdNumber table[3] = {num("5"), first_digit_zero(num("3")), first_digit_zero(num("2"))};
+    const BcdNumber five = first_digit_zero(num("5"));
+    BcdNumber r;
+    bcd_poly(table, &five, &r, 2);
+    EXPECT_BCD(r, "70");
+    bcd_poly(table + 1, &five, &r, 0);
+    EXPECT_BCD(r, "3");
 }
 
 }  // namespace
