@@ -81,32 +81,50 @@ inline void mul_top(const uint64_t* a, const uint64_t* b, uint64_t* p) {
     p[2 * LIMBS - 1] = low;
 }
 
-// The value of an eight-limb product of two values below 4: p * 2^-254, cut.
+// The value of an eight-limb product of two values below 4: p * 2^-254, cut, into *r. Each
+// limb is formed from two of p by one double-word shift and stored once where it is read next:
+// a limb built in a temporary and copied on, or the shifts done two limbs at a time in vector
+// registers, would have the next product load in one piece what was stored in two, which
+// the store buffer cannot forward.
+inline void point_down(const uint64_t* p, Fixed* r) {
+    for (int i = 0; i < LIMBS; ++i) r->w[i] = detail::low(detail::pair(p[i + 4], p[i + 3]) >> 62);
+}
 inline Fixed point_down(const uint64_t* p) {
     Fixed r;
-    for (int i = 0; i < LIMBS; ++i) r.w[i] = (p[i + 3] >> 62) | (p[i + 4] << 2);
+    point_down(p, &r);
     return r;
 }
 
-// a * b for a product below 4, less at most two units (FIRST = 3: at most 14; see mul_top).
+// *r = a * b for a product below 4, less at most two units (FIRST = 3: at most 14; see
+// mul_top). r may be a or b.
 template <int FIRST = 2>
-inline Fixed mul(const Fixed& a, const Fixed& b) {
+inline void mul(const Fixed& a, const Fixed& b, Fixed* r) {
     uint64_t p[2 * LIMBS];
     mul_top<FIRST>(a.w, b.w, p);
-    return point_down(p);
+    point_down(p, r);
+}
+template <int FIRST = 2>
+inline Fixed mul(const Fixed& a, const Fixed& b) {
+    Fixed r;
+    mul<FIRST>(a, b, &r);
+    return r;
 }
 
-// a += b and a -= b over N limbs, the carry or borrow out of the top limb dropped (the callers
-// know that the result fits).
+// r = a + b, a += b and a -= b over N limbs, the carry or borrow out of the top limb dropped
+// (the callers know that the result fits). r may be a or b.
 template <int N>
-inline void add_to(uint64_t* a, const uint64_t* b) {
+inline void sum(const uint64_t* a, const uint64_t* b, uint64_t* r) {
     uint64_t carry = 0;
     for (int i = 0; i < N; ++i) {
         const uint64_t s = a[i] + b[i];
         const uint64_t c = s < b[i];
-        a[i] = s + carry;
-        carry = c | (a[i] < carry);
+        r[i] = s + carry;
+        carry = c | (r[i] < carry);
     }
+}
+template <int N>
+inline void add_to(uint64_t* a, const uint64_t* b) {
+    sum<N>(a, b, a);
 }
 template <int N>
 inline void sub_from(uint64_t* a, const uint64_t* b) {

@@ -70,16 +70,14 @@ struct Complex {
 // product below 16, within the eight limbs. With FIRST = 3 (the products of each call, not
 // the tables) each of the three products leaves out less than 13 units: an error below 14
 // units in Re and 27 in Im.
+// *r = a * b; r may be a or b (both are read in full first). The result goes straight into
+// *r, not through a temporary (see fixed::point_down).
 template <int FIRST = 2>
-Complex mul(const Complex& a, const Complex& b) {
+void mul(const Complex& a, const Complex& b, Complex* r) {
     uint64_t ac[2 * kLimbs], bd[2 * kLimbs], cross[2 * kLimbs];
     uint64_t sa[kLimbs], sb[kLimbs];
-    for (int i = 0; i < kLimbs; ++i) {
-        sa[i] = a.re.w[i];
-        sb[i] = b.re.w[i];
-    }
-    add_to<kLimbs>(sa, a.im.w);
-    add_to<kLimbs>(sb, b.im.w);
+    fixed::sum<kLimbs>(a.re.w, a.im.w, sa);
+    fixed::sum<kLimbs>(b.re.w, b.im.w, sb);
     fixed::mul_top<FIRST>(a.re.w, b.re.w, ac);
     fixed::mul_top<FIRST>(a.im.w, b.im.w, bd);
     fixed::mul_top<FIRST>(sa, sb, cross);
@@ -88,9 +86,13 @@ Complex mul(const Complex& a, const Complex& b) {
     sub_from<kFormed>(cross + FIRST, ac + FIRST);
     sub_from<kFormed>(cross + FIRST, bd + FIRST);
     sub_from<kFormed>(ac + FIRST, bd + FIRST);
+    point_down(ac, &r->re);
+    point_down(cross, &r->im);
+}
+template <int FIRST = 2>
+Complex mul(const Complex& a, const Complex& b) {
     Complex r;
-    r.re = point_down(ac);
-    r.im = point_down(cross);
+    mul<FIRST>(a, b, &r);
     return r;
 }
 
@@ -432,10 +434,10 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t*
     Complex z = t.first[q[0]][q[1]][q[2]];
     for (int j = 0; j < 2; ++j) {
         const uint8_t* g = q + 3 * j + 3;
-        if (g[0] | g[1] | g[2]) z = mul<kCallColumn>(z, t.triple[j][g[0]][g[1]][g[2]]);
+        if (g[0] | g[1] | g[2]) mul<kCallColumn>(z, t.triple[j][g[0]][g[1]][g[2]], &z);
     }
-    if (q[9] | q[10]) z = mul<kCallColumn>(z, t.pair[q[9]][q[10]]);
-    z = mul<kCallColumn>(z, high_factor(angle, q, t));
+    if (q[9] | q[10]) mul<kCallColumn>(z, t.pair[q[9]][q[10]], &z);
+    mul<kCallColumn>(z, high_factor(angle, q, t), &z);
 
     const CutSteps cut = cut_steps(q);
     if (cut.n < 0) return false;
