@@ -33,10 +33,14 @@
 //
 // With both intervals known, the engine's H, read down to its 61st fraction digit, is certain
 // when the interval lies inside one unit of that digit, and its G cut to 58 significant digits
-// is certain when the interval lies inside one unit of the 58th digit. Otherwise (about 3 % of
+// is certain when the interval lies inside one unit of the 58th digit. Where G's interval
+// crosses the edge of a unit (about 3.6 % of the arguments), the losses of the steps from level
+// 21 on, some two thirds of them, are told from the product one by one (`settle_cosine`), and
+// the interval narrows to the unknown losses of the levels up to 20. Otherwise (about 1.2 % of
 // the arguments, chiefly those whose G is below 0.1, within about 0.1 of pi/2) the product
 // gives no answer.
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -283,9 +287,11 @@ constexpr int kExactDigits = 62;  // a step cuts nothing while the running digit
 // The steps that may cut (n) and, for the bound on H, the sum over them of 10^(19 - k) (a
 // unit for the levels beyond 19): sum 10^-(k-1) <= weight * 10^-18. n is -1 where a step
 // below level 4 would cut, which the bounds above do not cover (no angle below 1.5701 does).
+// `low` counts the steps of n up to level 20, whose losses `settle_cosine` cannot tell.
 struct CutSteps {
     int n;
     uint64_t weight;
+    int low;  // the steps of n at the levels up to 20
 };
 
 // 10^(19 - k) for the levels k = 0 ... 19; a unit from level 20 on.
@@ -331,7 +337,7 @@ int counts_from_20(const uint8_t* q) {
 // The levels until the running digit sum reaches 62 keep their first steps exact; once it
 // has, it only grows, and every later step counts.
 CutSteps cut_steps(const uint8_t* q) {
-    CutSteps c{0, 0};
+    CutSteps c{0, 0, 0};
     int digits = 0;
     int k = 1;
     for (; k < ATAN_STEP_LEVELS && digits < kExactDigits; ++k) {
@@ -339,18 +345,20 @@ CutSteps cut_steps(const uint8_t* q) {
         int exact = (kExactDigits - digits) / k;
         if (exact > steps) exact = steps;
         const int cut = steps - exact;
-        if (cut > 0 && k < 4) return CutSteps{-1, 0};
+        if (cut > 0 && k < 4) return CutSteps{-1, 0, 0};
         c.n += cut;
         c.weight += static_cast<uint64_t>(cut) * (k < 20 ? kCutWeight[k] : 1);
         digits += k * steps;
+        if (k == 20) c.low = c.n;
     }
     for (; k < 20; ++k) {
-        if (q[k] > 0 && k < 4) return CutSteps{-1, 0};
+        if (q[k] > 0 && k < 4) return CutSteps{-1, 0, 0};
         c.n += q[k];
         c.weight += q[k] * kCutWeight[k];
     }
     int rest = 0;
     if (k == 20) {
+        c.low = c.n + q[20];
         rest = counts_from_20(q);
     } else {
         for (; k < ATAN_STEP_LEVELS; ++k) rest += q[k];
@@ -385,8 +393,135 @@ void digit_counts(uint64_t* angle, const ProductTables& t, uint8_t* q) {
     eight_digits_to_bytes(q + 51, last - high * 100000000);
 }
 
+// 10^-i for 0 <= i <= 127 as a product of two rounded powers: within 3 * 2^-53 of it.
+inline double tenth_power(int i) {
+    static constexpr double kLow[16] = {1e0,  1e-1, 1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                        1e-8, 1e-9, 1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15};
+    static constexpr double kHigh[8] = {1e0, 1e-16, 1e-32, 1e-48, 1e-64, 1e-80, 1e-96, 1e-112};
+    assert(i >= 0 && i < 128);
+    return kLow[i % 16] * kHigh[i / 16];
+}
+
+// (W mod 10^p) / 10^p for the N-word integer W and 1 <= p <= 18 N, from the two words that hold
+// its first 19 to 36 digits: below the true value by less than 10^-19, and within 4 * 2^-53 of
+// what those words give.
+template <int N>
+double fraction_below(const uint64_t* w, int places) {
+    const int whole = (places - 1) / WORD_DIGITS;
+    const int in_word = places - WORD_DIGITS * whole;  // 1 ... 18
+    const int j = N - 1 - whole;
+    const Pow10Divisor& d = POW10_DIVISORS.by_places[in_word];
+    const uint64_t top = w[j] - word_div_by_places(w[j], d) * d.pow;
+    double f = static_cast<double>(top);
+    if (j + 1 < N) f += static_cast<double>(w[j + 1]) * 1e-18;
+    return f * tenth_power(in_word);
+}
+
+// The steps' losses at the levels 21 ... 58, each told from the product where it can be.
+//
+// The loss of the step j at level k, in units u, is e_j = frac(10^(62 - k) H_j), H_j the
+// steps' H before it. The steps' vector before j is P_<j + u sum_(i<j) e_i P_(i..j) (the
+// products of the factors before j, and of those between i and j), so H_j = Im P_<j + d_j with
+// 0 <= d_j <= (1 + 5E-8) u sum 1.01 10^-(k_i - 1) over the cut steps i (the bound of the top of
+// this file) < 1.1E-64, the cut steps lying at the levels 4 on. From level 21 on every later
+// factor is 1 + i a_t with a_t = 10^-(its level), so with P = P_<j prod_(t>=j) (1 + i a_t),
+//     P_<j = P prod (1 - i a_t) / prod (1 + a_t^2),
+// and with s1 = sum a_t, s2 = sum a_t^2 over t >= j (s1 <= 10^-(k-1), s2 < 10^-(2k-1)):
+//     Im P_<j = Im P - Re P s1 - Im P (s1^2 + s2) / 2 + r,  |r| < 3E-61
+// (the terms of third order: s1^3 / 6 and s1 s2, with |P| < 1.0001). So 10^(62 - k) H_j is
+//     X = A - B - C,  A = 10^(62-k) Im P,  B = 10^(62-k) Re P s1,
+//                     C = 10^(62-k) Im P (s1^2 + s2) / 2,
+// up to 10^(62 - k) (|r| + d_j + 2 * 2^-226) < 1E-19 (2^-226 the error of each part of the
+// product z). Only X mod 1 matters: A is the digits of H = floor(Im z 10^61) after its first
+// 62 - k; B is below 10 from level 31 on (a double), and for the levels 21 ... 30 it is the
+// digits of Gint * Q after the first 58 + k, Gint = floor(Re z 10^62) and Q = s1 10^58 whole
+// (the counts from the level on are s1's digits), less s * frac(Gint 10^-2k) at the level's
+// step s; C is below 6. The doubles keep each of A, B and C within 1E-13 of its value, and the
+// words' cuts lose less than 1E-18 more: X lies within kLossMargin = 2^-40 (> 9E-13) of the
+// computed x. Where x lies that far from a whole number, e_j is frac(x) within the margin;
+// elsewhere it counts as anything in [0, 1].
+struct Losses {
+    double low, high;  // the sum of the losses of the steps at the levels 21 ... 58 lies here
+};
+
+Losses high_level_losses(const uint8_t* q, const uint64_t* sine, const uint64_t* cosine) {
+    constexpr int kFirst = 21, kDoubleLevel = 31;
+    constexpr double kLossMargin = 1.0 / (uint64_t{1} << 40);
+    // u[k] = s1 10^k and v[k] = s2 10^2k at the start of level k, from the top level down
+    double u[ATAN_STEP_LEVELS + 1], v[ATAN_STEP_LEVELS + 1];
+    u[ATAN_STEP_LEVELS] = v[ATAN_STEP_LEVELS] = 0;
+    for (int k = ATAN_STEP_LEVELS - 1; k >= kFirst; --k) {
+        u[k] = q[k] + u[k + 1] * 0.1;
+        v[k] = q[k] + v[k + 1] * 0.01;
+    }
+    const double h = static_cast<double>(sine[0]) * 1e-7 + static_cast<double>(sine[1]) * 1e-25;
+    const double g = static_cast<double>(cosine[0]) * 1e-8 + static_cast<double>(cosine[1]) * 1e-26;
+    // Q = s1 10^58 at level 21: the counts q[21 ... 58] as the digits of three words
+    uint64_t digits[3] = {};
+    for (int k = kFirst; k < ATAN_STEP_LEVELS; ++k) {
+        uint64_t& w = digits[2 - (ATAN_STEP_LEVELS - 1 - k) / WORD_DIGITS];
+        w = w * 10 + q[k];
+    }
+    Losses sum{0, 0};
+    for (int k = kFirst; k < ATAN_STEP_LEVELS; ++k) {
+        const int steps = q[k];
+        if (steps == 0) continue;
+        const double a = fraction_below<4>(sine, k - 1);
+        const double c = h * tenth_power(3 * k - 62) * 0.5;
+        double b0, shift;  // B at the level's first step, and its change by a step
+        if (k < kDoubleLevel) {
+            uint64_t product[6];
+            words_multiply_low<4, 3, 6>(product, cosine, digits);
+            b0 = fraction_below<6>(product, 58 + k);
+            shift = fraction_below<4>(cosine, 2 * k);
+            const int place = ATAN_STEP_LEVELS - 1 - k;
+            digits[2 - place / WORD_DIGITS] -=
+                steps * POW10_DIVISORS.by_places[place % WORD_DIGITS].pow;
+        } else {
+            shift = g * tenth_power(2 * k - 62);
+            b0 = shift * u[k];
+        }
+        for (int s = 0; s < steps; ++s) {
+            const double us = u[k] - s, vs = v[k] - s;
+            double x = a - (b0 - s * shift) - c * (us * us + vs);
+            x -= std::floor(x);
+            if (x < kLossMargin || x > 1 - kLossMargin) {
+                sum.high += 1;
+            } else {
+                sum.low += x - kLossMargin;
+                sum.high += x + kLossMargin;
+            }
+        }
+    }
+    return sum;
+}
+
+// Where the span of the cut steps' losses crosses the edge of a unit of G's 58th digit: the
+// losses of the levels 21 on told apart (high_level_losses) leave G * 10^62 - I in
+//     [fr - t + L, fr + t + (1 + 5E-8) (U + n_low)] (plus 1E-9 at each end for the doubles),
+// fr the fraction of Re z * 10^62 above I, t = 2^-226 * 10^62 < 2E-6, [L, U] the sum of those
+// losses, n_low the cut steps up to level 20 (each loss e_j moves G by e_j Re P_j, and
+// cos(1E-20) <= Re P_j < 1 + 5E-8 from level 21 on, P_j the product of the later factors). When
+// that interval lies inside one unit of the 58th digit, I moved to the interval's lower end
+// (its floor, a whole number inside that unit) gives the steps' 58 digits; otherwise false.
+bool settle_cosine(const uint8_t* q, const CutSteps& cut, const uint64_t* sine, uint64_t fraction,
+                   const Pow10Divisor& d, uint64_t below, uint64_t* cosine) {
+    const Losses e = high_level_losses(q, sine, cosine);
+    const double fr = static_cast<double>(fraction) * 0x1p-64;
+    const double at = static_cast<double>(below) + fr;
+    const double low = at - 2e-6 + e.low - 1e-9;
+    const double high = at + 2e-6 + (e.high + cut.low) * (1 + 5e-8) + 1e-9;
+    const double unit = static_cast<double>(d.pow);
+    if (low < 0 || std::floor(low / unit) != std::floor(high / unit)) return false;
+    cosine[ATAN_STEP_WORDS - 1] -= below;
+    const uint64_t start = static_cast<uint64_t>(low);
+    words_add_low<ATAN_STEP_WORDS, 1>(cosine, &start);
+    return true;
+}
+
 // The steps' H and G from the product z and the cut steps, where their intervals fix them.
-bool read_vector(const Complex& z, const CutSteps& cut, BcdNumber* h, BcdNumber* g) {
+bool read_vector(const Complex& z, const CutSteps& cut, const uint8_t* q, BcdNumber* h,
+                 BcdNumber* g) {
     // H read down to its 61st fraction digit: certain when floor(x * 10^61) is the same for
     // every x in [Im P - s, Im P + s + b], s = 2^-226 and b the bound above. In units of the
     // fraction's top 64 bits, s * 10^61 is below 2^42 and b * 10^61 below 2 weight.
@@ -399,14 +534,15 @@ bool read_vector(const Complex& z, const CutSteps& cut, BcdNumber* h, BcdNumber*
     // G cut to 58 digits: G * 10^62 lies in [I, I + n + 1] for I = floor(Re P * 10^62), since
     // the fraction of Re P * 10^62 plus s * 10^62 + 5E-8 n stays below 2 (n <= 531); certain
     // when no carry from that span reaches the 58th digit.
-    fixed::to_words(z.re, kPointBits, 100000000, cosine);  // G * 10^62
+    const uint64_t fraction = fixed::to_words(z.re, kPointBits, 100000000, cosine);  // G 10^62
     const int digits = words_digit_count<ATAN_STEP_WORDS>(cosine);
     const int dropped = digits - MANTISSA_DIGITS;
     if (dropped < 1) return false;
     const uint64_t span = 1 + cut.n;
     const Pow10Divisor& d = POW10_DIVISORS.by_places[dropped];
     const uint64_t below = cosine[3] - word_div_by_places(cosine[3], d) * d.pow;
-    if (below + span >= d.pow) return false;
+    if (below + span >= d.pow && !settle_cosine(q, cut, sine, fraction, d, below, cosine))
+        return false;
 
     words_to_record<ATAN_STEP_WORDS>(sine, 61, h);
     words_to_record<ATAN_STEP_WORDS>(cosine, 62, g);
@@ -441,7 +577,7 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t*
 
     const CutSteps cut = cut_steps(q);
     if (cut.n < 0) return false;
-    return read_vector(z, cut, h, g);
+    return read_vector(z, cut, q, h, g);
 }
 
 }  // namespace bcd58::detail

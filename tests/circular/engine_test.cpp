@@ -70,8 +70,8 @@ BcdNumber engine_angle(uint64_t* seed, int exponent) {
 }
 
 // The exact product answers only where it fixes the steps' digits, and then with exactly
-// their H and G; elsewhere tan_engine falls back on the steps. Over the range most arguments
-// take the product.
+// their H and G; elsewhere tan_engine falls back on the steps. Over the range all but about one
+// argument in a hundred take the product.
 TEST(TangentEngine, ProductGivesTheStepsDigitsOrDeclines) {
     uint64_t seed = 58;
     int answered = 0, total = 0;
@@ -88,19 +88,23 @@ TEST(TangentEngine, ProductGivesTheStepsDigitsOrDeclines) {
         tan_engine(&r, &h2, &g2);
         ASSERT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << text(r);
     }
-    EXPECT_GT(answered, total * 9 / 10);
+    EXPECT_GT(answered, total * 98 / 100);
     EXPECT_LT(answered, total);
 }
 
-// Where the interval of the steps' G meets the edge of a unit of its 58th digit, or G is so small
-// (near pi/2) that the span of the cuts covers such a unit, the product declines and the steps
-// decide, taken by the counts that the product formed.
+// Where the interval of the steps' G meets the edge of a unit of its 58th digit even with the
+// losses of the levels 21 on told apart, or G is so small (near pi/2) that the span of the cuts
+// covers such a unit, the product declines and the steps decide, taken by the counts that the
+// product formed.
 TEST(TangentEngine, ProductDeclinesWhereTheIntervalStraddlesACut) {
     const char* const cases[] = {
-        // G = 0.98011...4456310: its last four digits 6310 plus the span of ~270 units of the
-        // cuts cross into the next unit of the 58th digit
+        // G = 0.98011...4456310: its last four digits 6310 plus the losses of the cuts (about 120
+        // units, some 60 of them from the levels up to 20, which stay unknown) may cross into
+        // the next unit of the 58th digit
         "8.051482509432757800707107213539076908754430230551964530513E-1",
-        "5.037873385723182724988911514242998347080698204244697770591E-3",
+        // the exact product's G ends in ...9887 and the steps add 109 units: four short of the
+        // next unit, well inside the span of the unknown losses
+        "3.721294483780139321111717110083360501870639119768153439554E-1",
         // G about 8E-3: the span of the cuts exceeds the hundred units of the 58th digit
         "1.565",
         "1.569796326794896619231321691639751442098584699687552910487",
@@ -124,6 +128,44 @@ TEST(TangentEngine, ProductDeclinesWhereTheIntervalStraddlesACut) {
     EXPECT_EQ(counts[0], kNoCounts);
     tan_engine_steps(&r, &h1, &g1);
     tan_engine(&r, &h2, &g2);
+    EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1));
+}
+
+// Where the whole span of the cut steps' losses crosses the edge of a unit of G's 58th digit,
+// the losses of the steps from level 21 on, told from the product, narrow the span to those of
+// the levels up to 20; for these angles (found by a search over random ones against the steps)
+// what is left falls inside one unit: the product answers with the steps' H and G, whether the
+// steps' G lies in the unit above the exact product's (its last digits and the losses carry)
+// or in the same one.
+TEST(TangentEngine, ProductSettlesStraddlesByTheLossesOfTheHighLevels) {
+    const char* const cases[] = {
+        // the unit above: the product's G ends in ...9999 (units of 1E-62), the steps add 123
+        "7.023500341695423481917279667321794594764526200759690812879E-1",
+        "8.251535109529710355640154315626880187268020668382759644965E-2",
+        // the same unit: ...9740 and 144 more
+        "3.127102074587992440308864514845045266924051753125085476042E-1",
+        "9.842402266209308011407904870539970706079110677601626798543E-1",
+        // the lower end: G near 1
+        "5.037873385723182724988911514242998347080698204244697770591E-3",
+        // G near 0.135, and below 0.1, where a unit of the 58th digit is 1000 units of 1E-62
+        // (the first of the two carries into the unit above)
+        "1.478115464325402206348872884770306102004847241645961331566",
+        "1.503328014961020425492842634080683642151354340516252518206",
+        "1.503432967846974449061829748321245877769782948228960721711",
+    };
+    for (const char* c : cases) {
+        BcdNumber r = num(c), h1, g1, h2, g2;
+        tan_engine_steps(&r, &h1, &g1);
+        EXPECT_TRUE(tan_engine_product(&r, &h2, &g2)) << "r = " << c;
+        EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << c;
+    }
+    // the bench's straddling operand: the cosine of 0.8913... turns through pi/2 - 0.8913...
+    BcdNumber x = num("8.913749302605121844527764284103527194618762758774341809033E-1"), y;
+    reduce_quarter_turns(&x, &y);
+    rec_clear_neg(&y);
+    BcdNumber h1, g1, h2, g2;
+    tan_engine_steps(&y, &h1, &g1);
+    EXPECT_TRUE(tan_engine_product(&y, &h2, &g2));
     EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1));
 }
 
