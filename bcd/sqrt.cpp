@@ -22,30 +22,42 @@ bool is_negative(u128 v) {
     return (high(v) >> 63) != 0;
 }
 
+// A signed value held in a u128 (two's complement), in floating point to within
+// 2^-52 of it: the high word as signed, the low word's top 53 bits.
+double signed_to_double(u128 v) {
+    return static_cast<double>(static_cast<int64_t>(high(v))) * 0x1p64 +
+           static_cast<double>(static_cast<int64_t>(low(v) >> 11)) * 0x1p11;
+}
+
 // The first two pairs of the root: T1 = floor(sqrt(c)) for the 64-digit c of the pairs C
 // (10^62 <= c < 10^64, so 10^31 <= T1 < 10^32), *remainder = c - T1^2 (0 ... 2 T1),
-// and *inverse, 1 / T1 in floating point, within 2^-51 of it. t0 = floor(sqrt(C0 10^16 + C1))
-// is the floating-point root, corrected; then with U = c - (t0 10^16)^2 and A = 2 t0 10^16 (at
-// least 2 10^31), sqrt(c) - t0 10^16 = x - x^2 / A + ... for x = U / A (about 10^16 at most;
-// the terms left out are below 10^-14), which floating point gives to within a few units.
-// T1 = t0 10^16 + that is then settled by the exact remainder, one unit at a time:
-// (T + 1)^2 = T^2 + 2T + 1.
+// and *inverse, 1 / T1 in floating point, within 5u = 2^-50.6 of it (u = 2^-53).
+// s, the floating-point root of top = C0 10^16 + C1 (top rounded three times, its root once),
+// is within 2.5u of sqrt(top), so 1 / (s 10^16) is within 4.5u of 1 / T1 (the digits of c
+// after top move the root by a part in 10^30); it is formed at once, beside the integer work.
+// t0 = floor(sqrt(top)) is trunc(s) corrected. Then with U = c - (t0 10^16)^2 and A = 2 t0 10^16
+// (at least 2 10^31), sqrt(c) - t0 10^16 = x - x^2 / A + ... for x = U / A (about 10^16 at
+// most; the terms left out are below 10^-14), which floating point gives to within a few units
+// from the reciprocal of A (x^2 / A is below 5, so its rounding hardly counts). T1 = t0 10^16 +
+// that is then settled by the exact remainder, one unit at a time: (T + 1)^2 = T^2 + 2T + 1.
+// Neither reciprocal waits for the other, and no division waits for x.
 u128 leading_root(const uint64_t* C, u128* remainder, double* inverse) {
     const u128 top = mul_wide(C[0], P) + C[1];
     const double top_d = static_cast<double>(static_cast<int64_t>(C[0])) * 1e16 +
                          static_cast<double>(static_cast<int64_t>(C[1]));
-    uint64_t t0 = static_cast<uint64_t>(std::sqrt(top_d));
+    const double s = std::sqrt(top_d);
+    *inverse = 1.0 / (s * 1e16);
+    int64_t t0 = static_cast<int64_t>(s);
     while (mul_wide(t0, t0) > top) --t0;
     while (mul_wide(t0 + 1, t0 + 1) <= top) ++t0;
+    const double a = static_cast<double>(t0) * 2e16, inverse_a = 1.0 / a;
     const uint64_t r0 = low(top - mul_wide(t0, t0));  // 0 ... 2 t0
-    const double a = static_cast<double>(static_cast<int64_t>(t0)) * 2e16;
     const double u = static_cast<double>(static_cast<int64_t>(r0)) * 1e32 +
                      (static_cast<double>(static_cast<int64_t>(C[2])) * 1e16 +
                       static_cast<double>(static_cast<int64_t>(C[3])));
-    const double x = u / a;
-    const double rest = x - x * x / a;
-    *inverse = 1.0 / (a * 0.5 + rest);
-    u128 t = mul_wide(t0, P) + static_cast<uint64_t>(rest);
+    const double x = u * inverse_a;
+    const double rest = x - x * (x * inverse_a);
+    u128 t = mul_wide(t0, P) + static_cast<uint64_t>(static_cast<int64_t>(rest));
     // c - T^2 lies within 2^112 of zero: formed modulo 2^128, c as top 10^32 + C2 10^16 + C3.
     u128 r = top * mul_wide(P, P) + mul_wide(C[2], P) + C[3] - t * t;
     while (is_negative(r)) {
@@ -72,11 +84,10 @@ void multiply_2x2(u128 a, u128 b, uint64_t* p) {
     p[3] = high(upper);
 }
 
-// The root T' = T1 10^32 + u with the negative remainder rem = N - T'^2 (four words, two's
-// complement) moved down to T: T' - 1 while the remainder is negative, and its pairs t (the
-// third may be 10^16) less the units so taken off. T >= T1 10^32, so no borrow reaches the
-// pairs of T1.
-void settle_root(uint64_t* rem, u128 t1, u128 u, uint64_t* t) {
+// The units by which the root T' = T1 10^32 + u is too large, for its negative remainder
+// rem = N - T'^2 (four words, two's complement): T' - 1 while the remainder is negative, one
+// unit at a time. rem is left as the remainder of the root less those units.
+uint64_t excess_units(uint64_t* rem, u128 t1, u128 u) {
     uint64_t root[4];
     multiply_2x2(t1, mul_wide(P, P), root);
     uint64_t carry = 0;
@@ -98,7 +109,12 @@ void settle_root(uint64_t* rem, u128 t1, u128 u, uint64_t* t) {
         ++units;
     }
     assert(units <= 6);
-    // The pairs less the units, borrowing from the pairs above.
+    return units;
+}
+
+// The pairs t of the root (the third may be 10^16) less `units` (at most 6), borrowing from
+// the pairs above; the root stays at least T1 10^32, so no borrow reaches the pairs of T1.
+void take_units(uint64_t* t, uint64_t units) {
     for (int k = 3; k > 0 && units != 0; --k) {
         if (t[k] >= units) {
             t[k] -= units;
@@ -109,6 +125,10 @@ void settle_root(uint64_t* rem, u128 t1, u128 u, uint64_t* t) {
         }
     }
 }
+
+// 2^128 10^-32 / 2: with the inverse of T1, the factor that takes the high half of a
+// remainder of the root (the remainder over 2^128) to the remainder over 2 T1 10^32.
+constexpr double EXCESS_SCALE = 0x1p128 * 0.5e-32;
 
 }  // namespace
 
@@ -147,7 +167,21 @@ void root_pairs(const uint64_t* C, uint64_t* t) {
     multiply_2x2(u, u, b);
     uint64_t borrow = 0;
     for (int k = 0; k < 4; ++k) rem[k] = binary::sub_borrow(a[k], b[k], &borrow);
-    if (rem[3] >> 63) settle_root(rem, t1, u, t);
+    // T' is too large exactly when R is negative, by ceil(x) units for x = T' - sqrt(N) =
+    // -R / (T' + sqrt(N)), 0 < x <= 6. x' = -R / 2 T1 10^32 in floating point, from R's high
+    // half (within 2^-52 of it, and less than 2^-70 short of x for the low half left out) and
+    // the inverse of T1 (within 2^-50), is x to within 2^-48 of it (T1 10^32 differs from
+    // T' + sqrt(N) / 2 by less than a part in 10^30): ceil(x') = ceil(x) unless x lies within
+    // 2^-30 of a whole number, where the units are counted one at a time (exact squares, for
+    // one). The sign of R decides by a mask, not a branch, which it would mispredict.
+    const uint64_t over = rem[3] >> 63;
+    const double x = -signed_to_double(pair(rem[3], rem[2])) * (inverse * EXCESS_SCALE);
+    const int64_t whole = static_cast<int64_t>(x);
+    const double fraction = x - static_cast<double>(whole);
+    uint64_t units = static_cast<uint64_t>(whole + 1) & (0 - over);
+    if (over & static_cast<uint64_t>(fraction < 0x1p-30 || fraction > 1 - 0x1p-30))
+        units = excess_units(rem, t1, u);
+    take_units(t, units);
     // t[2] may be 10^16: the carry moves up.
     for (int k = 2; k > 0; --k) {
         if (t[k] >= P) {
