@@ -105,6 +105,7 @@ Complex mul(const Complex& a, const Complex& b) {
 constexpr int kCallColumn = 3;
 
 constexpr int kTrialLevels = 21;  // levels 0 ... 20 by trials, then the angle's digits
+constexpr int kReadLevel = 8;     // levels 8 ... 20 read as digits where that is certain
 constexpr int kTableLevels = 11;  // levels 0 ... 10 from tables, then the power sums
 constexpr int kDigitLevel = kTrialLevels;
 static_assert(fixed::SUM_FIRST == kTableLevels, "the power sums take the levels after the table");
@@ -119,6 +120,9 @@ struct ProductTables {
     Complex pair[10][10];               // the levels 9 and 10 together
     uint64_t inverse_e63[kLimbs];       // floor(2^464 / 10^63)
     double inverse_lead[kTrialLevels];  // 1 / the leading words of E_k (see trial_count)
+    // q (10^-k - E_k) * 10^63 in words for the levels read as digits (see read_counts)
+    uint64_t shortfall[kTrialLevels][10][ATAN_STEP_WORDS];
+    uint64_t margin;  // M: 10^-27 M > 10^-k - E_k from kReadLevel on
 };
 
 Complex one() {
@@ -149,7 +153,18 @@ ProductTables make_tables() {
         fixed::make_multiples(steps.w[k], t.multiple[k]);
         const int z = k < kWordTrialLevel ? 0 : 1;
         t.inverse_lead[k] = 1 / lead_value(steps.w[k] + z);
+        // 10^-k - E_k, below E_k / 10^(2k) and not negative (E_k is atan(10^-k) cut)
+        const int place = 63 - k;
+        uint64_t d[ATAN_STEP_WORDS] = {};
+        d[ATAN_STEP_WORDS - 1 - place / WORD_DIGITS] =
+            POW10_DIVISORS.by_places[place % WORD_DIGITS].pow;
+        words_sub<ATAN_STEP_WORDS>(d, steps.w[k]);
+        if (k >= kReadLevel) fixed::make_multiples(d, t.shortfall[k]);
+        assert(k < kReadLevel || t.shortfall[k][9][0] == 0);
     }
+    // 10^-8 - E_8 = 3.3E-25 = 333.3 units of 10^-27, the largest of the levels read
+    t.margin = t.shortfall[kReadLevel][1][1] + 1;
+    assert(t.shortfall[kReadLevel][1][0] == 0 && t.margin < 1000);
     Complex step[kTableLevels];
     for (int k = 0; k < kTableLevels; ++k) {
         step[k] = one();
@@ -368,12 +383,62 @@ CutSteps cut_steps(const uint8_t* q) {
     return c;
 }
 
-// The digit counts of every level: trials on A for the levels 0 ... 20, leaving the angle left
-// in A, then A's digits for the levels 21 ... 58. From level 10 on A * 10^63 < E_9 * 10^63 <
-// 10^54 and 9 E_k * 10^63 < 10^54: a zero word.
+// The three digits of x < 1000.
+inline void three_digits_to_bytes(uint8_t* d, uint64_t x) {
+    const uint64_t tens = x / 10;
+    d[0] = static_cast<uint8_t>(tens / 10);
+    d[1] = static_cast<uint8_t>(tens % 10);
+    d[2] = static_cast<uint8_t>(x % 10);
+}
+
+// The counts of the levels 8 ... 20 as the digits of A at their places, without the trials'
+// chain, where that is certain. E_k = 10^-k - d_k with 0 <= d_k <= d_8 < 3.34E-25 here. Let q_k
+// be A's digits at the places 8 ... 20 (A < E_7 < 10^-7, so none above) and
+//     D = A + sum q_k d_k = sum q_k 10^-k + L,   L = A mod 10^-20 + sum q_k d_k.
+// Where L < 10^-20 - d_8 the q_k are the trials' counts and L the angle that they leave: the
+// remainder after level k is r_k = A - sum_(j <= k) q_j E_j = sum_(j > k) q_j 10^-j + L - c_k
+// with c_k = sum_(j > k) q_j d_j >= 0, so r_k >= 0, and r_k < E_k: the digits after place k
+// sum to at most 10^-k - 10^-20 (all nines), so r_k < 10^-k - d_8 <= E_k; the counts are then
+// the greedy ones, level by level. The sums of the words stay below 14 * 10^18 < 2^64. L is
+// checked as L * 10^36 <= 10^7 - 1 - M in the units of word 1, where 10^-27 M > d_8: then
+// L < (10^7 - M) 10^-27 <= 10^-20 - d_8. Otherwise (L within 3.4E-25 of 10^-20, about one
+// angle in 30000) A is left as it was and the trials decide.
+bool read_counts(uint64_t* angle, const ProductTables& t, uint8_t* q) {
+    assert(angle[0] < 100);
+    q[kReadLevel] = static_cast<uint8_t>(angle[0] / 10);
+    q[kReadLevel + 1] = static_cast<uint8_t>(angle[0] % 10);
+    constexpr uint64_t kLow = 10000000;  // the places 21 ... 27 in word 1
+    const uint64_t top = angle[1] / kLow;
+    three_digits_to_bytes(q + 10, top / 100000000);
+    eight_digits_to_bytes(q + 13, top % 100000000);
+    uint64_t s1 = angle[1] - top * kLow, s2 = angle[2], s3 = angle[3];
+    for (int k = kReadLevel; k < kTrialLevels; ++k) {
+        const uint64_t* d = t.shortfall[k][q[k]];
+        s1 += d[1];
+        s2 += d[2];
+        s3 += d[3];
+    }
+    const uint64_t c3 = s3 / WORD_BASE;
+    s2 += c3;
+    const uint64_t c2 = s2 / WORD_BASE;
+    s1 += c2;
+    if (s1 > kLow - 1 - t.margin) return false;
+    angle[0] = 0;
+    angle[1] = s1;
+    angle[2] = s2 - c2 * WORD_BASE;
+    angle[3] = s3 - c3 * WORD_BASE;
+    return true;
+}
+
+// The digit counts of every level: trials on A for the levels 0 ... 20 (8 ... 20 read as digits
+// where read_counts can), leaving the angle left in A, then A's digits for the levels 21 ... 58.
+// From level 10 on A * 10^63 < E_9 * 10^63 < 10^54 and 9 E_k * 10^63 < 10^54: a zero word.
 void digit_counts(uint64_t* angle, const ProductTables& t, uint8_t* q) {
-    for (int k = 0; k < kWordTrialLevel; ++k) q[k] = trial_count<0>(angle, t, k);
-    for (int k = kWordTrialLevel; k < kTrialLevels; ++k) q[k] = trial_count<1>(angle, t, k);
+    for (int k = 0; k < kReadLevel; ++k) q[k] = trial_count<0>(angle, t, k);
+    if (!read_counts(angle, t, q)) {
+        for (int k = kReadLevel; k < kWordTrialLevel; ++k) q[k] = trial_count<0>(angle, t, k);
+        for (int k = kWordTrialLevel; k < kTrialLevels; ++k) q[k] = trial_count<1>(angle, t, k);
+    }
     // the levels 21 ... 27 from the word below 10^7, 28 ... 45 from the next, 46 ... 58 from the
     // first 13 digits of the last
     uint8_t lead[8];

@@ -169,6 +169,20 @@ TEST(TangentEngine, ProductSettlesStraddlesByTheLossesOfTheHighLevels) {
     EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1));
 }
 
+// Where the product answers for r its H and G are the steps', and tan_engine's are too;
+// whether it answered.
+bool product_answers_as_the_steps(const BcdNumber& r) {
+    BcdNumber h1, g1, h2, g2;
+    tan_engine_steps(&r, &h1, &g1);
+    const bool answered = tan_engine_product(&r, &h2, &g2);
+    if (answered) {
+        EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << text(r);
+    }
+    tan_engine(&r, &h2, &g2);
+    EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << text(r);
+    return answered;
+}
+
 // Angles within a unit of their 58th digit of a sum of table entries: at the level of the last
 // entry the angle left is a whole multiple of E_k less or more than 1E-58, where a count read
 // from the leading digits alone could miss by one, and the next levels start just below E_k.
@@ -191,15 +205,53 @@ TEST(TangentEngine, CountsNearAMultipleOfATableEntryAreThoseOfTheTrials) {
         unit = num("1E" + std::to_string(rec_exp(&below) - (MANTISSA_DIGITS - 1)));
         bcd_add(&below, &unit, &above);
         for (const BcdNumber& r : {below, above}) {
-            BcdNumber h1, g1, h2, g2;
-            tan_engine_steps(&r, &h1, &g1);
             ++total;
-            if (tan_engine_product(&r, &h2, &g2)) {
-                ++answered;
-                EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << text(r);
+            answered += product_answers_as_the_steps(r);
+        }
+    }
+    EXPECT_GT(answered, total / 2);
+}
+
+// The counts of the levels 8 ... 20 come from the digits of the angle left after level 7, with
+// what the table entries fall short of powers of ten added back, where the part below level 20
+// then stays clear of 10^-20. Near that edge, or where the angle left after level 20 is below
+// those shortfalls (the digits then read one unit low at level 20), the trials decide. Angles
+// of known counts whose remainder after level 20 lies near either end: each way the product
+// gives the steps' digits or declines.
+TEST(TangentEngine, DigitCountsNearTheEdgesOfTheLevelsReadAsDigits) {
+    const AtanStepWords& e = atan_step_words();
+    const uint8_t counts[21] = {1, 0, 3, 1, 4, 1, 5, 9, 0, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8};
+    struct Remainder {
+        bool below_top;   // 10^-20 less the words, or the words themselves
+        uint64_t w1, w2;  // units of 10^-27 and 10^-45
+    };
+    const Remainder remainders[] = {
+        {false, 0, 0},       // none left: the digits read one unit low
+        {false, 0, 1000},    // 1E-42
+        {false, 2900, 0},    // below the nine shortfalls of level 8 (3.0E-24)
+        {false, 3100, 0},    // above them
+        {true, 0, 1000},     // 1E-42 below 10^-20
+        {true, 333, 0},      // 3.33E-25 below, within the largest shortfall
+        {true, 334, 0},      // 3.34E-25 below, just outside it
+        {true, 1000000, 0},  // 1E-21 below
+    };
+    int answered = 0, total = 0;
+    for (int first : {0, 9}) {  // the count of level 8
+        for (const Remainder& rem : remainders) {
+            uint64_t w[ATAN_STEP_WORDS] = {0, rem.w1, rem.w2, 0};
+            if (rem.below_top) {
+                uint64_t top[ATAN_STEP_WORDS] = {0, 10000000, 0, 0};
+                words_sub<ATAN_STEP_WORDS>(top, w);
+                for (int i = 0; i < ATAN_STEP_WORDS; ++i) w[i] = top[i];
             }
-            tan_engine(&r, &h2, &g2);
-            EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << text(r);
+            for (int k = 0; k < 21; ++k) {
+                const int q = k == 8 ? first : counts[k];
+                for (int i = 0; i < q; ++i) words_add<ATAN_STEP_WORDS>(w, e.w[k]);
+            }
+            BcdNumber r;
+            words_to_record<ATAN_STEP_WORDS>(w, 63, &r);
+            ++total;
+            answered += product_answers_as_the_steps(r);
         }
     }
     EXPECT_GT(answered, total / 2);
