@@ -113,13 +113,22 @@ int near_difference(Ordered* o, const Field& a, const Field& b, Field* z, int* e
     }
     const int zeros = leading_zero_digits(*z);
     if (zeros == 64) return FIELD_DIGITS;
-    if (zeros == kFirst - 1)
+    // n = zeros - (kFirst - d). The frequent counts each take their n from d alone, so that the
+    // exponent and the head made from it need not wait for the difference (the branch that
+    // picks the arm is predicted).
+    int n;
+    if (zeros == kFirst) {
+        n = o->d;
+    } else if (zeros == kFirst - 1) {
         *z = shift_right(*z, 1);  // d = 1 and no cancellation: b's last digit is cut
-    else if (zeros == kFirst + 1)
+        n = 0;                    // d - 1
+    } else if (zeros == kFirst + 1) {
         *z = shift_left(*z, 1);
-    else if (zeros > kFirst)
+        n = o->d + 1;
+    } else {
         *z = shift_left(*z, zeros - kFirst);
-    const int n = zeros - (kFirst - o->d);
+        n = zeros - (kFirst - o->d);
+    }
     *e -= n;
     return n;
 }
@@ -130,6 +139,15 @@ uint32_t head_of(const BcdNumber* a, uint8_t a_flags) {
     const uint32_t exponent = static_cast<uint32_t>(a->bytes[1]) << 8 | a->bytes[2];
     const uint8_t flags = exponent == 0 ? static_cast<uint8_t>(a_flags & ~FLAG_EXP_NEG) : a_flags;
     return static_cast<uint32_t>(flags) << 16 | exponent;
+}
+// The head of a difference whose exponent is b's own, one that moved forward by d places (the
+// most frequent result of d = 1): the flag byte `flags` with b's exponent sign, then b's
+// exponent bytes; FLAG_EXP_NEG cleared for the exponent 0. Taken from the operand's bytes, the
+// head need not wait for the difference and a conversion of its exponent.
+uint32_t head_with_exponent_of(const BcdNumber* r, uint8_t flags) {
+    const uint32_t exponent = static_cast<uint32_t>(r->bytes[1]) << 8 | r->bytes[2];
+    const uint32_t sign = exponent == 0 ? 0 : r->bytes[0] & FLAG_EXP_NEG;
+    return (static_cast<uint32_t>(flags & ~FLAG_EXP_NEG) | sign) << 16 | exponent;
 }
 
 // z = x + y, where y's flag byte is taken as y->bytes[0] ^ y_toggle (FLAG_NEG for a
@@ -158,12 +176,17 @@ SumOutcome sum_of(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdN
     int e = o.e;
     const Field fa = record_field(o.a->bytes), fb = record_field(o.b->bytes);
     Field sum;
+    uint32_t head;
     if (((o.a_flags ^ o.b_flags) & FLAG_NEG) == 0) {
         // d = 1, the most frequent distance of a sum that moves b, by a constant move.
         out.shift = sum_fields(fa, o.d == 1 ? shift_right(fb, 1) : shift_right(fb, o.d), &sum, &e);
-        if (e > EXPONENT_LIMIT) {
+        if (out.shift == 0) {
+            head = head_of(o.a, o.a_flags);
+        } else if (e > EXPONENT_LIMIT) {
             *z = (o.a_flags & FLAG_NEG) ? K_NEG_MAX : K_POS_MAX;
             return out;
+        } else {
+            head = record_head(o.a_flags, e);
         }
     } else {
         const int n = o.d <= 1 ? near_difference(&o, fa, fb, &sum, &e)
@@ -174,19 +197,24 @@ SumOutcome sum_of(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdN
             return out;
         }
         out.shift = n;
-        if (e < -EXPONENT_LIMIT) {
+        // A result that moved by 0 or d places has a's or b's exponent, which lies in range.
+        if (n == 0) {
+            head = head_of(o.a, o.a_flags);
+        } else if (n == o.d) {
+            head = head_with_exponent_of(o.b, o.a_flags);
+        } else if (e < -EXPONENT_LIMIT) {
             *z = K_ZERO;
             out.underflowed = true;
             return out;
+        } else {
+            head = record_head(o.a_flags, e);
         }
     }
-    // The flag byte of a with the sign of e, the exponent |e| and the first 58 digits. A
-    // result whose byte 3 would be zero is the all-zero record.
+    // A result whose byte 3 would be zero is the all-zero record.
     if (((sum.w0 >> 32) & 0xFF) == 0) {
         *z = K_ZERO;
         return out;
     }
-    const uint32_t head = e == o.e ? head_of(o.a, o.a_flags) : record_head(o.a_flags, e);
     store_record_field(z->bytes, head, sum);
     return out;
 }
