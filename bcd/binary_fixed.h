@@ -58,15 +58,20 @@ inline void mul_limbs(const uint64_t* a, const uint64_t* b, uint64_t* p) {
 // columns i + j below FIRST. For FIRST = 2 (a0 b0, a0 b1, a1 b0) those and their carries sum to
 // less than 2^194, under one unit 2^254 of the fixed-point value that point_down reads from
 // limb 3 on; for FIRST = 3 the column 2 adds less than 3 * 2^128 * 2^128, so the part left out
-// stays under 13 units. p[0 ... FIRST - 1] are zero.
-template <int FIRST = 2>
+// stays under 13 units. p[0 ... FIRST - 1] are zero. Where the caller knows that only the low
+// NA limbs of a and NB of b can be non-zero, the products of the others, which add nothing,
+// are left out: the same limbs.
+template <int FIRST = 2, int NA = LIMBS, int NB = LIMBS>
 inline void mul_top(const uint64_t* a, const uint64_t* b, uint64_t* p) {
     static_assert(FIRST == 2 || FIRST == 3, "the bounds above cover these two");
+    static_assert(NA >= 1 && NA <= LIMBS && NB >= 1 && NB <= LIMBS, "limbs of a Fixed");
+    for (int i = NA; i < LIMBS; ++i) assert(a[i] == 0);
+    for (int i = NB; i < LIMBS; ++i) assert(b[i] == 0);
     for (int i = 0; i < FIRST; ++i) p[i] = 0;
     uint64_t low = 0, high = 0, top = 0;  // the column sum in three limbs
 #pragma GCC unroll 8
     for (int c = FIRST; c < 2 * LIMBS - 1; ++c) {
-        for (int i = c < LIMBS ? 0 : c - LIMBS + 1; i < LIMBS && i <= c; ++i) {
+        for (int i = c < NB ? 0 : c - NB + 1; i < NA && i <= c; ++i) {
             const u128 t = detail::mul_wide(a[i], b[c - i]);
             const u128 sum = detail::pair(high, low) + t;
             top += sum < t;
@@ -96,17 +101,17 @@ inline Fixed point_down(const uint64_t* p) {
 }
 
 // *r = a * b for a product below 4, less at most two units (FIRST = 3: at most 14; see
-// mul_top). r may be a or b.
-template <int FIRST = 2>
+// mul_top, also for NA and NB). r may be a or b.
+template <int FIRST = 2, int NA = LIMBS, int NB = LIMBS>
 inline void mul(const Fixed& a, const Fixed& b, Fixed* r) {
     uint64_t p[2 * LIMBS];
-    mul_top<FIRST>(a.w, b.w, p);
+    mul_top<FIRST, NA, NB>(a.w, b.w, p);
     point_down(p, r);
 }
-template <int FIRST = 2>
+template <int FIRST = 2, int NA = LIMBS, int NB = LIMBS>
 inline Fixed mul(const Fixed& a, const Fixed& b) {
     Fixed r;
-    mul<FIRST>(a, b, &r);
+    mul<FIRST, NA, NB>(a, b, &r);
     return r;
 }
 
@@ -145,12 +150,15 @@ inline void add_multiple(uint64_t* a, const uint64_t* b, uint64_t c) {
     add_to<N>(a, p);
 }
 
-// floor(x / D) for a small constant D, in 32-bit pieces: no wider division than 64 bits.
-template <uint32_t D>
+// floor(x / D) for a small constant D, in 32-bit pieces: no wider division than 64 bits. Where
+// the caller knows that only the low N limbs of x can be non-zero, the division starts there.
+template <uint32_t D, int N = LIMBS>
 inline Fixed div_small(const Fixed& x) {
-    Fixed r;
+    static_assert(N >= 1 && N <= LIMBS, "limbs of a Fixed");
+    Fixed r{};
+    for (int i = N; i < LIMBS; ++i) assert(x.w[i] == 0);
     uint64_t rem = 0;
-    for (int i = LIMBS - 1; i >= 0; --i) {
+    for (int i = N - 1; i >= 0; --i) {
         const uint64_t hi = rem << 32 | x.w[i] >> 32;
         const uint64_t qh = hi / D;
         const uint64_t lo = (hi - qh * D) << 32 | (x.w[i] & 0xffffffffu);

@@ -277,22 +277,25 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
     sub_from<kLimbs>(x.w, sums[4].w);
     add_to<kLimbs>(x.w, sums[6].w);
 
-    // the powers of Y^2 once for both series: three products where the nested forms took five
-    const Fixed y2 = mul<kCallColumn>(y, y), y4 = mul<kCallColumn>(y2, y2),
-                y6 = mul<kCallColumn>(y4, y2);
-    Fixed c = one_less(div_small<2>(y2));
-    add_to<kLimbs>(c.w, div_small<24>(y4).w);
-    sub_from<kLimbs>(c.w, div_small<720>(y6).w);
-    Fixed sn = one_less(div_small<6>(y2));
-    add_to<kLimbs>(sn.w, div_small<120>(y4).w);
-    sub_from<kLimbs>(sn.w, div_small<5040>(y6).w);
-    sn = mul<kCallColumn>(y, sn);
+    // the powers of Y^2 once for both series: three products where the nested forms took five.
+    // In units of 2^-254, Y^2 < 1.1E-20 lies below 2^188, Y^4 below 2^122 and Y^6 below 2^56,
+    // in three, two limbs and one, and X < 5E-22 below 2^184, in three: their products and
+    // quotients take those limbs alone (the same limbs as over all four).
+    const Fixed y2 = mul<kCallColumn>(y, y), y4 = mul<kCallColumn, 3, 3>(y2, y2),
+                y6 = mul<kCallColumn, 2, 3>(y4, y2);
+    Fixed c = one_less(div_small<2, 3>(y2));
+    add_to<kLimbs>(c.w, div_small<24, 2>(y4).w);
+    sub_from<kLimbs>(c.w, div_small<720, 1>(y6).w);
+    Fixed sn = one_less(div_small<6, 3>(y2));
+    add_to<kLimbs>(sn.w, div_small<120, 2>(y4).w);
+    sub_from<kLimbs>(sn.w, div_small<5040, 1>(y6).w);
+    mul<kCallColumn>(y, sn, &sn);
     const Fixed one = fixed::one();
-    Fixed ex = div_small<3>(x);
+    Fixed ex = div_small<3, 3>(x);
     add_to<kLimbs>(ex.w, one.w);
-    ex = div_small<2>(mul<kCallColumn>(x, ex));
+    ex = div_small<2, 3>(mul<kCallColumn, 3, kLimbs>(x, ex));
     add_to<kLimbs>(ex.w, one.w);
-    ex = mul<kCallColumn>(x, ex);
+    mul<kCallColumn, 3, kLimbs>(x, ex, &ex);
     add_to<kLimbs>(ex.w, one.w);
     return Complex{mul<kCallColumn>(ex, c), mul<kCallColumn>(ex, sn)};
 }
