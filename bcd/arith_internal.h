@@ -82,6 +82,48 @@ inline void round_limbs(uint32_t* limb, uint32_t half) {
     }
 }
 
+namespace {
+// The first eight limbs of the product of the pairs a and b, for the products whose pairs leave
+// the rounded digits in doubt: the 64 limb products summed by column and carried exactly. Kept
+// out of line, the common way stays short; local to each file that uses it, its callers know
+// which registers it keeps.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+inline void
+product_top_exactly(const uint64_t* a, const uint64_t* b, uint32_t* top) {
+    uint32_t u[limbs::MANTISSA_LIMBS], v[limbs::MANTISSA_LIMBS];
+    limbs::pairs_to_limbs(a, u);
+    limbs::pairs_to_limbs(b, v);
+    uint64_t column[limbs::PRODUCT_LIMBS];
+    limbs::product_columns(u, v, column);
+    limbs::carry_product_top(column, top);
+}
+}  // namespace
+
+// product[0 ... 7] = the product of a and b, four pairs each (64 digits, 1 <= a, b < 10 with
+// the units digit first), rounded half away from zero to 58 digits, as store_limbs takes it
+// with the lead 1 - carry; returns the carry, 1 when the product is 10 or more. Shared by the
+// product of records and the reduced angle of the circular functions.
+inline int round_product_of_pairs(const uint64_t* a, const uint64_t* b, uint32_t* product) {
+    constexpr uint32_t kTensDigitLimb = 10000000;  // a first limb with a non-zero tens digit
+    constexpr int kLastLimb = limbs::MANTISSA_LIMBS - 1;
+    limbs::product_top_by_pairs(a, b, product);
+    // Here product[0 ... 7] are the first 64 of the 128 digits of the exact product, or up to 3
+    // less, 1 <= product < 100, its tens digit the first digit of product[0]: 10^6 <= product[0]
+    // < 10^8. The 59th significant digit is digit 58 or 59 of the 64, and 5 added there and the
+    // digits after it dropped give the same digits for up to 3 more unless the last digits are
+    // 499997 ... 499999 (or 49997 ... 49999); then the product is carried exactly.
+    const uint32_t last_six = product[kLastLimb] % 1000000;
+    if (product[0] >= kTensDigitLimb ? last_six - 499997 < 3 : last_six % 100000 - 49997 < 3)
+        product_top_exactly(a, b, product);
+    int carry = product[0] >= kTensDigitLimb ? 1 : 0;
+    round_limbs(product, carry ? 500000 : 50000);
+    // All 58 digits were nines and rounded up to a power of ten.
+    if (carry == 0 && product[0] >= kTensDigitLimb) carry = 1;
+    return carry;
+}
+
 // The record forms: z = x + y (y's flag byte taken as y->bytes[0] ^ y_toggle), z = x * y,
 // z = dividend / divisor, z = sqrt(x), z = sqrt(a^2 + b^2), by the rules of reg_add, reg_mul,
 // reg_div, reg_sqrt and reg_hypot.

@@ -268,6 +268,27 @@ inline void words_multiply_low(uint64_t* out, const uint64_t* a, const uint64_t*
     }
 }
 
+// out[0 ... NA+NB-S-1] = the words of the product of a and b above its last S, formed without
+// the S lowest columns: column c's sum (at most n_c products, n_c <= min(NA, NB)) is below n_c
+// 10^36, so the value left out is below (n_(S-1) + 1) 10^(18 (S + 1)) and out lies at most
+// n_(S-1) + 1 units of its last word but one below floor(a b / 10^(18 S)) (never above it).
+template <int NA, int NB, int S>
+inline void words_multiply_high(uint64_t* out, const uint64_t* a, const uint64_t* b) {
+    static_assert((NA < NB ? NA : NB) <= 16, "a column and its carry stay below 10^18 * 2^64");
+    static_assert(S >= 1 && S <= (NA < NB ? NA : NB), "the columns left out grow towards the last");
+    constexpr int M = NA + NB - S;
+    uint64_t carry = 0;
+#pragma GCC unroll 32
+    for (int c = S; c < NA + NB; ++c) {
+        u128 sum = carry;
+        const int first = c < NB ? 0 : c - NB + 1;
+        const int end = c < NA ? c + 1 : NA;
+#pragma GCC unroll 16
+        for (int i = first; i < end; ++i) sum += mul_wide(a[NA - 1 - i], b[NB - 1 - (c - i)]);
+        out[M - 1 - (c - S)] = word_split(sum, &carry);
+    }
+}
+
 template <int N>
 inline bool words_is_zero(const uint64_t* a) {
     for (int i = 0; i < N; ++i)

@@ -74,7 +74,11 @@ extern const uint8_t half_pi_digits[32];
 // fraction digits 18 j + 1 ... 18 j + 18 of 2/pi (the last word ends in three zeros), and
 // half_pi_words is floor(pi/2 * 10^62), the most significant word first.
 extern const uint64_t two_over_pi_words[563];
+// Row e + 1 for e = -1 ... 4: floor(2/pi * 10^(87 + e)) in six words (the first zero below e = 4).
+extern const uint64_t two_over_pi_short_windows[6][6];
 extern const uint64_t half_pi_words[4];
+// floor(pi/2 * 10^62) * 10 in four pairs of 16 digits (bcd/limbs.h), the most significant first.
+extern const uint64_t half_pi_pairs[4];
 
 // reduce_quarter_turns: |x| = n * pi/2 + y with |y| <= pi/4 (|y| may pass pi/4 by a unit of its
 // 58th digit), exactly for every representable x: the fraction of |x| * 2/pi is formed from a
@@ -84,6 +88,11 @@ extern const uint64_t half_pi_words[4];
 // An |x| up to 7.853981633974483096156608458198757210492923498437764552437E-1 (pi/4 cut) is
 // its own y with n = 0. Flags of x other than FLAG_NEG are ignored. Touches no shared register.
 int reduce_quarter_turns(const BcdNumber* x, BcdNumber* y);
+// The same reduction from the whole window of 2/pi's digits for every argument: the form that
+// reduce_quarter_turns falls back to below 1E+5 where its short window leaves a digit in doubt.
+int reduce_quarter_turns_by_window(const BcdNumber* x, BcdNumber* y);
+// True when the short window decides the reduction of x (|x| below 1E+5, not in doubt).
+bool short_window_decides(const BcdNumber* x);
 
 // Below 10^(kExactMultipleExponent + 1) an argument x whose reduced angle y lies below a unit of
 // x's 58th digit counts as the exact multiple of pi/2 that it rounds: the 58-digit products

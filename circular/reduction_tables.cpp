@@ -499,6 +499,28 @@ const uint64_t two_over_pi_words[563] = {
 };
 // clang-format on
 
+// Row e + 1 (e = -1 ... 4): floor(2/pi * 10^(87 + e)), the first 87 + e digits of
+// two_over_pi_digits as an integer in 6 words of 18, the most significant first
+// (the first word is zero but for e = 4).
+// clang-format off
+const uint64_t two_over_pi_short_windows[6][6] = {
+    {0ULL, 63661977236758ULL, 134307553505349005ULL, 744813783858296182ULL, 579499066937623558ULL, 719053690614036045ULL},
+    {0ULL, 636619772367581ULL, 343075535053490057ULL, 448137838582961825ULL, 794990669376235587ULL, 190536906140360455ULL},
+    {0ULL, 6366197723675813ULL, 430755350534900574ULL, 481378385829618257ULL, 949906693762355871ULL, 905369061403604552ULL},
+    {0ULL, 63661977236758134ULL, 307553505349005744ULL, 813783858296182579ULL, 499066937623558719ULL, 53690614036045521ULL},
+    {0ULL, 636619772367581343ULL, 75535053490057448ULL, 137838582961825794ULL, 990669376235587190ULL, 536906140360455211ULL},
+    {6ULL, 366197723675813430ULL, 755350534900574481ULL, 378385829618257949ULL, 906693762355871905ULL, 369061403604552110ULL},
+};
+// clang-format on
+
+// floor(pi/2 * 10^62) * 10: the first 63 digits of half_pi_digits and a zero, in four
+// pairs of 16 digits, the most significant first.
+// clang-format off
+const uint64_t half_pi_pairs[4] = {
+    1570796326794896ULL, 6192313216916397ULL, 5144209858469968ULL, 7552910487472290ULL,
+};
+// clang-format on
+
 // floor(pi/2 * 10^62): the first 63 digits of half_pi_digits as an integer in words of
 // 18, the most significant first.
 // clang-format off

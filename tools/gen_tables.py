@@ -710,6 +710,48 @@ def half_pi_words(half_pi):
     return words
 
 
+SHORT_WINDOW_EXPONENTS = range(-1, 5)  # the exponents of the reduction's short windows
+SHORT_WINDOW_WORDS = 6
+
+
+def short_windows(two_over_pi):
+    """For each exponent e of SHORT_WINDOW_EXPONENTS, floor(2/pi * 10^(87 + e)) in
+    SHORT_WINDOW_WORDS words: the first 87 + e fraction digits of 2/pi as an integer."""
+    rows = []
+    for e in SHORT_WINDOW_EXPONENTS:
+        value = int(two_over_pi[:87 + e])
+        words = []
+        for _ in range(SHORT_WINDOW_WORDS):
+            value, word = divmod(value, 10 ** WORD_DIGITS)
+            words.insert(0, word)
+        if value or (e < 4 and words[0]):
+            fail("a short window does not fit in its words")
+        rows.append(words)
+    return rows
+
+
+def emit_word_rows(name, rows, comment):
+    """A table of rows of 64-bit words, a row a line."""
+    lines = ["// %s" % comment, "// clang-format off",
+             "const uint64_t %s[%d][%d] = {" % (name, len(rows), len(rows[0]))]
+    for row in rows:
+        lines.append("    {%s}," % ", ".join("%dULL" % w for w in row))
+    lines.append("};")
+    lines.append("// clang-format on")
+    return "\n".join(lines) + "\n"
+
+
+PAIR_DIGITS = 16  # the digits of a pair of base-10^8 limbs
+
+
+def half_pi_pairs(half_pi):
+    """The integer of the first HALF_PI_WORD_DIGITS digits of pi/2, times 10, in four pairs."""
+    text = half_pi[:HALF_PI_WORD_DIGITS] + "0"
+    if len(text) != 4 * PAIR_DIGITS:
+        fail("pi/2 does not fill four pairs")
+    return [int(text[i:i + PAIR_DIGITS]) for i in range(0, len(text), PAIR_DIGITS)]
+
+
 def emit_digit_string(name, digits, comment):
     """A packed digit string, two digits a byte, 16 bytes a line."""
     if len(digits) % 2:
@@ -897,6 +939,13 @@ def render(t):
                        "// %d j + 1 ... %d j + %d of 2/pi, the first of them the most significant; the last word\n"
                        "// ends in %d zeros." % (WORD_DIGITS, WORD_DIGITS, WORD_DIGITS, WORD_DIGITS,
                                                  TWO_OVER_PI_WORDS * WORD_DIGITS - TWO_OVER_PI_DIGITS)),
+            emit_word_rows("two_over_pi_short_windows", short_windows(t["two_over_pi"]),
+                           "Row e + 1 (e = -1 ... 4): floor(2/pi * 10^(87 + e)), the first 87 + e digits of\n"
+                           "// two_over_pi_digits as an integer in %d words of %d, the most significant first\n"
+                           "// (the first word is zero but for e = 4)." % (SHORT_WINDOW_WORDS, WORD_DIGITS)),
+            emit_words("half_pi_pairs", half_pi_pairs(t["half_pi"]),
+                       "floor(pi/2 * 10^%d) * 10: the first %d digits of half_pi_digits and a zero, in four\n"
+                       "// pairs of %d digits, the most significant first." % (HALF_PI_WORD_DIGITS - 1, HALF_PI_WORD_DIGITS, PAIR_DIGITS)),
             emit_words("half_pi_words", half_pi_words(t["half_pi"]),
                        "floor(pi/2 * 10^%d): the first %d digits of half_pi_digits as an integer in words of\n"
                        "// %d, the most significant first." % (HALF_PI_WORD_DIGITS - 1, HALF_PI_WORD_DIGITS, WORD_DIGITS)),

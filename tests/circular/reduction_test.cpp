@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "circular/circular_internal.h"
@@ -311,6 +312,25 @@ TEST(ExactReduction, TableWordsHoldTheDigitStrings) {
         half_pi += i == 0 ? word : std::string(18 - word.size(), '0') + word;
     }
     EXPECT_EQ(half_pi, std::string(kTwoOverPiRows[std::size(kTwoOverPiRows) - 1].digits, 63));
+    std::string pairs;
+    for (uint64_t pair : bcd58::detail::half_pi_pairs) {
+        std::string digits = std::to_string(pair);
+        pairs += std::string(16 - digits.size(), '0') + digits;
+    }
+    EXPECT_EQ(pairs, half_pi + "0");
+    // the short windows: row e + 1 is the integer of the first 87 + e digits of 2/pi
+    for (int e = -1; e <= 4; ++e) {
+        std::string expected;
+        for (int i = 0; i < 87 + e; ++i)
+            expected += static_cast<char>('0' + digit_at(bcd58::detail::two_over_pi_digits, i));
+        std::string got;
+        for (uint64_t word : bcd58::detail::two_over_pi_short_windows[e + 1]) {
+            if (got.empty() && word == 0) continue;
+            const std::string digits = std::to_string(word);
+            got += got.empty() ? digits : std::string(18 - digits.size(), '0') + digits;
+        }
+        EXPECT_EQ(got, expected) << "short window for the exponent " << e;
+    }
 }
 
 // The reduced angle itself: n mod 4 and y for arguments whose remainder is known exactly.
@@ -327,6 +347,91 @@ TEST(ExactReduction, QuarterCountAndSignOfTheReducedAngle) {
     x = num("0.7853981633974483096156608458198757210492923498437764552438");  // just above pi/4
     EXPECT_EQ(bcd58::detail::reduce_quarter_turns(&x, &y), 1);
     EXPECT_TRUE(y.bytes[0] & FLAG_NEG);
+}
+
+// Below 1E+5 the reduction takes the fraction of x * 2/pi from a short window of 2/pi's digits,
+// which leaves it less than 1E-85 below the fraction of the whole window, and falls back to the
+// whole window wherever that could move the 63 digits that the angle takes from it. Arguments
+// found for a run of thirteen nines (or zeros of 1 - F) at places 73 ... 85 are in doubt; one
+// digit short of that run they are decided; and for the "wrong" ones the short window's own 63
+// digits do differ from those of the whole window in the last place. The window's edges: near
+// pi/2, 1 - F or F just above and below 1E-10, the least that the short window takes; the last
+// argument of the short window and the first of the whole one.
+struct WindowCase {
+    const char* x;
+    bool short_decides;
+};
+const WindowCase kWindowCases[] = {
+    {"9.910344340838329988466782251887123146733582026641052946837E-1",
+     false},  // doubt (1 - F), L = 0
+    {"8.416040213546319640212545778940423262110055834017818203239E-1",
+     true},  // edge (1 - F), L = 0
+    {"8.478887915373450192109918635408623836450936310542590349041E+0", false},  // doubt, L = 0
+    {"9.698796196319288864727853134757719695320986415814099463684E+0", true},   // edge, L = 0
+    {"7.310392974309550448203717144718638782362070313524690585367E+0",
+     false},  // doubt (1 - F), L = 0
+    {"4.147772561990389712510162025377116704592783445530061188607E+0",
+     true},  // edge (1 - F), L = 0
+    {"8.785666428149235184594733304244431557942105192353795838613E+2", false},  // doubt, L = 0
+    {"4.808594688825679125861681994423149288642530882497752943112E+2", true},   // edge, L = 0
+    {"1.079174214856890629264599147625878737660876307725458534483E+2",
+     false},  // doubt (1 - F), L = 0
+    {"8.522219204191209319737113845241575579589159827329115932351E+2",
+     true},  // edge (1 - F), L = 0
+    {"2.221364889650124083279682207838874265871344720069711489311E+3", false},  // doubt, L = 0
+    {"2.790236121683051359366489958579187043384430270720991605748E+3", true},   // edge, L = 0
+    {"1.455406082333351686910257380498495830065286332908499643536E+3",
+     false},  // doubt (1 - F), L = 0
+    {"8.191422679161168149036569412086445562571346386319306352630E+3",
+     true},  // edge (1 - F), L = 0
+    {"6.932602050846378792118483899890306545790197151320181471823E+4", false},  // doubt, L = 0
+    {"2.070384628872125273704285870973223178164297898069240653054E+4", true},   // edge, L = 0
+    {"8.606635334555200179319560572956176677954832762014142880007E+4",
+     false},  // doubt (1 - F), L = 0
+    {"1.257381110591770569383132164074540148699418699270678422436E+4",
+     true},  // edge (1 - F), L = 0
+    {"5.031908359244103736231875726124608268649412552294297519890E+3", false},  // wrong, L = 0
+    {"2.595766906269347785607894196172514926545033229426556162379E+3",
+     false},  // wrong (1 - F), L = 0
+    {"7.145310088502593802548104802770457008347656976534382303280E+4", false},  // wrong, L = 0
+    {"1.146629050669890864933343923502696738418878872485542931994E+4",
+     false},                                                                 // wrong (1 - F), L = 0
+    {"1.570796326894896619231321691639751442098584699687552910487", false},  // pi/2 + 1E-10
+    {"1.570796326994896619231321691639751442098584699687552910487", true},   // pi/2 + 2E-10
+    {"1.570796326694896619231321691639751442098584699687552910487", false},  // pi/2 - 1E-10
+    {"1.570796326594896619231321691639751442098584699687552910487", true},   // pi/2 - 2E-10
+    {"1.570796326794896619231321691639751442098584699687552910487", false},  // pi/2
+    {"7.853981633974483096156608458198757210492923498437764552438E-1", true},
+    {"9.999999999999999999999999999999999999999999999999999999999E+4", true},
+    {"1E+5", false},
+};
+
+void expect_reduced_as_by_whole_window(const BcdNumber& x) {
+    BcdNumber by_short, by_whole;
+    const int quarter = bcd58::detail::reduce_quarter_turns(&x, &by_short);
+    EXPECT_EQ(quarter, bcd58::detail::reduce_quarter_turns_by_window(&x, &by_whole)) << text(x);
+    EXPECT_BCD_SAME(by_short, by_whole) << text(x);
+}
+
+TEST(ShortWindow, DecidesOnlyWhereItsDigitsAreThoseOfTheWholeWindow) {
+    for (const WindowCase& c : kWindowCases) {
+        const BcdNumber x = num(c.x);
+        EXPECT_EQ(bcd58::detail::short_window_decides(&x), c.short_decides) << c.x;
+        expect_reduced_as_by_whole_window(x);
+        expect_reduced_as_by_whole_window(flagged(x, FLAG_NEG));
+    }
+}
+
+TEST(ShortWindow, RandomArgumentsReduceAsByTheWholeWindow) {
+    std::mt19937_64 random(58);
+    for (int e = -1; e <= 5; ++e) {
+        for (int i = 0; i < 2000; ++i) {
+            std::string literal(1, static_cast<char>('1' + random() % 9));
+            literal += '.';
+            for (int d = 1; d < 58; ++d) literal += static_cast<char>('0' + random() % 10);
+            expect_reduced_as_by_whole_window(num(literal + "E" + std::to_string(e)));
+        }
+    }
 }
 
 }  // namespace
