@@ -31,9 +31,9 @@
 // `high_factor`); from level 21 on the table entries are exactly 10^-k, and the counts are the
 // digits of the angle left. Its error stays below 2^-226 (about 1.2E-68), far below u.
 //
-// With both intervals known, the engine's H, read down to its 61st fraction digit, is certain
-// when the interval lies inside one unit of that digit, and its G cut to 58 significant digits
-// is certain when the interval lies inside one unit of the 58th digit. Where G's interval
+// With both intervals known, the engine's H and G cut to 58 significant digits (H read down to
+// its 61st fraction digit and G to its 62nd, then cut) are certain when each interval lies
+// inside one unit of the 58th digit. Where G's interval
 // crosses the edge of a unit (about 3.6 % of the arguments), the losses of the steps from level
 // 21 on, some two thirds of them, are told from the product one by one (`settle_cosine`), and
 // the interval narrows to the unknown losses of the levels up to 20. Otherwise (about 1.2 % of
@@ -44,9 +44,11 @@
 #include <cstddef>
 #include <cstring>
 
+#include "bcd/arith_internal.h"
 #include "bcd/binary_fixed.h"
 #include "bcd/binary_limbs.h"
 #include "bcd/decimal_words.h"
+#include "bcd/limbs.h"
 #include "circular/circular_internal.h"
 
 namespace bcd58::detail {
@@ -587,33 +589,121 @@ bool settle_cosine(const uint8_t* q, const CutSteps& cut, const uint64_t* sine, 
     return true;
 }
 
-// The steps' H and G from the product z and the cut steps, where their intervals fix them.
+// ceil(2^254 / 10^j), the least X whose value X 2^-254 is at least 10^-j, for j = 0 ... 4, by
+// long division in 32-bit pieces (2^254 / 10^j is never whole for j >= 1).
+struct DecadeEdges {
+    uint64_t at[5][kLimbs];
+};
+
+constexpr DecadeEdges make_decade_edges() {
+    DecadeEdges t{};
+    for (int j = 0; j < 5; ++j) {
+        uint32_t v[8] = {0, 0, 0, 0, 0, 0, 0, uint32_t{1} << 30};  // 2^254
+        bool whole = true;
+        for (int step = 0; step < j; ++step) {
+            uint64_t rem = 0;
+            for (int i = 7; i >= 0; --i) {
+                const uint64_t cur = rem << 32 | v[i];
+                v[i] = static_cast<uint32_t>(cur / 10);
+                rem = cur % 10;
+            }
+            whole = whole && rem == 0;
+        }
+        for (int i = 0; i < kLimbs; ++i) t.at[j][i] = uint64_t{v[2 * i + 1]} << 32 | v[2 * i];
+        for (int i = 0; !whole && i < kLimbs; ++i) {
+            whole = ++t.at[j][i] != 0;  // ceil: one more, carried
+        }
+    }
+    return t;
+}
+
+constexpr DecadeEdges kDecadeEdges = make_decade_edges();
+
+// a >= b for four limbs, the least significant first.
+inline bool limbs_at_least(const uint64_t* a, const uint64_t* b) {
+    for (int i = kLimbs - 1; i >= 0; --i) {
+        if (a[i] != b[i]) return a[i] > b[i];
+    }
+    return true;
+}
+
+// The whole part of f * c for the fraction f < 1 in four limbs (the point at 254, or f below
+// 2^256 / c for the first step) and c < 2^64, below 2^64; f keeps the fraction that is left.
+inline uint64_t whole_times(uint64_t* f, uint64_t c) {
+    uint64_t p[kLimbs + 1];
+    mul_limbs<kLimbs, 1>(f, &c, p);
+    for (int i = 0; i < kLimbs; ++i) f[i] = p[i];
+    f[kLimbs - 1] &= (uint64_t{1} << (kPointBits - 192)) - 1;
+    return (p[3] >> (kPointBits - 192)) | (p[4] << (256 - kPointBits));
+}
+
+// The 64 decimal digits of x from its first non-zero one, for 1E-4 <= x < 4, as eight limbs of
+// 10^8: e is the exponent of x (10^e <= x < 10^(e+1)), and `rest` the top 64 bits of the
+// fraction after the 64 digits, so that the digits and rest / 2^64 give x * 10^(63 - e) within
+// 2^-64. False for x below 1E-4. The digits come eight, then sixteen at a time, each group as
+// the whole part of the fraction left times 10^8 or 10^16 (each below 2^64).
+struct Leading {
+    uint32_t limb[limbs::MANTISSA_LIMBS];
+    int e;
+    uint64_t rest;
+};
+
+bool leading_digits(const Fixed& x, Leading* out) {
+    int e = 0;
+    while (!limbs_at_least(x.w, kDecadeEdges.at[-e])) {
+        if (--e < -4) return false;
+    }
+    out->e = e;
+    uint64_t f[kLimbs] = {x.w[0], x.w[1], x.w[2], x.w[3]};
+    uint64_t first_scale = 10000000;  // 10^(7 - e): the first limb, below 10^8
+    for (int i = 0; i > e; --i) first_scale *= 10;
+    out->limb[0] = static_cast<uint32_t>(whole_times(f, first_scale));
+    for (int i = 1; i < 7; i += 2) {
+        const uint64_t pair = whole_times(f, 10000000000000000ull);  // 10^16
+        out->limb[i] = static_cast<uint32_t>(pair / limbs::BASE);
+        out->limb[i + 1] = static_cast<uint32_t>(pair % limbs::BASE);
+    }
+    out->limb[7] = static_cast<uint32_t>(whole_times(f, limbs::BASE));
+    out->rest = (f[3] << (256 - kPointBits)) | (f[2] >> (kPointBits - 192));
+    return true;
+}
+
+// The steps' H and G from the product z and the cut steps, where their intervals fix them. The
+// records take the first 58 digits of each, as the steps' reading of H down to its 61st
+// fraction digit and of G down to its 62nd, both cut, gives them (H and G at least 1E-4).
 bool read_vector(const Complex& z, const CutSteps& cut, const uint8_t* q, BcdNumber* h,
                  BcdNumber* g) {
-    // H read down to its 61st fraction digit: certain when floor(x * 10^61) is the same for
-    // every x in [Im P - s, Im P + s + b], s = 2^-226 and b the bound above. In units of the
-    // fraction's top 64 bits, s * 10^61 is below 2^42 and b * 10^61 below 2 weight.
-    uint64_t sine[ATAN_STEP_WORDS], cosine[ATAN_STEP_WORDS];
-    const uint64_t f = fixed::to_words(z.im, kPointBits, 10000000, sine);  // H * 10^61
-    constexpr uint64_t kSlack = uint64_t{1} << 42;
-    if (f < kSlack || cut.weight > (uint64_t{1} << 61)) return false;
-    if (f >= ~uint64_t{0} - kSlack - 2 * cut.weight) return false;
+    static constexpr double kDecade[5] = {1, 10, 100, 1000, 10000};
+    Leading sine, cosine;
+    if (!leading_digits(z.im, &sine) || !leading_digits(z.re, &cosine)) return false;
+    // H's 58 digits: certain when floor(x * 10^(57 - e)) is the same for every x in
+    // [Im P - s, Im P + s + b], s = 2^-226 and b < 1.0101E-80 weight the bound above. In units
+    // of the 64th digit from the first, 10^(e - 63), Im P lies at `at` (digits 59 ... 64 and
+    // the rest) within 2^-64, s is below 1E-5 10^-e and b below 1.0102E-17 10^-e weight.
+    const double scale = kDecade[-sine.e];
+    const double at = (sine.limb[7] % 1000000) + static_cast<double>(sine.rest) * 0x1p-64;
+    const double slack = 1e-5 * scale + 1e-6;
+    if (at <= slack || at + slack + 1.0102e-17 * scale * static_cast<double>(cut.weight) >= 1e6)
+        return false;
 
     // G cut to 58 digits: G * 10^62 lies in [I, I + n + 1] for I = floor(Re P * 10^62), since
     // the fraction of Re P * 10^62 plus s * 10^62 + 5E-8 n stays below 2 (n <= 531); certain
-    // when no carry from that span reaches the 58th digit.
-    const uint64_t fraction = fixed::to_words(z.re, kPointBits, 100000000, cosine);  // G 10^62
-    const int digits = words_digit_count<ATAN_STEP_WORDS>(cosine);
-    const int dropped = digits - MANTISSA_DIGITS;
-    if (dropped < 1) return false;
-    const uint64_t span = 1 + cut.n;
+    // when no carry from that span reaches the 58th digit. I has 63 + e digits, the last
+    // 5 + e of them dropped: the digits 59 ... 63 + e from the first.
+    const int dropped = 5 + cosine.e;
     const Pow10Divisor& d = POW10_DIVISORS.by_places[dropped];
-    const uint64_t below = cosine[3] - word_div_by_places(cosine[3], d) * d.pow;
-    if (below + span >= d.pow && !settle_cosine(q, cut, sine, fraction, d, below, cosine))
-        return false;
-
-    words_to_record<ATAN_STEP_WORDS>(sine, 61, h);
-    words_to_record<ATAN_STEP_WORDS>(cosine, 62, g);
+    const uint64_t below = cosine.limb[7] / POW10_DIVISORS.by_places[1 - cosine.e].pow % d.pow;
+    if (below + 1 + cut.n < d.pow) {
+        store_limbs(h, sine.limb, 0, sine.e, false);
+        store_limbs(g, cosine.limb, 0, cosine.e, false);
+        return true;
+    }
+    uint64_t sine_words[ATAN_STEP_WORDS], cosine_words[ATAN_STEP_WORDS];
+    fixed::to_words(z.im, kPointBits, 10000000, sine_words);  // H * 10^61
+    const uint64_t fraction = fixed::to_words(z.re, kPointBits, 100000000, cosine_words);
+    if (!settle_cosine(q, cut, sine_words, fraction, d, below, cosine_words)) return false;
+    store_limbs(h, sine.limb, 0, sine.e, false);
+    words_to_record<ATAN_STEP_WORDS>(cosine_words, 62, g);
     return true;
 }
 

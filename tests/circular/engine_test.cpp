@@ -131,6 +131,15 @@ TEST(TangentEngine, ProductDeclinesWhereTheIntervalStraddlesACut) {
     EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1));
 }
 
+// The product answers for r, with the steps' H and G.
+void ExpectProductAnswersWithTheSteps(const BcdNumber& r) {
+    BcdNumber h1, g1, h2, g2;
+    tan_engine_steps(&r, &h1, &g1);
+    EXPECT_TRUE(tan_engine_product(&r, &h2, &g2)) << "r = " << text(r);
+    EXPECT_TRUE(BcdSame(h2, h1)) << "H of r = " << text(r);
+    EXPECT_TRUE(BcdSame(g2, g1)) << "G of r = " << text(r);
+}
+
 // Where the whole span of the cut steps' losses crosses the edge of a unit of G's 58th digit,
 // the losses of the steps from level 21 on, told from the product, narrow the span to those of
 // the levels up to 20; for these angles (found by a search over random ones against the steps)
@@ -153,20 +162,37 @@ TEST(TangentEngine, ProductSettlesStraddlesByTheLossesOfTheHighLevels) {
         "1.503328014961020425492842634080683642151354340516252518206",
         "1.503432967846974449061829748321245877769782948228960721711",
     };
-    for (const char* c : cases) {
-        BcdNumber r = num(c), h1, g1, h2, g2;
-        tan_engine_steps(&r, &h1, &g1);
-        EXPECT_TRUE(tan_engine_product(&r, &h2, &g2)) << "r = " << c;
-        EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << c;
-    }
+    for (const char* c : cases) ExpectProductAnswersWithTheSteps(num(c));
     // the bench's straddling operand: the cosine of 0.8913... turns through pi/2 - 0.8913...
     BcdNumber x = num("8.913749302605121844527764284103527194618762758774341809033E-1"), y;
     reduce_quarter_turns(&x, &y);
     rec_clear_neg(&y);
-    BcdNumber h1, g1, h2, g2;
-    tan_engine_steps(&y, &h1, &g1);
-    EXPECT_TRUE(tan_engine_product(&y, &h2, &g2));
-    EXPECT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1));
+    ExpectProductAnswersWithTheSteps(y);
+}
+
+// The product reads H and G from the first digit of each, whose place moves from one decade to
+// the next: angles that put H or G just below or above a power of ten, and the ends of the
+// product's range. (Just above an entry of the table, H or G is a power of ten to within the
+// cuts, and the product declines.)
+TEST(TangentEngine, ProductReadsHAndGInEveryDecade) {
+    const char* const cases[] = {
+        // H = 1.0000003E-3, G just below 1: the lower end of the range
+        "1E-3",
+        // H just below 0.01, 0.1 and 1 (one unit below the table's entries 2, 1 and 0)
+        "9.999666686665238206340116209279548561369352544376639627935E-3",
+        "9.966865249116202737844611987802059024327832250431464801550E-2",
+        "7.853981633974483096156608458198757210492923498437764552437E-1",
+        // H = 1.0145...
+        "0.8",
+        // G = 1.00...009E-1 and G = 9.99...951E-2, one unit of the angle apart: four digits of
+        // G * 10^62 dropped, and three
+        "1.502456382099829878444490444578631092153513375472948645580",
+        "1.502456382099829878444490444578631092153513375472948645581",
+        // G = 1.00...0127E-2, and 1.02E-3 at the upper end of the range
+        "1.563969956540172977180964042786886364684729379046678781576",
+        "1.5700999999999999999999999999999999999999999999999999999",
+    };
+    for (const char* c : cases) ExpectProductAnswersWithTheSteps(num(c));
 }
 
 // Where the product answers for r its H and G are the steps', and tan_engine's are too;
