@@ -81,7 +81,7 @@ PowerTables make_power_tables() {
 // 2, 1 for m = 1 ... 6: N below 10^22, 10^55, 10^43, 10^29, 10^21, 10^7). Its P = M * kSumLast[M]
 // places and the shift by t are known when compiling.
 template <int W, int L, int M>
-Fixed power_sum(const uint8_t* q, int last, const Scale& sc) {
+void power_sum(const uint8_t* q, int last, const Scale& sc, Fixed* s) {
     constexpr int P = M * kSumLast[M];
     static_assert((P - M * SUM_FIRST) / WORD_DIGITS < W, "N's first count lies in its words");
     assert(sc.shift == scale_shift(P));
@@ -99,14 +99,14 @@ Fixed power_sum(const uint8_t* q, int last, const Scale& sc) {
     constexpr int kProduct = L + LIMBS;
     uint64_t p[kProduct];
     mul_limbs<L, LIMBS>(n, sc.r, p);
-    Fixed s{};
+    // each limb stored once, into *s itself (see point_down in the header)
     constexpr int kWord = scale_shift(P) / 64, kBit = scale_shift(P) % 64;
     static_assert(kBit != 0, "the sums' shifts all fall inside a limb");
-    for (int i = 0; i < LIMBS && kWord + i < kProduct; ++i) {
+    for (int i = 0; i < LIMBS; ++i) {
+        const uint64_t here = kWord + i < kProduct ? p[kWord + i] : 0;
         const uint64_t next = kWord + i + 1 < kProduct ? p[kWord + i + 1] : 0;
-        s.w[i] = (p[kWord + i] >> kBit) | (next << (64 - kBit));
+        s->w[i] = detail::low(detail::pair(next, here) >> kBit);
     }
-    return s;
 }
 
 const PowerTables& power_tables() {
@@ -118,12 +118,12 @@ const PowerTables& power_tables() {
 void power_sums_by(const uint8_t* q, int s1_last, const Scale* by, Fixed* s) {
     const PowerTables& t = power_tables();
     assert(s1_last >= SUM_FIRST && s1_last <= kSumLast[1]);
-    s[1] = power_sum<2, 2, 1>(q, s1_last, t.first);
-    s[2] = power_sum<4, 3, 2>(q, kSumLast[2], by[2]);
-    s[3] = power_sum<3, 3, 3>(q, kSumLast[3], by[3]);
-    s[4] = power_sum<2, 2, 4>(q, kSumLast[4], by[4]);
-    s[5] = power_sum<2, 2, 5>(q, kSumLast[5], by[5]);
-    s[6] = power_sum<1, 1, 6>(q, kSumLast[6], by[6]);
+    power_sum<2, 2, 1>(q, s1_last, t.first, &s[1]);
+    power_sum<4, 3, 2>(q, kSumLast[2], by[2], &s[2]);
+    power_sum<3, 3, 3>(q, kSumLast[3], by[3], &s[3]);
+    power_sum<2, 2, 4>(q, kSumLast[4], by[4], &s[4]);
+    power_sum<2, 2, 5>(q, kSumLast[5], by[5], &s[5]);
+    power_sum<1, 1, 6>(q, kSumLast[6], by[6], &s[6]);
 }
 
 }  // namespace

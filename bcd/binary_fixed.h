@@ -115,8 +115,8 @@ inline Fixed mul(const Fixed& a, const Fixed& b) {
     return r;
 }
 
-// r = a + b, a += b and a -= b over N limbs, the carry or borrow out of the top limb dropped
-// (the callers know that the result fits). r may be a or b.
+// r = a + b, r = a - b, a += b and a -= b over N limbs, the carry or borrow out of the top limb
+// dropped (the callers know that the result fits). r may be a or b.
 template <int N>
 inline void sum(const uint64_t* a, const uint64_t* b, uint64_t* r) {
     uint64_t carry = 0;
@@ -128,18 +128,22 @@ inline void sum(const uint64_t* a, const uint64_t* b, uint64_t* r) {
     }
 }
 template <int N>
+inline void difference(const uint64_t* a, const uint64_t* b, uint64_t* r) {
+    uint64_t borrow = 0;
+    for (int i = 0; i < N; ++i) {
+        const uint64_t d = a[i] - b[i];
+        const uint64_t c = a[i] < b[i];
+        r[i] = d - borrow;
+        borrow = c | (d < borrow);
+    }
+}
+template <int N>
 inline void add_to(uint64_t* a, const uint64_t* b) {
     sum<N>(a, b, a);
 }
 template <int N>
 inline void sub_from(uint64_t* a, const uint64_t* b) {
-    uint64_t borrow = 0;
-    for (int i = 0; i < N; ++i) {
-        const uint64_t d = a[i] - b[i];
-        const uint64_t c = a[i] < b[i];
-        a[i] = d - borrow;
-        borrow = c | (d < borrow);
-    }
+    difference<N>(a, b, a);
 }
 
 // a += c * b for the N-limb b and a small c (the sum stays within N limbs).

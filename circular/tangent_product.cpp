@@ -266,17 +266,18 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
     // S1 * 2^254 = M * 2^464 / 10^63 / 2^210
     uint64_t p[3 + kLimbs];
     mul_limbs<3, kLimbs>(m, t.inverse_e63, p);
-    Fixed s1{};
-    for (int i = 0; i < 3; ++i) s1.w[i] = (p[i + 3] >> 18) | (p[i + 4] << 46);
+    Fixed s1{};  // by double-word shifts, not in vector registers (see fixed::point_down)
+    for (int i = 0; i < 3; ++i) s1.w[i] = detail::low(detail::pair(p[i + 4], p[i + 3]) >> 18);
 
     Fixed sums[7];  // S_m / m
     fixed::power_sums_over_m(q, kDigitLevel - 1, sums);
     add_to<kLimbs>(sums[1].w, s1.w);
     using fixed::div_small;
-    Fixed y = sums[1], x = sums[2];
-    sub_from<kLimbs>(y.w, sums[3].w);
+    // here and below each value is formed where it stays, not copied on (see fixed::point_down)
+    Fixed y, x;
+    fixed::difference<kLimbs>(sums[1].w, sums[3].w, y.w);
     add_to<kLimbs>(y.w, sums[5].w);
-    sub_from<kLimbs>(x.w, sums[4].w);
+    fixed::difference<kLimbs>(sums[2].w, sums[4].w, x.w);
     add_to<kLimbs>(x.w, sums[6].w);
 
     // the powers of Y^2 once for both series: three products where the nested forms took five.
@@ -293,9 +294,9 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
     sub_from<kLimbs>(sn.w, div_small<5040, 1>(y6).w);
     mul<kCallColumn>(y, sn, &sn);
     const Fixed one = fixed::one();
-    Fixed ex = div_small<3, 3>(x);
-    add_to<kLimbs>(ex.w, one.w);
-    ex = div_small<2, 3>(mul<kCallColumn, 3, kLimbs>(x, ex));
+    Fixed inner = div_small<3, 3>(x);  // 1 + X/3, then 1 + X/2 (1 + X/3), then e^X
+    add_to<kLimbs>(inner.w, one.w);
+    Fixed ex = div_small<2, 3>(mul<kCallColumn, 3, kLimbs>(x, inner));
     add_to<kLimbs>(ex.w, one.w);
     mul<kCallColumn, 3, kLimbs>(x, ex, &ex);
     add_to<kLimbs>(ex.w, one.w);
