@@ -508,15 +508,24 @@ double fraction_below(const uint64_t* w, int places) {
 // digits of Gint * Q after the first 58 + k, Gint = floor(Re z 10^62) and Q = s1 10^58 whole
 // (the counts from the level on are s1's digits), less s * frac(Gint 10^-2k) at the level's
 // step s; C is below 6. The doubles keep each of A, B and C within 1E-13 of its value, and the
-// words' cuts lose less than 1E-18 more: X lies within kLossMargin = 2^-40 (> 9E-13) of the
-// computed x. Where x lies that far from a whole number, e_j is frac(x) within the margin;
-// elsewhere it counts as anything in [0, 1].
+// words' cuts lose less than 1E-18 more; from level 26 on, where C changes by less than 2E-14
+// over a level, the level's first C may serve every step, and the fraction of x costs 4E-15
+// more: X lies within kLossMargin = 2^-40 (> 9E-13) of the computed x. Where x lies that far
+// from a whole number, e_j is frac(x) within the margin; elsewhere it counts as anything in
+// [0, 1]. Where no step of a level from 26 on comes that near (x falls by B's change at each
+// step), the level's losses sum at once.
 struct Losses {
     double low, high;  // the sum of the losses of the steps at the levels 21 ... 58 lies here
 };
 
+// x - floor(x) for -16 < x < 16, within 4E-15 (x + 32, below 64, rounded once).
+inline double fraction(double x) {
+    const double y = x + 32;
+    return y - static_cast<double>(static_cast<int64_t>(y));
+}
+
 Losses high_level_losses(const uint8_t* q, const uint64_t* sine, const uint64_t* cosine) {
-    constexpr int kFirst = 21, kDoubleLevel = 31;
+    constexpr int kFirst = 21, kSteadyLevel = 26, kDoubleLevel = 31;
     constexpr double kLossMargin = 1.0 / (uint64_t{1} << 40);
     // u[k] = s1 10^k and v[k] = s2 10^2k at the start of level k, from the top level down
     double u[ATAN_STEP_LEVELS + 1], v[ATAN_STEP_LEVELS + 1];
@@ -552,10 +561,19 @@ Losses high_level_losses(const uint8_t* q, const uint64_t* sine, const uint64_t*
             shift = g * tenth_power(2 * k - 62);
             b0 = shift * u[k];
         }
+        if (k >= kSteadyLevel) {
+            // C the same at every step of the level; no step's x reaches a whole number
+            const double x = fraction(a - b0 - c * (u[k] * u[k] + v[k]));
+            if (x <= 1 - kLossMargin && x - (steps - 1) * shift >= kLossMargin) {
+                const double level = steps * x - shift * (steps * (steps - 1) / 2);
+                sum.low += level - steps * kLossMargin;
+                sum.high += level + steps * kLossMargin;
+                continue;
+            }
+        }
         for (int s = 0; s < steps; ++s) {
             const double us = u[k] - s, vs = v[k] - s;
-            double x = a - (b0 - s * shift) - c * (us * us + vs);
-            x -= std::floor(x);
+            const double x = fraction(a - (b0 - s * shift) - c * (us * us + vs));
             if (x < kLossMargin || x > 1 - kLossMargin) {
                 sum.high += 1;
             } else {
