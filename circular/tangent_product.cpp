@@ -355,25 +355,25 @@ int counts_from_20(const uint8_t* q) {
     return static_cast<int>((lanes * 0x0001000100010001ull) >> 48) - q[51];
 }
 
-// The levels until the running digit sum reaches 62 keep their first steps exact; once it
-// has, it only grows, and every later step counts.
+// The levels until the running digit sum passes 62 keep their steps exact, and the level where
+// it passes keeps its first (62 - sum before it) / k; once past, it only grows, and every
+// later step counts. The levels 1 ... 3 add at most 7 + 2 * 9 + 3 * 9 = 52 (q_1 <= 7 where the
+// product runs), so the first level that can pass is 4; the test of their sum keeps the
+// premise of the bounds (no cut step below level 4) whatever the counts.
 CutSteps cut_steps(const uint8_t* q) {
     CutSteps c{0, 0, 0};
-    int digits = 0;
-    int k = 1;
-    for (; k < ATAN_STEP_LEVELS && digits < kExactDigits; ++k) {
-        const int steps = q[k];
-        int exact = (kExactDigits - digits) / k;
-        if (exact > steps) exact = steps;
-        const int cut = steps - exact;
-        if (cut > 0 && k < 4) return CutSteps{-1, 0, 0};
-        c.n += cut;
-        c.weight += static_cast<uint64_t>(cut) * (k < 20 ? kCutWeight[k] : 1);
-        digits += k * steps;
-        if (k == 20) c.low = c.n;
+    int digits = q[1] + 2 * q[2] + 3 * q[3];
+    if (digits > kExactDigits) return CutSteps{-1, 0, 0};
+    int k = 4;
+    while (k < ATAN_STEP_LEVELS && digits + k * q[k] <= kExactDigits) {
+        digits += k * q[k];
+        ++k;
     }
-    for (; k < 20; ++k) {
-        if (q[k] > 0 && k < 4) return CutSteps{-1, 0, 0};
+    if (k == ATAN_STEP_LEVELS) return c;
+    c.n = q[k] - (kExactDigits - digits) / k;
+    c.weight = static_cast<uint64_t>(c.n) * (k < 20 ? kCutWeight[k] : 1);
+    const bool passes_by_20 = k <= 20;
+    for (++k; k < 20; ++k) {
         c.n += q[k];
         c.weight += q[k] * kCutWeight[k];
     }
@@ -382,6 +382,7 @@ CutSteps cut_steps(const uint8_t* q) {
         c.low = c.n + q[20];
         rest = counts_from_20(q);
     } else {
+        c.low = passes_by_20 ? c.n : 0;  // the level that passed is 20, or lies above it
         for (; k < ATAN_STEP_LEVELS; ++k) rest += q[k];
     }
     c.n += rest;
