@@ -107,7 +107,11 @@ Complex mul(const Complex& a, const Complex& b) {
 constexpr int kCallColumn = 3;
 
 constexpr int kTrialLevels = 21;  // levels 0 ... 20 by trials, then the angle's digits
-constexpr int kReadLevel = 8;     // levels 8 ... 20 read as digits where that is certain
+// The levels 2 ... 20 in three runs read as digits where that is certain (see settle_run), the
+// first and last level of each; the trials take levels 0 and 1.
+constexpr int kRuns = 3;
+constexpr int kRunFirst[kRuns] = {2, 4, 8};
+constexpr int kRunLast[kRuns] = {3, 7, 20};
 constexpr int kTableLevels = 11;  // levels 0 ... 10 from tables, then the power sums
 constexpr int kDigitLevel = kTrialLevels;
 static_assert(fixed::SUM_FIRST == kTableLevels, "the power sums take the levels after the table");
@@ -124,7 +128,7 @@ struct ProductTables {
     double inverse_lead[kTrialLevels];  // 1 / the leading words of E_k (see trial_count)
     // q (10^-k - E_k) * 10^63 in words for the levels read as digits (see read_counts)
     uint64_t shortfall[kTrialLevels][10][ATAN_STEP_WORDS];
-    uint64_t margin;  // M: 10^-27 M > 10^-k - E_k from kReadLevel on
+    uint64_t run_bound[kRuns][ATAN_STEP_WORDS];  // 10^-last - d_first of each run, * 10^63
 };
 
 Complex one() {
@@ -137,6 +141,13 @@ constexpr int kWordTrialLevel = 10;
 // The two words w[0] * 10^18 + w[1] as a double.
 inline double lead_value(const uint64_t* w) {
     return static_cast<double>(w[0]) * 1e18 + static_cast<double>(w[1]);
+}
+
+// 10^place in four words.
+void power_words(int place, uint64_t* w) {
+    for (int i = 0; i < ATAN_STEP_WORDS; ++i) w[i] = 0;
+    w[ATAN_STEP_WORDS - 1 - place / WORD_DIGITS] =
+        POW10_DIVISORS.by_places[place % WORD_DIGITS].pow;
 }
 
 // (1 + i 10^-k) with 10^-k cut: an error below 2^-254. The powers by repeated products: for
@@ -156,17 +167,17 @@ ProductTables make_tables() {
         const int z = k < kWordTrialLevel ? 0 : 1;
         t.inverse_lead[k] = 1 / lead_value(steps.w[k] + z);
         // 10^-k - E_k, below E_k / 10^(2k) and not negative (E_k is atan(10^-k) cut)
-        const int place = 63 - k;
-        uint64_t d[ATAN_STEP_WORDS] = {};
-        d[ATAN_STEP_WORDS - 1 - place / WORD_DIGITS] =
-            POW10_DIVISORS.by_places[place % WORD_DIGITS].pow;
-        words_sub<ATAN_STEP_WORDS>(d, steps.w[k]);
-        if (k >= kReadLevel) fixed::make_multiples(d, t.shortfall[k]);
-        assert(k < kReadLevel || t.shortfall[k][9][0] == 0);
+        uint64_t d[ATAN_STEP_WORDS];
+        power_words(63 - k, d);
+        const bool below_zero = words_sub<ATAN_STEP_WORDS>(d, steps.w[k]);
+        assert(!below_zero);
+        (void)below_zero;
+        fixed::make_multiples(d, t.shortfall[k]);
     }
-    // 10^-8 - E_8 = 3.3E-25 = 333.3 units of 10^-27, the largest of the levels read
-    t.margin = t.shortfall[kReadLevel][1][1] + 1;
-    assert(t.shortfall[kReadLevel][1][0] == 0 && t.margin < 1000);
+    for (int j = 0; j < kRuns; ++j) {
+        power_words(63 - kRunLast[j], t.run_bound[j]);
+        words_sub<ATAN_STEP_WORDS>(t.run_bound[j], t.shortfall[kRunFirst[j]][1]);
+    }
     Complex step[kTableLevels];
     for (int k = 0; k < kTableLevels; ++k) {
         step[k] = one();
@@ -398,52 +409,101 @@ inline void three_digits_to_bytes(uint8_t* d, uint64_t x) {
     d[2] = static_cast<uint8_t>(x % 10);
 }
 
-// The counts of the levels 8 ... 20 as the digits of A at their places, without the trials'
-// chain, where that is certain. E_k = 10^-k - d_k with 0 <= d_k <= d_8 < 3.34E-25 here. Let q_k
-// be A's digits at the places 8 ... 20 (A < E_7 < 10^-7, so none above) and
-//     D = A + sum q_k d_k = sum q_k 10^-k + L,   L = A mod 10^-20 + sum q_k d_k.
-// Where L < 10^-20 - d_8 the q_k are the trials' counts and L the angle that they leave: the
-// remainder after level k is r_k = A - sum_(j <= k) q_j E_j = sum_(j > k) q_j 10^-j + L - c_k
-// with c_k = sum_(j > k) q_j d_j >= 0, so r_k >= 0, and r_k < E_k: the digits after place k
-// sum to at most 10^-k - 10^-20 (all nines), so r_k < 10^-k - d_8 <= E_k; the counts are then
-// the greedy ones, level by level. The sums of the words stay below 14 * 10^18 < 2^64. L is
-// checked as L * 10^36 <= 10^7 - 1 - M in the units of word 1, where 10^-27 M > d_8: then
-// L < (10^7 - M) 10^-27 <= 10^-20 - d_8. Otherwise (L within 3.4E-25 of 10^-20, about one
-// angle in 30000) A is left as it was and the trials decide.
-bool read_counts(uint64_t* angle, const ProductTables& t, uint8_t* q) {
-    assert(angle[0] < 100);
-    q[kReadLevel] = static_cast<uint8_t>(angle[0] / 10);
-    q[kReadLevel + 1] = static_cast<uint8_t>(angle[0] % 10);
-    constexpr uint64_t kLow = 10000000;  // the places 21 ... 27 in word 1
-    const uint64_t top = angle[1] / kLow;
-    three_digits_to_bytes(q + 10, top / 100000000);
-    eight_digits_to_bytes(q + 13, top % 100000000);
-    uint64_t s1 = angle[1] - top * kLow, s2 = angle[2], s3 = angle[3];
-    for (int k = kReadLevel; k < kTrialLevels; ++k) {
+// A run of levels FIRST ... LAST read as the digits of A at their places, without the trials'
+// chain, where that is certain. A lies below E_(FIRST-1) < 10^-(FIRST-1) (after the trials or
+// the run before), so it has no digits above the run's places. E_k = 10^-k - d_k, where
+// 0 <= d_k <= d_FIRST < 10^-LAST over the run (d_2 = 3.3E-7, d_4 = 3.3E-13, d_8 = 3.3E-25).
+// Let q_k be A's digits at the places FIRST ... LAST and
+//     D = A + sum q_k d_k = sum q_k 10^-k + L,   L = A mod 10^-LAST + sum q_k d_k.
+// Where L < 10^-LAST - d_FIRST the q_k are the trials' counts and L the angle that they leave:
+// the remainder after level k is r_k = A - sum_(j <= k) q_j E_j = sum_(j > k) q_j 10^-j + L - c_k
+// with c_k = sum_(j > k) q_j d_j >= 0, so r_k >= 0; and r_k < E_k, since the digits after
+// place k sum to at most 10^-k - 10^-LAST (all nines), so r_k < 10^-k - d_FIRST <= E_k. The
+// counts are then the greedy ones, level by level. Otherwise (L within d_FIRST of 10^-LAST, or
+// A's digits one unit low because its part below the run is under the shortfalls: about one
+// angle in 300 for the run 2 ... 3, far fewer for the others) the trials decide.
+//
+// settle_run forms L from s0 ... s3, A's words with the run's digits cleared (each word's sum
+// stays below (LAST - FIRST + 2) 10^18 < 2^64), and, where the bound holds, leaves it in A.
+template <int RUN>
+bool settle_run(uint64_t s0, uint64_t s1, uint64_t s2, uint64_t s3, const ProductTables& t,
+                const uint8_t* q, uint64_t* angle) {
+    static_assert(ATAN_STEP_WORDS == 4, "the words one by one, in registers");
+    for (int k = kRunFirst[RUN]; k <= kRunLast[RUN]; ++k) {
         const uint64_t* d = t.shortfall[k][q[k]];
+        s0 += d[0];
         s1 += d[1];
         s2 += d[2];
         s3 += d[3];
     }
-    const uint64_t c3 = s3 / WORD_BASE;
-    s2 += c3;
-    const uint64_t c2 = s2 / WORD_BASE;
-    s1 += c2;
-    if (s1 > kLow - 1 - t.margin) return false;
-    angle[0] = 0;
+    uint64_t carry = s3 / WORD_BASE;
+    s3 -= carry * WORD_BASE;
+    s2 += carry;
+    carry = s2 / WORD_BASE;
+    s2 -= carry * WORD_BASE;
+    s1 += carry;
+    carry = s1 / WORD_BASE;
+    s1 -= carry * WORD_BASE;
+    s0 += carry;
+    const uint64_t* b = t.run_bound[RUN];
+    const bool within = s0 != b[0]   ? s0 < b[0]
+                        : s1 != b[1] ? s1 < b[1]
+                        : s2 != b[2] ? s2 < b[2]
+                                     : s3 < b[3];
+    if (!within) return false;
+    // stored one word at a time, as the next reader loads them (see fixed::point_down)
+    angle[0] = s0;
     angle[1] = s1;
-    angle[2] = s2 - c2 * WORD_BASE;
-    angle[3] = s3 - c3 * WORD_BASE;
+    angle[2] = s2;
+    angle[3] = s3;
     return true;
 }
 
-// The digit counts of every level: trials on A for the levels 0 ... 20 (8 ... 20 read as digits
-// where read_counts can), leaving the angle left in A, then A's digits for the levels 21 ... 58.
-// From level 10 on A * 10^63 < E_9 * 10^63 < 10^54 and 9 E_k * 10^63 < 10^54: a zero word.
+// The runs' digits: 2 ... 3 at the places 10^7, 10^6 of word 0 (A < E_1 < 10^-1: word 0 below
+// 10^8), 4 ... 7 at 10^5 ... 10^2 of word 0 (A < E_3: below 10^6), 8 ... 20 at 10^1, 10^0 of
+// word 0 (A < E_7: below 100) and 10^17 ... 10^7 of word 1.
+bool read_run_2_3(uint64_t* angle, const ProductTables& t, uint8_t* q) {
+    assert(angle[0] < 100000000);
+    constexpr uint64_t kLow = 1000000;
+    const uint64_t top = angle[0] / kLow;
+    q[2] = static_cast<uint8_t>(top / 10);
+    q[3] = static_cast<uint8_t>(top % 10);
+    return settle_run<0>(angle[0] - top * kLow, angle[1], angle[2], angle[3], t, q, angle);
+}
+
+bool read_run_4_7(uint64_t* angle, const ProductTables& t, uint8_t* q) {
+    assert(angle[0] < 1000000);
+    const uint64_t top = angle[0] / 100;
+    q[4] = static_cast<uint8_t>(top / 1000);
+    three_digits_to_bytes(q + 5, top % 1000);
+    return settle_run<1>(angle[0] - top * 100, angle[1], angle[2], angle[3], t, q, angle);
+}
+
+bool read_run_8_20(uint64_t* angle, const ProductTables& t, uint8_t* q) {
+    assert(angle[0] < 100);
+    q[8] = static_cast<uint8_t>(angle[0] / 10);
+    q[9] = static_cast<uint8_t>(angle[0] % 10);
+    constexpr uint64_t kLow = 10000000;
+    const uint64_t top = angle[1] / kLow;
+    three_digits_to_bytes(q + 10, top / 100000000);
+    eight_digits_to_bytes(q + 13, top % 100000000);
+    return settle_run<2>(0, angle[1] - top * kLow, angle[2], angle[3], t, q, angle);
+}
+
+// The digit counts of every level: trials on A for the levels 0 ... 20 (2 ... 20 read as
+// digits in runs where that is certain), leaving the angle left in A, then A's digits for the
+// levels 21 ... 58. From level 10 on A * 10^63 < E_9 * 10^63 < 10^54 and 9 E_k * 10^63 <
+// 10^54: a zero word.
 void digit_counts(uint64_t* angle, const ProductTables& t, uint8_t* q) {
-    for (int k = 0; k < kReadLevel; ++k) q[k] = trial_count<0>(angle, t, k);
-    if (!read_counts(angle, t, q)) {
-        for (int k = kReadLevel; k < kWordTrialLevel; ++k) q[k] = trial_count<0>(angle, t, k);
+    for (int k = 0; k < kRunFirst[0]; ++k) q[k] = trial_count<0>(angle, t, k);
+    if (!read_run_2_3(angle, t, q)) {
+        for (int k = 2; k <= 3; ++k) q[k] = trial_count<0>(angle, t, k);
+    }
+    if (!read_run_4_7(angle, t, q)) {
+        for (int k = 4; k <= 7; ++k) q[k] = trial_count<0>(angle, t, k);
+    }
+    if (!read_run_8_20(angle, t, q)) {
+        for (int k = 8; k < kWordTrialLevel; ++k) q[k] = trial_count<0>(angle, t, k);
         for (int k = kWordTrialLevel; k < kTrialLevels; ++k) q[k] = trial_count<1>(angle, t, k);
     }
     // the levels 21 ... 27 from the word below 10^7, 28 ... 45 from the next, 46 ... 58 from the

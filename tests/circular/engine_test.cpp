@@ -238,47 +238,71 @@ TEST(TangentEngine, CountsNearAMultipleOfATableEntryAreThoseOfTheTrials) {
     EXPECT_GT(answered, total / 2);
 }
 
-// The counts of the levels 8 ... 20 come from the digits of the angle left after level 7, with
-// what the table entries fall short of powers of ten added back, where the part below level 20
-// then stays clear of 10^-20. Near that edge, or where the angle left after level 20 is below
-// those shortfalls (the digits then read one unit low at level 20), the trials decide. Angles
-// of known counts whose remainder after level 20 lies near either end: each way the product
-// gives the steps' digits or declines.
-TEST(TangentEngine, DigitCountsNearTheEdgesOfTheLevelsReadAsDigits) {
+// m * 10^place in four words of 18 digits (m < 10^18, the product below 10^72).
+void scaled_words(uint64_t m, int place, uint64_t* w) {
+    for (int i = 0; i < ATAN_STEP_WORDS; ++i) w[i] = 0;
+    uint64_t up = 1;  // 10^(place mod 18); m splits at 10^(18 - place mod 18)
+    for (int i = 0; i < place % WORD_DIGITS; ++i) up *= 10;
+    const uint64_t split = WORD_BASE / up;
+    const int at = ATAN_STEP_WORDS - 1 - place / WORD_DIGITS;
+    w[at] = m % split * up;
+    if (at > 0) w[at - 1] = m / split;
+}
+
+// The counts of the levels 2 ... 3, 4 ... 7 and 8 ... 20 come from the digits of the angle left
+// before each run, with what the table entries fall short of powers of ten added back, where
+// the part below the run's last place then stays clear of 10^-last by the run's first
+// shortfall. Near that edge, or where the angle left after the run is below the shortfalls
+// (the digits then read one unit low), the trials decide. Angles of known counts whose
+// remainder after a run lies near either end: each way the product gives the steps' digits
+// or declines.
+TEST(TangentEngine, DigitCountsNearTheEdgesOfTheRunsReadAsDigits) {
     const AtanStepWords& e = atan_step_words();
-    const uint8_t counts[21] = {1, 0, 3, 1, 4, 1, 5, 9, 0, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8};
+    const uint8_t counts[21] = {1, 0, 3, 1, 4, 1, 5, 9, 9, 6, 5, 3, 5, 8, 9, 7, 9, 3, 2, 3, 8};
     struct Remainder {
-        bool below_top;   // 10^-20 less the words, or the words themselves
-        uint64_t w1, w2;  // units of 10^-27 and 10^-45
+        int last;        // the run's last level: the remainder follows its counts
+        bool below_top;  // 10^-last less m 10^(place - 63), or that itself
+        uint64_t m;
+        int place;
     };
     const Remainder remainders[] = {
-        {false, 0, 0},       // none left: the digits read one unit low
-        {false, 0, 1000},    // 1E-42
-        {false, 2900, 0},    // below the nine shortfalls of level 8 (3.0E-24)
-        {false, 3100, 0},    // above them
-        {true, 0, 1000},     // 1E-42 below 10^-20
-        {true, 333, 0},      // 3.33E-25 below, within the largest shortfall
-        {true, 334, 0},      // 3.34E-25 below, just outside it
-        {true, 1000000, 0},  // 1E-21 below
+        // the run 2 ... 3: shortfalls 3 d_2 + d_3 = 1.0003E-6, d_2 = 3.33E-7
+        {3, false, 9, 56},   // 9E-7, below the shortfalls
+        {3, false, 11, 56},  // 1.1E-6, above them
+        {3, true, 30, 55},   // 3.0E-7 below 10^-3, within d_2
+        {3, true, 34, 55},   // 3.4E-7 below, outside it
+        // the run 4 ... 7: shortfalls 1.3337E-12, d_4 = 3.33E-13
+        {7, false, 12, 50},
+        {7, false, 14, 50},
+        {7, true, 30, 49},
+        {7, true, 34, 49},
+        // the run 8 ... 20: shortfalls 3.0E-24 (nine of d_8 = 3.33E-25)
+        {20, false, 0, 0},    // none left
+        {20, false, 1, 21},   // 1E-42
+        {20, false, 29, 38},  // 2.9E-24: the shortfalls carry past 10^-20
+        {20, false, 31, 38},  // 3.1E-24: they do not
+        {20, true, 1, 21},    // 1E-42 below 10^-20
+        {20, true, 333, 36},  // 3.33E-25 below, within d_8
+        {20, true, 334, 36},  // 3.34E-25 below, just outside it
+        {20, true, 1, 42},    // 1E-21 below
     };
     int answered = 0, total = 0;
-    for (int first : {0, 9}) {  // the count of level 8
-        for (const Remainder& rem : remainders) {
-            uint64_t w[ATAN_STEP_WORDS] = {0, rem.w1, rem.w2, 0};
-            if (rem.below_top) {
-                uint64_t top[ATAN_STEP_WORDS] = {0, 10000000, 0, 0};
-                words_sub<ATAN_STEP_WORDS>(top, w);
-                for (int i = 0; i < ATAN_STEP_WORDS; ++i) w[i] = top[i];
-            }
-            for (int k = 0; k < 21; ++k) {
-                const int q = k == 8 ? first : counts[k];
-                for (int i = 0; i < q; ++i) words_add<ATAN_STEP_WORDS>(w, e.w[k]);
-            }
-            BcdNumber r;
-            words_to_record<ATAN_STEP_WORDS>(w, 63, &r);
-            ++total;
-            answered += product_answers_as_the_steps(r);
+    for (const Remainder& rem : remainders) {
+        uint64_t w[ATAN_STEP_WORDS];
+        scaled_words(rem.m, rem.place, w);
+        if (rem.below_top) {
+            uint64_t top[ATAN_STEP_WORDS];
+            scaled_words(1, 63 - rem.last, top);
+            words_sub<ATAN_STEP_WORDS>(top, w);
+            for (int i = 0; i < ATAN_STEP_WORDS; ++i) w[i] = top[i];
         }
+        for (int k = 0; k <= rem.last; ++k) {
+            for (int i = 0; i < counts[k]; ++i) words_add<ATAN_STEP_WORDS>(w, e.w[k]);
+        }
+        BcdNumber r;
+        words_to_record<ATAN_STEP_WORDS>(w, 63, &r);
+        ++total;
+        answered += product_answers_as_the_steps(r);
     }
     EXPECT_GT(answered, total / 2);
 }
