@@ -1,6 +1,7 @@
 // Sine and cosine, and their reciprocals the cosecant and the secant. The argument is reduced
 // exactly by a multiple of pi/2 to an angle y in [-pi/4, pi/4] and a quarter-turn count; then
 // the sine or cosine of y by a short series near 0 and by the tangent engine elsewhere.
+#include "bcd/arith_internal.h"
 #include "circular/circular_internal.h"
 
 using namespace bcd58::detail;
@@ -8,15 +9,6 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-thread_local uint8_t SineSign;  // FLAG_NEG of the argument: the sine is odd
-thread_local int SineTerms;     // the term count n of a series
-alignas(32) thread_local BcdNumber
-    SineArgument;  // the reduced angle y, then the series or engine argument
-alignas(32) thread_local BcdNumber
-    SineKeep;  // x, then the tangent t across the arithmetic of t / sqrt(1 + t*t)
-alignas(32) thread_local BcdNumber SineVectorH;  // the tangent engine's H and G
-alignas(32) thread_local BcdNumber SineVectorG;
-
 // Term counts of the sine and cosine series by the exponent e of the argument (e <= -4). From
 // e = -5 on the first omitted term is at most a few units of the 58th digit of the result; at
 // e = -4 it reaches about 2E-46 of the result for the sine (r^13/13!) and 2E-45 for the
@@ -37,19 +29,15 @@ int cosine_terms(int e) {
     return 2;
 }
 
-// RegZ = t / sqrt(1 + t*t) for the tangent t > 0 in RegZ: reg_mul, reg_add with one, reg_sqrt,
-// then reg_div with t as the dividend.
-void sine_from_tangent() {
-    SineKeep = RegZ;
-    RegX = SineKeep;
-    RegY = SineKeep;
-    reg_mul();
-    RegX = K_ONE;
-    RegY = RegZ;
-    reg_add();
-    RegX = RegZ;
-    reg_sqrt();
-    reg_quotient(&SineKeep, &RegZ);
+// *z = t / sqrt(1 + t*t) for the tangent t > 0: the product, the sum with one, the root, then
+// the quotient with t as the dividend, each by the record form of its register routine (the
+// same digits), on records of this routine's own.
+void sine_from_tangent(const BcdNumber& t, BcdNumber* z) {
+    BcdNumber square, sum, root;
+    mul_records(&t, &t, &square, nullptr);
+    add_records(&K_ONE, &square, 0, &sum);
+    sqrt_record(&sum, &root);
+    div_records(&t, &root, z, nullptr);
 }
 
 // RegZ = sin y for the reduced angle |y| <= pi/4 (signed; its sign is cleared on the way): y
@@ -67,15 +55,15 @@ void sine_of_reduced(BcdNumber* y) {
         return;
     }
     if (e <= -4) {
-        SineTerms = sine_terms(e);
-        reg_series(y, SineTerms, sin_coef_table, SERIES_ODD);
+        reg_series(y, sine_terms(e), sin_coef_table, SERIES_ODD);
         return;
     }
     uint8_t sign = y->bytes[0] & FLAG_NEG;
     rec_clear_neg(y);
-    tan_engine(y, &SineVectorH, &SineVectorG);
-    reg_quotient(&SineVectorH, &SineVectorG);
-    sine_from_tangent();
+    BcdNumber h, g, t;
+    tan_engine(y, &h, &g);
+    div_records(&h, &g, &t, nullptr);
+    sine_from_tangent(t, &RegZ);
     rec_toggle_neg_if(&RegZ, sign);
 }
 
@@ -91,13 +79,13 @@ void cosine_of_reduced(BcdNumber* y) {
     rec_clear_neg(y);
     int e = rec_exp(y);
     if (e <= -4) {
-        SineTerms = cosine_terms(e);
-        reg_series(y, SineTerms, cos_coef_table, SERIES_EVEN);
+        reg_series(y, cosine_terms(e), cos_coef_table, SERIES_EVEN);
         return;
     }
-    tan_engine(y, &SineVectorH, &SineVectorG);
-    reg_quotient(&SineVectorG, &SineVectorH);
-    sine_from_tangent();
+    BcdNumber h, g, c;
+    tan_engine(y, &h, &g);
+    div_records(&g, &h, &c, nullptr);
+    sine_from_tangent(c, &RegZ);
 }
 
 // sin(n pi/2 + y) for n = quarter mod 4 and the reduced angle y: sin y, cos y, -sin y or -cos y.
@@ -128,12 +116,13 @@ void reg_sin() {
         RegZ = K_ZERO;
         return;
     }
-    SineSign = RegX.bytes[0] & FLAG_NEG;
-    SineKeep = RegX;
-    int quarter = reduce_quarter_turns(&SineKeep, &SineArgument);
-    if (at_exact_multiple(&SineKeep, &SineArgument)) SineArgument = K_ZERO;
-    sine_of_quarter(&SineArgument, quarter);
-    rec_toggle_neg_if(&RegZ, SineSign);
+    const uint8_t sign = RegX.bytes[0] & FLAG_NEG;
+    const BcdNumber x = RegX;
+    BcdNumber y;
+    int quarter = reduce_quarter_turns(&x, &y);
+    if (at_exact_multiple(&x, &y)) y = K_ZERO;
+    sine_of_quarter(&y, quarter);
+    rec_toggle_neg_if(&RegZ, sign);
 }
 
 // reg_cos: RegZ = cos(RegX) = sin(x + pi/2), from the same exact reduction of |x|: cos y,
@@ -141,10 +130,11 @@ void reg_sin() {
 // below 1E+5 (within a unit of the argument's 58th digit) it is exactly zero: Cos(pi/2) =
 // Cos(-pi/2) = 0. Overwrites as reg_sin.
 void reg_cos() {
-    SineKeep = RegX;
-    int quarter = reduce_quarter_turns(&SineKeep, &SineArgument);
-    if (at_exact_multiple(&SineKeep, &SineArgument)) SineArgument = K_ZERO;
-    sine_of_quarter(&SineArgument, (quarter + 1) & 3);
+    const BcdNumber x = RegX;
+    BcdNumber y;
+    int quarter = reduce_quarter_turns(&x, &y);
+    if (at_exact_multiple(&x, &y)) y = K_ZERO;
+    sine_of_quarter(&y, (quarter + 1) & 3);
 }
 
 }  // namespace bcd58::detail

@@ -2,6 +2,7 @@
 // reduced exactly by a multiple of pi/2 to an angle y in [-pi/4, pi/4] and a quarter-turn
 // count; then the tangent or the cotangent of y by a short series near 0 and by the tangent
 // engine elsewhere.
+#include "bcd/arith_internal.h"
 #include "circular/circular_internal.h"
 
 using namespace bcd58::detail;
@@ -9,14 +10,6 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-thread_local uint8_t TangentArgSign;                 // FLAG_NEG of the argument: the tangent is odd
-thread_local int TangentTerms;                       // the term count n of a series
-alignas(32) thread_local BcdNumber TangentArgument;  // the reduced angle y
-alignas(32) thread_local BcdNumber TangentVectorH;   // the tangent engine's H and G
-alignas(32) thread_local BcdNumber TangentVectorG;
-alignas(32) thread_local BcdNumber
-    TangentKeep;  // x in reg_tan; t across the arithmetic of bcd_abs_sin
-
 // Term counts of the tangent series (e >= -29; below it r is its own tangent) and of the
 // cotangent series by the exponent e of the argument (e <= -4). The first omitted term lies
 // within a few units of the 58th digit of the result except at the top of some bands: for the
@@ -61,19 +54,17 @@ void tangent_of_reduced(BcdNumber* y, bool cotangent) {
         // The first omitted term y^3/3 lies 60 places below y.
         RegZ = *y;
     } else if (e <= -4) {
-        if (cotangent) {
-            TangentTerms = cotangent_terms(e);
-            reg_series(y, TangentTerms, cot_coef_table, SERIES_COTANGENT);
-        } else {
-            TangentTerms = tangent_terms(e);
-            reg_series(y, TangentTerms, tan_coef_table, SERIES_ODD);
-        }
-    } else {
-        tan_engine(y, &TangentVectorH, &TangentVectorG);
         if (cotangent)
-            reg_quotient(&TangentVectorG, &TangentVectorH);
+            reg_series(y, cotangent_terms(e), cot_coef_table, SERIES_COTANGENT);
         else
-            reg_quotient(&TangentVectorH, &TangentVectorG);
+            reg_series(y, tangent_terms(e), tan_coef_table, SERIES_ODD);
+    } else {
+        BcdNumber h, g;
+        tan_engine(y, &h, &g);
+        if (cotangent)
+            div_records(&g, &h, &RegZ, nullptr);
+        else
+            div_records(&h, &g, &RegZ, nullptr);
     }
     rec_toggle_neg_if(&RegZ, sign);
 }
@@ -97,13 +88,13 @@ void reg_tan() {
         RegZ = K_ZERO;
         return;
     }
-    TangentArgSign = RegX.bytes[0] & FLAG_NEG;
-    TangentKeep = RegX;
-    int quarter = reduce_quarter_turns(&TangentKeep, &TangentArgument);
-    if (!(quarter & 1) && at_exact_multiple(&TangentKeep, &TangentArgument))
-        TangentArgument = K_ZERO;
-    tangent_of_reduced(&TangentArgument, quarter & 1);
-    rec_toggle_neg_if(&RegZ, TangentArgSign);
+    const uint8_t sign = RegX.bytes[0] & FLAG_NEG;
+    const BcdNumber x = RegX;
+    BcdNumber y;
+    int quarter = reduce_quarter_turns(&x, &y);
+    if (!(quarter & 1) && at_exact_multiple(&x, &y)) y = K_ZERO;
+    tangent_of_reduced(&y, quarter & 1);
+    rec_toggle_neg_if(&RegZ, sign);
 }
 
 }  // namespace bcd58::detail
@@ -137,18 +128,14 @@ void bcd_abs_sin(const BcdNumber* x, BcdNumber* result) {
     if (rejects_malformed(result, x)) return;
     RegX = *x;
     reg_tan();
-    TangentKeep = RegZ;
-    reg_reciprocal(&TangentKeep);  // 1/t
-    RegX = RegZ;
-    RegY = TangentKeep;
-    reg_add();                          // 1/t + t
-    reg_quotient(&TangentKeep, &RegZ);  // t / (t + 1/t)
-    if (rec_is_zero(&RegZ) && !rec_is_zero(&TangentKeep)) {
-        rec_clear_neg(&TangentKeep);
-        *result = TangentKeep;
+    BcdNumber t = RegZ, reciprocal, sum, quotient;
+    div_records(&K_ONE, &t, &reciprocal, nullptr);  // 1/t
+    add_records(&reciprocal, &t, 0, &sum);          // 1/t + t
+    div_records(&t, &sum, &quotient, nullptr);      // t / (t + 1/t)
+    if (rec_is_zero(&quotient) && !rec_is_zero(&t)) {
+        rec_clear_neg(&t);
+        *result = t;
         return;
     }
-    RegX = RegZ;
-    reg_sqrt();
-    *result = RegZ;
+    sqrt_record(&quotient, result);
 }
