@@ -148,6 +148,13 @@ void quotient_pairs(const uint64_t* divisor_words, double inverse, const uint64_
 // 10^62 <= c < 10^64; exact in every digit.
 void root_pairs(const uint64_t* c_pairs, uint64_t* t);
 
+// The mantissa step of the quotient, for a routine that keeps a chain of steps in pairs (four
+// pairs each, a mantissa's 58 digits and six zeros, first digit not zero), as
+// round_product_of_pairs is the product's: q = the 64 digits of the quotient of the mantissas
+// as div_records rounds them; returns the places (1 or 0) by which the 58 digits start after
+// the first of them (the record's exponent is eY - eX less that).
+int quotient_of_pairs(const uint64_t* dividend_pairs, const uint64_t* divisor_pairs, uint64_t* q);
+
 void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber* z,
                  ProductCells* cells);
 void sqrt_record(const BcdNumber* x, BcdNumber* z);

@@ -182,6 +182,37 @@ void quotient_pairs(const uint64_t* divisor_words, double inverse, const uint64_
 template void quotient_pairs<2>(const uint64_t*, double, const uint64_t*, uint64_t, uint64_t*);
 template void quotient_pairs<4>(const uint64_t*, double, const uint64_t*, uint64_t, uint64_t*);
 
+namespace {
+// The 64 digits of the quotient of two mantissas of four pairs each (first digits not zero):
+// q = the pairs of floor(m_Y * 10^63 / m_X) with half a unit of its 59th digit added where
+// m_Y >= m_X; returns 1 where m_Y < m_X (the quotient's first digit is zero), else 0.
+// The dividend m_Y * 10^5 is its mantissa moved one digit towards the end. The quotient lies
+// in 10^62 ... 10^64: its first digit is zero when m_Y < m_X, and it is then truncated.
+// Otherwise it is rounded half away from zero at its 59th digit; a quotient of two mantissas
+// is at most 9.99...9 with a zero 59th digit, so the rounding never carries out of the 64
+// digits.
+__attribute__((always_inline)) inline int divide_mantissas(const uint64_t* dividend_pairs,
+                                                           const uint64_t* divisor_pairs,
+                                                           uint64_t* q) {
+    uint64_t y[WORDS];
+    pairs_tenth_to_words(dividend_pairs, y);
+    const int shift = pairs_below(dividend_pairs, divisor_pairs) ? 1 : 0;
+    constexpr uint64_t HALF = 500000;
+    uint64_t x[WORDS];
+    words_of_pairs(divisor_pairs, x);
+    divide_pairs<4>(x, pairs_inverse(divisor_pairs), y, shift ? 0 : HALF, q);
+    // Here q[0 ... 3] are the 64 digits of the quotient, rounded: 10^14 <= q[0] < 10^16, below
+    // 10^15 (a zero first digit) when shifted. Digit 58, the 59th, is digit 10 of the last
+    // pair; the rounding moved it by five.
+    assert(q[0] < PAIR_BASE && (q[0] < PAIR_BASE / 10) == (shift == 1));
+    return shift;
+}
+}  // namespace
+
+int quotient_of_pairs(const uint64_t* dividend_pairs, const uint64_t* divisor_pairs, uint64_t* q) {
+    return divide_mantissas(dividend_pairs, divisor_pairs, q);
+}
+
 // z = dividend / divisor by the rules of reg_div.
 void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber* z,
                  ProductCells* cells) {
@@ -200,26 +231,11 @@ void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber*
     uint64_t divisor_pairs[4], dividend_pairs[4];
     limbs::record_to_pairs(divisor_moved ? moved.bytes : divisor->bytes, divisor_pairs);
     limbs::record_to_pairs(dividend->bytes, dividend_pairs);
-    // The dividend m_Y * 10^5: its mantissa moved one digit towards the end.
-    uint64_t y[WORDS];
-    pairs_tenth_to_words(dividend_pairs, y);
     // e = eY - eX - the first digit's shift, exact.
     const int e = signed_exponent(*dividend) - signed_exponent(*divisor) + divisor_moved;
     const bool neg = rec_is_neg(dividend) != rec_is_neg(divisor);
-    // The quotient floor(m_Y * 10^63 / m_X) lies in 10^62 ... 10^64: its first digit is zero
-    // when m_Y < m_X. Otherwise it is rounded half away from zero at its 59th digit (half a
-    // unit of it added); a quotient of two mantissas is at most 9.99...9 with a zero 59th
-    // digit, so the rounding never carries out of the 64 digits.
-    const int shift = pairs_below(dividend_pairs, divisor_pairs) ? 1 : 0;
-    constexpr uint64_t HALF = 500000;
     uint64_t pairs[4];
-    uint64_t x[WORDS];
-    words_of_pairs(divisor_pairs, x);
-    divide_pairs<4>(x, pairs_inverse(divisor_pairs), y, shift ? 0 : HALF, pairs);
-    // Here pairs[0 ... 3] are the 64 digits of the quotient, rounded: 10^14 <= pairs[0] < 10^16,
-    // below 10^15 (a zero first digit) when shifted. Digit 58, the 59th, is digit 10 of the
-    // last pair; the rounding moved it by five.
-    assert(pairs[0] < PAIR_BASE && (pairs[0] < PAIR_BASE / 10) == (shift == 1));
+    const int shift = divide_mantissas(dividend_pairs, divisor_pairs, pairs);
     if (cells) {
         const int digit = static_cast<int>(pairs[3] / 100000 % 10);
         cells->exp_diff = e < 0 ? -e : e;

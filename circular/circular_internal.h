@@ -45,6 +45,13 @@ void tan_engine_steps(const BcdNumber* r, BcdNumber* h, BcdNumber* g);
 bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t* counts = nullptr);
 void tan_engine_turn(const uint8_t* counts, BcdNumber* h, BcdNumber* g);
 
+// sine_of_ratio: *z = t / sqrt(1 + t*t) for the tangent t = a / b of two positive normalized
+// records whose exponents lie within 1000 of each other (the engine's H and G: the sine as
+// H / G, the cosine as G / H): the quotient t, the product t*t, the sum with one, the root and
+// the quotient of t by the root, each step giving the very digits and exponent of its record
+// form (div_records, mul_records, add_records, sqrt_record), the steps joined in pairs.
+void sine_of_ratio(const BcdNumber* a, const BcdNumber* b, BcdNumber* z);
+
 // atan_engine: turns the vector (1, u) towards the axis by the angles atan(10^-k), k = 0 ... 58,
 // and leaves the sum of the angles used, cut to 58 significant digits, in *theta: atan u less
 // at most about 1E-58. The argument u must be zero or positive with exponent 0 ... -2

@@ -1,7 +1,10 @@
 // Sine and cosine, and their reciprocals the cosecant and the secant. The argument is reduced
 // exactly by a multiple of pi/2 to an angle y in [-pi/4, pi/4] and a quarter-turn count; then
 // the sine or cosine of y by a short series near 0 and by the tangent engine elsewhere.
+#include <cassert>
+
 #include "bcd/arith_internal.h"
+#include "bcd/decimal_words.h"
 #include "circular/circular_internal.h"
 
 using namespace bcd58::detail;
@@ -29,16 +32,130 @@ int cosine_terms(int e) {
     return 2;
 }
 
-// *z = t / sqrt(1 + t*t) for the tangent t > 0: the product, the sum with one, the root, then
-// the quotient with t as the dividend, each by the record form of its register routine (the
-// same digits), on records of this routine's own.
-void sine_from_tangent(const BcdNumber& t, BcdNumber* z) {
-    BcdNumber square, sum, root;
-    mul_records(&t, &t, &square, nullptr);
-    add_records(&K_ONE, &square, 0, &sum);
-    sqrt_record(&sum, &root);
-    div_records(&t, &root, z, nullptr);
+// The steps after the engine on a chain of mantissas in pairs (bcd/limbs.h: four pairs, the
+// 58 digits and six zeros, the first digit not zero), each with its exponent, so that no
+// intermediate goes through a packed record. A mantissa in pairs stands for the 64-digit
+// integer M = m 10^63.
+using limbs::PAIR_BASE;
+constexpr uint64_t kTenths = PAIR_BASE / 10;  // a pair's first digit: 10^15
+// m = the mantissa of the 58 digits of the pairs p from digit `lead` (0 or 1) of their 64 on:
+// for lead 1 (the first digit of p is then zero) ten times p, each pair giving its first digit
+// h to the pair before it, and the digits after the 58th cleared. These are the digits that
+// the record forms store (store_limbs).
+void mantissa_from(const uint64_t* p, int lead, uint64_t* m) {
+    for (int k = 0; k < 4; ++k) m[k] = p[k];
+    if (lead) {
+        uint64_t h[4];
+        for (int k = 0; k < 4; ++k) h[k] = p[k] / kTenths;
+        for (int k = 0; k < 4; ++k) m[k] = p[k] * 10 - h[k] * PAIR_BASE + (k < 3 ? h[k + 1] : 0);
+    }
+    m[3] -= m[3] % 1000000;
 }
+
+// r = floor((top 10^64 + p) / 10) for the pairs p and a digit top: one place down. r may be p.
+void tenth_of_pairs(const uint64_t* p, uint64_t top, uint64_t* r) {
+    uint64_t q[4], last[4];
+    for (int k = 0; k < 4; ++k) {
+        q[k] = p[k] / 10;
+        last[k] = p[k] - q[k] * 10;
+    }
+    r[0] = q[0] + top * kTenths;
+    for (int k = 1; k < 4; ++k) r[k] = q[k] + last[k - 1] * kTenths;
+}
+
+// r = floor(p / 10^d) for the pairs p and 1 <= d < 64: whole pairs, then the rest of d, each
+// pair's quotient by one product (word_div: pairs lie below 10^16 < 2^61) and its remainder
+// moved into the pair after it.
+void pairs_moved_right(const uint64_t* p, int d, uint64_t* r) {
+    const int whole = d / 16, part = d % 16;
+    const Pow10Divisor& by = POW10_DIVISORS.by_places[part];
+    const uint64_t up = POW10_DIVISORS.by_places[16 - part].pow;
+    uint64_t quotient[4], rest[4];
+    for (int k = 0; k < 4; ++k) {
+        const uint64_t w = k >= whole ? p[k - whole] : 0;
+        quotient[k] = word_div(w, by);
+        rest[k] = w - quotient[k] * by.pow;
+    }
+    for (int k = 0; k < 4; ++k) r[k] = quotient[k] + (k > 0 ? rest[k - 1] * up : 0);
+}
+
+// s = 1 + u for the mantissa u with exponent eu, by the rule of add_records: the exact sum of
+// the two positive operands cut to 58 digits. Returns the sum's exponent. With the operand of
+// the larger exponent a, the other b moved d places down, add_records sums a and b cut at a's
+// 58th digit and drops the last digit where the sum carries to 10^64. Here b is cut at the
+// 64th digit instead and the sum cut to 58 digits (or 57 of the places after a carry) after:
+// a's M is a multiple of 10^6, so both are floor(A + B / 10^d) cut to the same place. An
+// operand 58 or more places down does not reach the sum: a alone, as add_records leaves it.
+// Where u is the larger (eu >= 0), the one moved down is the single digit 10^(63 - d).
+int sum_with_one(const uint64_t* u, int eu, uint64_t* s) {
+    const int d = eu >= 0 ? eu : -eu;
+    int e = eu >= 0 ? eu : 0;
+    uint64_t moved[4] = {0, 0, 0, 0};
+    if (eu >= 0) {
+        for (int k = 0; k < 4; ++k) s[k] = u[k];
+        if (d >= MANTISSA_DIGITS) return e;
+        moved[d / 16] = POW10_DIVISORS.by_places[15 - d % 16].pow;
+    } else {
+        s[0] = kTenths;
+        s[1] = s[2] = s[3] = 0;
+        if (d >= MANTISSA_DIGITS) return e;
+        pairs_moved_right(u, d, moved);
+    }
+    uint64_t carry = 0;
+    for (int k = 3; k >= 0; --k) {
+        s[k] += moved[k] + carry;
+        carry = s[k] >= PAIR_BASE ? 1 : 0;
+        s[k] -= carry * PAIR_BASE;
+    }
+    if (carry) {
+        // The sum reached 10^64: one place down, the carry its first digit.
+        tenth_of_pairs(s, 1, s);
+        ++e;
+    }
+    s[3] -= s[3] % 1000000;
+    return e;
+}
+
+}  // namespace
+
+// *z = t / sqrt(1 + t*t) for t = a / b (see circular_internal.h): the quotient, the product,
+// the sum with one, the root, then the quotient with t as the dividend, each step with the digits
+// and the exponent of its record form (div_records, mul_records, add_records, sqrt_record), the
+// intermediates kept in pairs. No exponent of the chain leaves the range: t lies within 10^+-1001,
+// t*t within 10^+-2003.
+void sine_of_ratio(const BcdNumber* a, const BcdNumber* b, BcdNumber* z) {
+    assert(a->bytes[3] >= 0x10 && b->bytes[3] >= 0x10 && !rec_is_neg(a) && !rec_is_neg(b));
+    uint64_t pa[4], pb[4], q[4], t[4], u[4], sum[4], c[4], root[4], r[4];
+    limbs::record_to_pairs(a->bytes, pa);
+    limbs::record_to_pairs(b->bytes, pb);
+    const int ea = signed_exponent(*a), eb = signed_exponent(*b);
+    assert(ea - eb <= 1000 && eb - ea <= 1000);
+    // t = a / b.
+    int lead = quotient_of_pairs(pa, pb, q);
+    mantissa_from(q, lead, t);
+    const int et = ea - eb - lead;
+    // u = t * t.
+    uint32_t limb[limbs::MANTISSA_LIMBS];
+    const int carry = round_product_of_pairs(t, t, limb);
+    limbs::limbs_to_pairs(limb, q);
+    mantissa_from(q, 1 - carry, u);
+    // s = 1 + u (es >= 0), then the root of s: its radicand c = m 10^63 for an odd exponent,
+    // m 10^62 for an even one, as sqrt_record forms it; the root is cut to 58 digits, with
+    // the exponent floor(es / 2).
+    const int es = sum_with_one(u, 2 * et + carry, sum);
+    if (es & 1)
+        for (int k = 0; k < 4; ++k) c[k] = sum[k];
+    else
+        tenth_of_pairs(sum, 0, c);
+    root_pairs(c, root);
+    mantissa_from(root, 0, r);
+    // z = t / r.
+    lead = quotient_of_pairs(t, r, q);
+    limbs::pairs_to_limbs(q, limb);
+    store_limbs(z, limb, lead, et - es / 2 - lead, false);
+}
+
+namespace {
 
 // RegZ = sin y for the reduced angle |y| <= pi/4 (signed; its sign is cleared on the way): y
 // itself below 1E-99, the sine series (odd, so it carries the sign) below 1E-3, otherwise
@@ -60,10 +177,9 @@ void sine_of_reduced(BcdNumber* y) {
     }
     uint8_t sign = y->bytes[0] & FLAG_NEG;
     rec_clear_neg(y);
-    BcdNumber h, g, t;
+    BcdNumber h, g;
     tan_engine(y, &h, &g);
-    div_records(&h, &g, &t, nullptr);
-    sine_from_tangent(t, &RegZ);
+    sine_of_ratio(&h, &g, &RegZ);
     rec_toggle_neg_if(&RegZ, sign);
 }
 
@@ -82,10 +198,9 @@ void cosine_of_reduced(BcdNumber* y) {
         reg_series(y, cosine_terms(e), cos_coef_table, SERIES_EVEN);
         return;
     }
-    BcdNumber h, g, c;
+    BcdNumber h, g;
     tan_engine(y, &h, &g);
-    div_records(&g, &h, &c, nullptr);
-    sine_from_tangent(c, &RegZ);
+    sine_of_ratio(&g, &h, &RegZ);
 }
 
 // sin(n pi/2 + y) for n = quarter mod 4 and the reduced angle y: sin y, cos y, -sin y or -cos y.
