@@ -13,8 +13,9 @@ namespace bcd58::detail {
 //   SERIES_ODD:       RegZ = v * (1 + P)
 //   SERIES_EVEN:      RegZ = 1 + P
 //   SERIES_COTANGENT: RegZ = 1/v - v * (a_0 + P)
-// Each step is one rounded register-level operation. Overwrites RegX, RegY and everything
-// reg_add, reg_mul and reg_div overwrite.
+// Each step is one rounded operation, by the record forms of reg_add, reg_mul and reg_div. It
+// writes RegZ alone, but callers count RegX, RegY and everything reg_add, reg_mul and reg_div
+// overwrite as overwritten.
 enum SeriesKind { SERIES_ODD, SERIES_EVEN, SERIES_COTANGENT };
 void reg_series(const BcdNumber* v, int n, const BcdNumber* table, SeriesKind kind,
                 bool alternate = false);

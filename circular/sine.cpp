@@ -275,8 +275,7 @@ void bcd_csc(const BcdNumber* x, BcdNumber* result) {
     }
     RegX = *x;
     reg_sin();
-    reg_reciprocal(&RegZ);
-    *result = RegZ;
+    div_records(&K_ONE, &RegZ, result, nullptr);
 }
 
 // bcd_sec: result = 1 / cos x. Where the cosine is exactly zero (Sec(-pi/2), huge x) the
@@ -289,6 +288,5 @@ void bcd_sec(const BcdNumber* x, BcdNumber* result) {
         *result = K_POS_MAX;
         return;
     }
-    reg_reciprocal(&RegZ);
-    *result = RegZ;
+    div_records(&K_ONE, &RegZ, result, nullptr);
 }

@@ -44,7 +44,7 @@ void tangent_of_reduced(BcdNumber* y, bool cotangent) {
     rec_clear_neg(y);
     if (rec_is_zero(y)) {
         if (cotangent)
-            reg_reciprocal(&K_ZERO);
+            div_records(&K_ONE, &K_ZERO, &RegZ, nullptr);
         else
             RegZ = K_ZERO;
         return;
@@ -115,8 +115,7 @@ void bcd_cot(const BcdNumber* x, BcdNumber* result) {
     }
     RegX = *x;
     reg_tan();
-    reg_reciprocal(&RegZ);
-    *result = RegZ;
+    div_records(&K_ONE, &RegZ, result, nullptr);
 }
 
 // bcd_abs_sin: result = |sin x| = sqrt(t / (t + 1/t)) with t = tan x: reg_div of 1 by t,
