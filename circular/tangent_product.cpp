@@ -573,8 +573,9 @@ double fraction_below(const uint64_t* w, int places) {
 // over a level, the level's first C may serve every step, and the fraction of x costs 4E-15
 // more: X lies within kLossMargin = 2^-40 (> 9E-13) of the computed x. Where x lies that far
 // from a whole number, e_j is frac(x) within the margin; elsewhere it counts as anything in
-// [0, 1]. Where no step of a level from 26 on comes that near (x falls by B's change at each
-// step), the level's losses sum at once.
+// [0, 1]. Where no step of a level from 26 on comes that near (x rises by B's change, below
+// one, at each step, and the level's last x stays below 1 - margin), the level's losses sum at
+// once.
 struct Losses {
     double low, high;  // the sum of the losses of the steps at the levels 21 ... 58 lies here
 };
@@ -625,8 +626,8 @@ Losses high_level_losses(const uint8_t* q, const uint64_t* sine, const uint64_t*
         if (k >= kSteadyLevel) {
             // C the same at every step of the level; no step's x reaches a whole number
             const double x = fraction(a - b0 - c * (u[k] * u[k] + v[k]));
-            if (x <= 1 - kLossMargin && x - (steps - 1) * shift >= kLossMargin) {
-                const double level = steps * x - shift * (steps * (steps - 1) / 2);
+            if (x >= kLossMargin && x + (steps - 1) * shift <= 1 - kLossMargin) {
+                const double level = steps * x + shift * (steps * (steps - 1) / 2);
                 sum.low += level - steps * kLossMargin;
                 sum.high += level + steps * kLossMargin;
                 continue;
