@@ -247,7 +247,7 @@ Fixed one_less(const Fixed& x) {
 //     Y = sum q_k atan(10^-k) = S1 - S3 / 3 + S5 / 5,
 // the rest below 1E-76 (bcd/binary_fixed.h: power_sums_over_m gives each S_m / m); S1's terms from
 // level 21 on are A cut after its 58th digit. With Y below E_10 < 1E-10 and X below 5E-22,
-//     e^X = 1 + X (1 + X/2 (1 + X/3)),  cos Y = 1 - Y^2/2 + Y^4/24 - Y^6/720,
+//     e^X - 1 = X (1 + X/2 (1 + X/3)),  cos Y = 1 - Y^2/2 + Y^4/24 - Y^6/720,
 //     sin Y = Y (1 - Y^2/6 + Y^4/120 - Y^6/5040),
 // the rest below 4E-74 (1160 units 2^-254); each real product from kCallColumn on errs by less
 // than 14 units, and each power of Y^2, each part of the series and the two parts of the factor
@@ -309,9 +309,15 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
     add_to<kLimbs>(inner.w, one.w);
     Fixed ex = div_small<2, 3>(mul<kCallColumn, 3, kLimbs>(x, inner));
     add_to<kLimbs>(ex.w, one.w);
-    mul<kCallColumn, 3, kLimbs>(x, ex, &ex);
-    add_to<kLimbs>(ex.w, one.w);
-    return Complex{mul<kCallColumn>(ex, c), mul<kCallColumn>(ex, sn)};
+    const Fixed e = mul<kCallColumn, 3, kLimbs>(x, ex);  // e^X - 1, below 2^184 as X
+    // the parts e^X c and e^X sin Y as c + (e^X - 1) c and sin Y + (e^X - 1) sin Y: products with
+    // the three limbs of e^X - 1, whose errors are bounded as those of e^X c and e^X sin Y
+    Complex f;
+    mul<kCallColumn, 3, kLimbs>(e, c, &f.re);
+    add_to<kLimbs>(f.re.w, c.w);
+    mul<kCallColumn, 3, kLimbs>(e, sn, &f.im);
+    add_to<kLimbs>(f.im.w, sn.w);
+    return f;
 }
 
 constexpr int kExactDigits = 62;  // a step cuts nothing while the running digit sum stays here
