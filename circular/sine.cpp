@@ -121,8 +121,14 @@ int sum_with_one(const uint64_t* u, int eu, uint64_t* s) {
 // *z = t / sqrt(1 + t*t) for t = a / b (see circular_internal.h): the quotient, the product,
 // the sum with one, the root, then the quotient with t as the dividend, each step with the digits
 // and the exponent of its record form (div_records, mul_records, add_records, sqrt_record), the
-// intermediates kept in pairs. No exponent of the chain leaves the range: t lies within 10^+-1001,
-// t*t within 10^+-2003.
+// intermediates kept in pairs. Why each step's record is the record form's: the quotient and
+// the product are the record forms' own mantissa steps (quotient_of_pairs,
+// round_product_of_pairs), whose records hold the 58 digits from the lead that they return
+// (store_limbs), which mantissa_from takes; the sum is proved at sum_with_one; sqrt_record's
+// radicand is the limbs of m for an odd exponent and of m / 10 for an even one, the pairs M
+// and M / 10 here (exact: M ends in zeros), and its record the first 58 of root_pairs' 64
+// digits; the last quotient is stored as div_records stores it. No exponent of the chain leaves
+// the range: t lies within 10^+-1001, t*t within 10^+-2003.
 void sine_of_ratio(const BcdNumber* a, const BcdNumber* b, BcdNumber* z) {
     assert(a->bytes[3] >= 0x10 && b->bytes[3] >= 0x10 && !rec_is_neg(a) && !rec_is_neg(b));
     uint64_t pa[4], pb[4], q[4], t[4], u[4], sum[4], c[4], root[4], r[4];
