@@ -226,7 +226,7 @@ int reduce(const BcdNumber* x, BcdNumber* y, bool whole_window) {
         *y = K_ZERO;
         return 0;
     }
-    int e = rec_exp(&ax);
+    const int e = signed_exponent(ax);
     // K_QUARTER_PI is pi/4 cut (the next digit is 3), so up to it x is in the first octant
     if (e < -1 ||
         (e == -1 && digits_cmp(rec_mant(&ax), rec_mant(&K_QUARTER_PI), MANTISSA_BYTES) <= 0)) {
@@ -261,7 +261,7 @@ int reduce_quarter_turns_by_window(const BcdNumber* x, BcdNumber* y) {
 }
 
 bool short_window_decides(const BcdNumber* x) {
-    const int e = rec_exp(x);
+    const int e = signed_exponent(*x);
     if (rec_is_zero(x) || e < -1 || e > kShortWindowExponent) return false;
     uint64_t f[kFractionWords + kLeadWords - 1] = {};
     TurnsFraction turns;
@@ -270,8 +270,8 @@ bool short_window_decides(const BcdNumber* x) {
 
 bool at_exact_multiple(const BcdNumber* x, const BcdNumber* y) {
     if (rec_is_zero(y)) return true;
-    int e = rec_exp(x);
-    return e <= kExactMultipleExponent && rec_exp(y) <= e - MANTISSA_DIGITS;
+    const int e = signed_exponent(*x);
+    return e <= kExactMultipleExponent && signed_exponent(*y) <= e - MANTISSA_DIGITS;
 }
 
 }  // namespace bcd58::detail
