@@ -71,6 +71,12 @@ inline void store_limbs(BcdNumber* z, const uint32_t* limb, int lead, int e, boo
     if (store_out_of_range(z, e, neg)) return;
     limbs::limbs_to_record(limb, lead, record_head(neg ? FLAG_NEG : 0, e), z->bytes);
 }
+// *z = the first 58 of the 64 digits of eight limbs held two to a word (as
+// limbs::limb_words_to_record takes them), with exponent e and sign neg, as store_result.
+inline void store_limb_words(BcdNumber* z, const uint64_t* word, int e, bool neg) {
+    if (store_out_of_range(z, e, neg)) return;
+    limbs::limb_words_to_record(word, record_head(neg ? FLAG_NEG : 0, e), z->bytes);
+}
 // Rounding half away from zero on eight limbs: half (500000 for digit 58 of the 64, 50000 for
 // digit 59) added to the last limb and carried towards the first (rarely past it).
 inline void round_limbs(uint32_t* limb, uint32_t half) {
@@ -155,6 +161,10 @@ void root_pairs(const uint64_t* c_pairs, uint64_t* t);
 // the first of them (the record's exponent is eY - eX less that).
 int quotient_of_pairs(const uint64_t* dividend_pairs, const uint64_t* divisor_pairs, uint64_t* q);
 
+// mul_records by the product's first eight limbs, rounded on them: the way a product takes
+// when its shorter way leaves it in doubt, kept callable to check that way against.
+void mul_records_by_limbs(const BcdNumber* x, const BcdNumber* y, BcdNumber* z,
+                          ProductCells* cells);
 void div_records(const BcdNumber* dividend, const BcdNumber* divisor, BcdNumber* z,
                  ProductCells* cells);
 void sqrt_record(const BcdNumber* x, BcdNumber* z);

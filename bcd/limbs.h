@@ -118,18 +118,27 @@ inline void product_columns_scalar(const uint32_t* x, const uint32_t* y, uint64_
 // SSE2 forms: the same results, sixteen bytes or four limbs at a time.
 #if defined(BCD58_LIMBS_SSE2)
 
+// A vector constant the compiler takes as unknown, so that a product by it stays one pmullw: a
+// product by a constant of few bits would otherwise become shifts and additions, and the vector
+// shifts share the two pipes of the shuffles, which these conversions keep busy.
+inline __m128i opaque(__m128i k) {
+#if defined(__GNUC__)
+    __asm__("" : "+x"(k));
+#endif
+    return k;
+}
+
 // Sixteen packed bytes in memory order -> four limbs in 32-bit lanes, the first limb in lane
-// 0. Every byte 16h + l loses 6h; then each byte goes to a 16-bit lane of its own, so that
-// pmaddwd joins the bytes of each digit pair into 100 * first + second in 32-bit lanes; packed
-// back into 16-bit lanes, pmaddwd joins those into 10^4 * first + second.
+// 0. Every byte 16h + l loses 6h (6h stays within its byte), leaving its value b; a 16-bit lane
+// b0 + 256 b1 (b0 first in memory) becomes 100 b0 + b1 = 100 (b0 + 256 b1) - 25599 b1, formed
+// modulo 2^16 (it is below 10^4); pmaddwd then joins those lanes into 10^4 * first + second.
+// Products, not shifts, wherever the choice is free.
 inline __m128i packed16_to_limbs(__m128i v) {
     const __m128i high = _mm_and_si128(_mm_srli_epi16(v, 4), _mm_set1_epi8(0x0F));
-    v = _mm_sub_epi8(v, _mm_add_epi8(_mm_slli_epi16(high, 2), _mm_slli_epi16(high, 1)));
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i hundred = _mm_set1_epi32(0x0001 << 16 | 100);
-    const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), hundred);
-    const __m128i last = _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), hundred);
-    return _mm_madd_epi16(_mm_packs_epi32(first, last), _mm_set1_epi32(0x0001 << 16 | 10000));
+    v = _mm_sub_epi16(v, _mm_mullo_epi16(high, opaque(_mm_set1_epi16(6))));
+    v = _mm_sub_epi16(_mm_mullo_epi16(v, opaque(_mm_set1_epi16(100))),
+                      _mm_mullo_epi16(_mm_srli_epi16(v, 8), opaque(_mm_set1_epi16(25599))));
+    return _mm_madd_epi16(v, _mm_set1_epi32(0x0001 << 16 | 10000));
 }
 
 inline void record_to_limbs(const uint8_t* record, uint32_t* limb) {
@@ -162,31 +171,39 @@ inline void record_to_limbs_tenth(const uint8_t* record, uint32_t* limb) {
                      packed16_to_limbs(shift_digit_right16(last, first)));
 }
 
+// Eight four-digit groups u (below 10^4) in 16-bit lanes -> their sixteen packed bytes in
+// memory order, as the last steps of limbs_to_packed16 but with no shift: t = u / 10,
+// a = t / 10 and s = a / 10, each the high half of the product by 6554 (exact for a dividend
+// below 10^4: the product is 6.1 * 10^-6 of it too large, which never reaches the next whole
+// number), and the lane 256 u + 1536 t - 40959 a + 6 s.
+inline __m128i groups_to_packed16(__m128i u) {
+    const __m128i tenth = _mm_set1_epi16(6554);
+    const __m128i t = _mm_mulhi_epu16(u, tenth);
+    const __m128i a = _mm_mulhi_epu16(t, tenth);
+    const __m128i s = _mm_mulhi_epu16(a, tenth);
+    const __m128i high = _mm_add_epi16(_mm_mullo_epi16(u, opaque(_mm_set1_epi16(256))),
+                                       _mm_mullo_epi16(t, opaque(_mm_set1_epi16(1536))));
+    // 24577 is -40959 modulo 2^16.
+    const __m128i low = _mm_add_epi16(_mm_mullo_epi16(s, opaque(_mm_set1_epi16(6))),
+                                      _mm_mullo_epi16(a, opaque(_mm_set1_epi16(24577))));
+    return _mm_add_epi16(high, low);
+}
+
 // Four limbs in 32-bit lanes -> their sixteen packed bytes in memory order. Each limb is split
 // into q = limb / 10^4 (the product by 3518437209 >> 45, exact below 10^8) and r = limb - 10^4 q
-// (formed in 16 bits: it is below 2^16), placed as the 16-bit lanes q, r. Each 16-bit lane u
-// (below 10^4, digits d3 d2 d1 d0) then becomes its two packed bytes, d3 d2 first, from
-// a = u / 100 (mulhi by 5243 >> 3), t = u / 10 (mulhi by 6554) and s = u / 1000 (mulhi by 33555
-// >> 9), all exact in this range and formed side by side from u: the lane 16 d3 + d2 +
-// 256 (16 d1 + d0), with d3 = s, d2 = a - 10 s, d1 = t - 10 a and d0 = u - 10 t, is
-// 256 u + 1536 t - 40959 a + 6 s, formed modulo 2^16. The high half of each 32-bit lane of
-// v - 10^4 q is dropped by the shift that places r.
+// (formed in 16 bits: it is below 2^16), placed as the 16-bit lanes q, r, which
+// groups_to_packed16 turns into bytes. The high half of each 32-bit lane of v - 10^4 q is
+// dropped by the shift that places r; q of the odd lanes is moved into place by the shift of its
+// product, 13 bits, with the 32 bits below it masked off.
 inline __m128i limbs_to_packed16(__m128i v) {
     const __m128i magic = _mm_set1_epi32(static_cast<int>(3518437209u));
     const __m128i q02 = _mm_srli_epi64(_mm_mul_epu32(v, magic), 45);
-    const __m128i q13 = _mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 32), magic), 45);
-    const __m128i q = _mm_or_si128(q02, _mm_slli_epi64(q13, 32));
-    const __m128i r = _mm_sub_epi16(v, _mm_mullo_epi16(q, _mm_set1_epi32(10000)));
-    const __m128i u = _mm_or_si128(q, _mm_slli_epi32(r, 16));
-    const __m128i a = _mm_srli_epi16(_mm_mulhi_epu16(u, _mm_set1_epi16(5243)), 3);
-    const __m128i t = _mm_mulhi_epu16(u, _mm_set1_epi16(6554));
-    const __m128i s = _mm_srli_epi16(_mm_mulhi_epu16(u, _mm_set1_epi16(-31981)), 9);
-    const __m128i high =
-        _mm_add_epi16(_mm_slli_epi16(u, 8), _mm_mullo_epi16(t, _mm_set1_epi16(1536)));
-    // 24577 is -40959 modulo 2^16.
-    const __m128i low = _mm_add_epi16(_mm_mullo_epi16(s, _mm_set1_epi16(6)),
-                                      _mm_mullo_epi16(a, _mm_set1_epi16(24577)));
-    return _mm_add_epi16(high, low);
+    const __m128i q13 =
+        _mm_and_si128(_mm_srli_epi64(_mm_mul_epu32(_mm_srli_epi64(v, 32), magic), 13),
+                      _mm_set_epi32(-1, 0, -1, 0));
+    const __m128i q = _mm_or_si128(q02, q13);
+    const __m128i r = _mm_sub_epi16(v, _mm_mullo_epi16(q, opaque(_mm_set1_epi32(10000))));
+    return groups_to_packed16(_mm_or_si128(q, _mm_slli_epi32(r, 16)));
 }
 
 inline void limbs_to_packed(const uint32_t* limb, uint8_t* packed) {
@@ -455,19 +472,17 @@ inline uint64_t split_pair_roughly(u128 c, uint64_t* rest) {
     return q;
 }
 
-// The first eight limbs of the product of two numbers of four pairs (the first 64 of its 128
-// digits), T = floor(P / 10^64), to within three units of the last limb: V with
-// T - 3 <= V <= T. The columns c[k], the sums of the products of pairs i and j with i + j = k,
-// each below 4 * 10^32, stand for P = c[0] 10^96 + c[1] 10^80 + ... + c[6]. Columns 0 ... 3 are
-// split roughly (split_pair_roughly), side by side so that no chain of dependent products
-// forms, each rest added to the quotient of the column after it (sums s[k] below 6 * 10^16), the
-// rest of column 3 only where it reaches 10^16; V is then the sum of s[k] 10^(16 (3 - k)). Each
-// sum is split, side by side again, by 10^16 and by B at once, into the few units it carries to
-// the last limb of the sum before and its two limbs; a limb that the carry takes to B is
-// rippled, rarely. What is left out, the rest of column 3 below 10^16 and the columns after it,
+// The first 64 of the 128 digits of the product P of two numbers of four pairs,
+// T = floor(P / 10^64), to within three units: V = s[0] 10^48 + s[1] 10^32 + s[2] 10^16 + s[3]
+// with T - 3 <= V <= T, each s[k] below 6 * 10^16 (not yet carried into pairs). The columns
+// c[k], the sums of the products of pairs i and j with i + j = k, each below 4 * 10^32, stand for
+// P = c[0] 10^96 + c[1] 10^80 + ... + c[6]. Columns 0 ... 3 are split roughly
+// (split_pair_roughly), side by side so that no chain of dependent products forms, each rest
+// added to the quotient of the column after it, the rest of column 3 only where it reaches
+// 10^16. What is left out, the rest of column 3 below 10^16 and the columns after it,
 // (c[3] mod 10^16) / 10^16 + c[4] / 10^32 + c[5] / 10^48 + c[6] / 10^64, is below 4
 // (c[4] < 3 * 10^32): T - V is 0 ... 3.
-inline void product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint32_t* limb) {
+inline void product_sums(const uint64_t* a, const uint64_t* b, uint64_t* s) {
     const u128 c[4] = {
         mul_wide(a[0], b[0]),
         mul_wide(a[0], b[1]) + mul_wide(a[1], b[0]),
@@ -480,6 +495,20 @@ inline void product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint32_t*
     const uint64_t s1 = split_pair_roughly(c[1], &r1) + r0;
     const uint64_t s2 = split_pair_roughly(c[2], &r2) + r1;
     const uint64_t s3 = split_pair_roughly(c[3], &r3) + r2 + (r3 >= PAIR_BASE ? 1 : 0);
+    s[0] = s0;
+    s[1] = s1;
+    s[2] = s2;
+    s[3] = s3;
+}
+
+// The first eight limbs of the product of two numbers of four pairs, V of product_sums: each
+// sum s[k] is split, side by side, by 10^16 and by B at once, into the few units it carries to
+// the last limb of the sum before and its two limbs; a limb that the carry takes to B is
+// rippled, rarely. T - 3 <= V <= T for the first eight limbs T of the exact product.
+inline void product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint32_t* limb) {
+    uint64_t s[4];
+    product_sums(a, b, s);
+    const uint64_t s0 = s[0], s1 = s[1], s2 = s[2], s3 = s[3];
     const uint64_t up1 = s1 / PAIR_BASE, up2 = s2 / PAIR_BASE, up3 = s3 / PAIR_BASE;
     const uint64_t h0 = s0 / BASE, h1 = s1 / BASE, h2 = s2 / BASE, h3 = s3 / BASE;
     assert(h0 < BASE);
@@ -500,6 +529,28 @@ inline void product_top_by_pairs(const uint64_t* a, const uint64_t* b, uint32_t*
         }
     }
     assert(limbs_in_range(limb, MANTISSA_LIMBS));
+}
+
+// Writes a whole record: the three bytes `head` (flag byte, then the two exponent bytes) and the
+// first 58 of the 64 digits of eight limbs held two to a word, limb 2i in the low half of
+// word[i] and limb 2i + 1 in the high half (as the limbs lie in memory on a little-endian
+// target). With SSE2 the words go from the scalar registers straight into the two vectors of
+// limbs_to_packed16.
+inline void limb_words_to_record(const uint64_t* word, uint32_t head, uint8_t* record) {
+#if defined(BCD58_LIMBS_SSE2)
+    const __m128i first =
+        _mm_set_epi64x(static_cast<int64_t>(word[1]), static_cast<int64_t>(word[0]));
+    const __m128i last =
+        _mm_set_epi64x(static_cast<int64_t>(word[3]), static_cast<int64_t>(word[2]));
+    packed_to_record(limbs_to_packed16(first), limbs_to_packed16(last), 0, head, record);
+#else
+    uint32_t limb[MANTISSA_LIMBS];
+    for (int i = 0; i < MANTISSA_LIMBS / 2; ++i) {
+        limb[2 * i] = static_cast<uint32_t>(word[i]);
+        limb[2 * i + 1] = static_cast<uint32_t>(word[i] >> 32);
+    }
+    limbs_to_record(limb, 0, head, record);
+#endif
 }
 
 // Signed limbs: intermediate values whose limbs may leave 0 ... B - 1 (and be negative) while

@@ -7,18 +7,27 @@ using namespace bcd58::detail;
 
 namespace bcd58::detail {
 
-// z = x * y by the rules of reg_mul.
-void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCells* cells) {
+namespace {
+// The pairs of the two mantissas, or false (z = zero) where either operand is zero.
+inline bool product_operands(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, uint64_t* a,
+                             uint64_t* b) {
     if (rec_is_zero(x) || rec_is_zero(y)) {
         *z = K_ZERO;
-        return;
+        return false;
     }
-    uint64_t a[limbs::MANTISSA_LIMBS / 2], b[limbs::MANTISSA_LIMBS / 2];
     limbs::record_to_pairs(x->bytes, a);
     limbs::record_to_pairs(y->bytes, b);
-    // e = eX + eY + the carry, exact.
-    const int e = signed_exponent(*x) + signed_exponent(*y);
-    const bool neg = rec_is_neg(x) != rec_is_neg(y);
+    return true;
+}
+
+// The product of the pairs a and b (exponent e = eX + eY, sign neg) rounded on its first eight
+// limbs (round_product_of_pairs): the way of every product whose shorter way (mul_records)
+// leaves it in doubt. Kept out of line, as the exact product it may call.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void round_product_by_limbs(const uint64_t* a, const uint64_t* b, int e, bool neg, BcdNumber* z,
+                            ProductCells* cells) {
     uint32_t product[limbs::MANTISSA_LIMBS];
     const int carry = round_product_of_pairs(a, b, product);
     if (cells) {
@@ -26,6 +35,59 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
         cells->shift = carry;
     }
     store_limbs(z, product, 1 - carry, e + carry, neg);
+}
+}  // namespace
+
+void mul_records_by_limbs(const BcdNumber* x, const BcdNumber* y, BcdNumber* z,
+                          ProductCells* cells) {
+    uint64_t a[limbs::MANTISSA_LIMBS / 2], b[limbs::MANTISSA_LIMBS / 2];
+    if (!product_operands(x, y, z, a, b)) return;
+    round_product_by_limbs(a, b, signed_exponent(*x) + signed_exponent(*y),
+                           rec_is_neg(x) != rec_is_neg(y), z, cells);
+}
+
+// z = x * y by the rules of reg_mul, the same record as mul_records_by_limbs gives.
+// With V = s[0] 10^48 + ... + s[3] the product's first 64 digits to within 3 units
+// (product_sums), the 58 digits are taken from W = m V + 500000, m = 1 where V >= 10^63 (a tens
+// digit) and m = 10 where not: digits 0 ... 57 of W are those of V rounded at its 59th
+// significant digit (digit 58 or 59), with no shift of the digits by one. The tens digit is
+// judged from s[0] alone, never more than V / 10^48: m = 1 is always right, and m = 10 where
+// V >= 10^63 makes W >= 10^64. The rounded digits of V are those of the exact product unless
+// W mod 10^6 is 999997 ... 999999 (m = 1) or 999970, 999980, 999990 (m = 10). Those (all of
+// W mod 10^6 >= 999970), a W of 65 digits (the tens digit judged wrong, or 58 nines rounded up)
+// and a carry left over in the limbs (a limb within 60 of 10^8) go the way of
+// round_product_by_limbs, which settles each of them.
+void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCells* cells) {
+    uint64_t a[limbs::MANTISSA_LIMBS / 2], b[limbs::MANTISSA_LIMBS / 2];
+    if (!product_operands(x, y, z, a, b)) return;
+    // e = eX + eY + the carry, exact.
+    const int e = signed_exponent(*x) + signed_exponent(*y);
+    const bool neg = rec_is_neg(x) != rec_is_neg(y);
+    constexpr uint64_t B = limbs::BASE, P = limbs::PAIR_BASE;
+    uint64_t s[4];
+    limbs::product_sums(a, b, s);
+    const bool tens = s[0] >= P / 10;
+    // W = t0 10^48 + ... + t3, each t[k] = m s[k] (chosen, not multiplied: the scalar multiplier
+    // is the busiest unit here) below 6 * 10^17; each is split, side by side, by B and by 10^16
+    // at once into its two limbs and the carry (below 60) it owes the last limb of the one before.
+    const auto scaled = [tens](uint64_t v) { return tens ? v : 10 * v; };
+    const uint64_t t0 = scaled(s[0]), t1 = scaled(s[1]), t2 = scaled(s[2]);
+    const uint64_t t3 = scaled(s[3]) + 500000;
+    const uint64_t h0 = t0 / B, h1 = t1 / B, h2 = t2 / B, h3 = t3 / B;
+    const uint64_t up1 = t1 / P, up2 = t2 / P, up3 = t3 / P;
+    const uint64_t low0 = t0 - h0 * B + up1, low1 = t1 - h1 * B + up2, low2 = t2 - h2 * B + up3;
+    if ((t3 % 1000000 >= 999970) | (h0 >= B) | (low0 >= B) | (low1 >= B) | (low2 >= B)) {
+        round_product_by_limbs(a, b, e, neg, z, cells);
+        return;
+    }
+    const uint64_t word[4] = {h0 | low0 << 32, (h1 - up1 * B) | low1 << 32,
+                              (h2 - up2 * B) | low2 << 32, (h3 - up3 * B) | (t3 - h3 * B) << 32};
+    const int carry = tens ? 1 : 0;
+    if (cells) {
+        cells->exp_diff = e < 0 ? -e : e;
+        cells->shift = carry;
+    }
+    store_limb_words(z, word, e + carry, neg);
 }
 
 // reg_mul: RegZ = RegX * RegY, rounded half away from zero to 58 digits.

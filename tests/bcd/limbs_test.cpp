@@ -143,6 +143,14 @@ TEST(Limbs, LimbsToRecordKeepTheFirst58DigitsAfterZeroOrOneDropped) {
         limbs::limbs_to_record(limb, lead, 0x804321, direct);
         ASSERT_EQ(0, std::memcmp(record, direct, 32)) << "lead " << lead;
     }
+    // The product's way, from the limbs two to a word: the same record as lead 0.
+    uint64_t word[4];
+    for (int i = 0; i < 4; ++i)
+        word[i] = limb[2 * i] | static_cast<uint64_t>(limb[2 * i + 1]) << 32;
+    uint8_t by_words[32], direct[32];
+    limbs::limb_words_to_record(word, 0x804321, by_words);
+    limbs::limbs_to_record(limb, 0, 0x804321, direct);
+    EXPECT_EQ(0, std::memcmp(by_words, direct, 32));
 }
 
 // How far the eight limbs v lie below the eight limbs e, when that is 0 ... 9; -1 otherwise.

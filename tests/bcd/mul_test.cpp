@@ -2,9 +2,12 @@
 // carries, saturation and underflow at the range edges, and the flag byte rebuilt from signs.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
 #include "common/test_util.h"
 
@@ -189,4 +192,103 @@ TEST(Multiplication, ResultMayBeAnArgument) {
     bcd_mul(&a, &a, &a);
     EXPECT_BCD(a, "2.25");
 }
+// The product's short way (mul_records: the first 64 digits scaled by 10 where there is no tens
+// digit, 5 added and cut) and its way by limbs (mul_records_by_limbs: rounded on the limbs, the
+// digits shifted by one), record for record and state cell for state cell. The table holds the
+// edges: all nines, products that round up to a power of ten (the short way's 65-digit case),
+// products just below and above 10, exponents at the limits, and products whose digits after the
+// 58th lie in the doubt range ...499997 ... 499999; random operands follow, among them
+// quotients 10 / x nudged by a few units, whose products with x lie next to 10.
+class ShortProduct : public ::testing::Test {
+protected:
+    void expect_same_ways(const BcdNumber& x, const BcdNumber& y) {
+        BcdNumber fast, by_limbs;
+        ProductCells fast_cells{-1, -1, -1}, limb_cells{-1, -1, -1};
+        mul_records(&x, &y, &fast, &fast_cells);
+        mul_records_by_limbs(&x, &y, &by_limbs, &limb_cells);
+        ASSERT_EQ(0, std::memcmp(fast.bytes, by_limbs.bytes, sizeof fast.bytes))
+            << text(x) << " * " << text(y);
+        ASSERT_EQ(fast_cells.exp_diff, limb_cells.exp_diff) << text(x) << " * " << text(y);
+        ASSERT_EQ(fast_cells.shift, limb_cells.shift) << text(x) << " * " << text(y);
+    }
+    static std::string random_mantissa(std::mt19937_64& rng, int kind) {
+        std::string digits(58, '0');
+        for (char& d : digits) {
+            int v = static_cast<int>(rng() % 10);
+            if (kind == 1 && rng() % 8 != 0) v = 9;
+            if (kind == 2 && rng() % 8 != 0) v = 0;
+            d = static_cast<char>('0' + v);
+        }
+        if (digits[0] == '0') digits[0] = static_cast<char>('1' + rng() % 9);
+        return digits.substr(0, 1) + "." + digits.substr(1);
+    }
+};
+
+TEST_F(ShortProduct, MatchesTheWayByLimbsAtTheEdges) {
+    const std::vector<std::pair<std::string, std::string>> table = {
+        {NINES, NINES},
+        {NINES, "1"},
+        {NINES, ONE_ULP_UP},
+        {"1", "1"},
+        {"-2", "5"},
+        {ONE_ULP_UP, "1.5"},
+        {"3.162277660168379332007393561", "3.162277660168379332007393561"},
+        {"3.162277660168379332007393562", "3.162277660168379332007393562"},
+        // 9.99...9 (58 nines) 504...: the exact product rounds up to 10.
+        {"1.781664432063558310766055406605974202891952057237619139311",
+         "5.612729209853398708154949053464639497939353641472994510328"},
+        // Digits after the 58th near ...500000, below and above 10.
+        {"9.495715421235704049483766524598643652423184320850634465063",
+         "1.680993012328292523585714406404047602317333384464301905194"},
+        {"4.667726277460543279442099574803195984013934309137638401387",
+         "1.044592097653505770099769964119448009243992825452834318138"},
+        {"3.884403345844229413632893884725317572538642602284957317157",
+         "4.886049096298391596852394528720954914054861266526282301560"},
+        {"3.327047130856382299075586816148985501087790406969806581237",
+         "1.598955510169292819492193285997023779936099384510650292374"},
+        {"7.281061163151377326897358588666250698652770900001647639953",
+         "8.913211146019099419554838848179544192608939205334670421511"},
+        // Exponents at the limits: saturation, underflow, the carry into +10000.
+        {"1E+5000", "1E+4999"},
+        {"5E-5000", "2E-5000"},
+        {"1E-5000", "1E-5000"},
+        {"-" + NINES + "E+9999", "-1"},
+        {NINES + "E+9999", "10"},
+        {NINES + "E+5000", NINES + "E+4999"},
+        {"1E-9999", "1E+9999"},
+    };
+    for (const auto& [a, b] : table) {
+        expect_same_ways(num(a), num(b));
+        expect_same_ways(num(b), num(a));
+    }
+    BcdNumber zero = K_ZERO, five = num("5");
+    expect_same_ways(zero, five);
+}
+
+TEST_F(ShortProduct, MatchesTheWayByLimbsOnRandomOperands) {
+    std::mt19937_64 rng(5858);
+    const BcdNumber ten = num("10");
+    for (int round = 0; round < 30000; ++round) {
+        const int kind = round % 4;
+        BcdNumber x = num(random_mantissa(rng, kind % 3) + "E" +
+                          std::to_string(static_cast<int>(rng() % 20001) - 10000));
+        BcdNumber y;
+        if (kind == 3) {
+            // 10 / x with its last digit moved by -3 ... +3: x y lies next to 10.
+            BcdNumber mantissa_x = x;
+            mantissa_x.bytes[0] = 0;
+            mantissa_x.bytes[1] = mantissa_x.bytes[2] = 0;
+            bcd_div(&ten, &mantissa_x, &y);
+            uint8_t& last = y.bytes[31];
+            const int digit = (last & 0x0F) + static_cast<int>(rng() % 7) - 3;
+            if (digit >= 0 && digit <= 9) last = static_cast<uint8_t>((last & 0xF0) | digit);
+        } else {
+            y = num(random_mantissa(rng, kind) + "E" +
+                    std::to_string(static_cast<int>(rng() % 101) - 50));
+        }
+        if (rng() % 2) y.bytes[0] |= FLAG_NEG;
+        expect_same_ways(x, y);
+    }
+}
+
 }  // namespace
