@@ -9,6 +9,7 @@
 #ifndef BCD58_BCD_DECIMAL_WORDS_H
 #define BCD58_BCD_DECIMAL_WORDS_H
 
+#include <cassert>
 #include <cstdint>
 
 #include "bcd/bcd_internal.h"
@@ -294,6 +295,25 @@ inline bool words_is_zero(const uint64_t* a) {
     for (int i = 0; i < N; ++i)
         if (a[i] != 0) return false;
     return true;
+}
+
+// (w mod 10^p) / 10^p for the N-word integer w and 1 <= p <= 18 N, as a double from the two
+// words that hold its first 19 to 36 digits: below the value by less than 10^-18 (the words
+// further down), and within 4 * 2^-53 of what those two words give.
+template <int N>
+inline double words_fraction_below(const uint64_t* w, int places) {
+    static constexpr double kTenths[WORD_DIGITS + 1] = {
+        1e0,   1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,  1e-8, 1e-9,
+        1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15, 1e-16, 1e-17, 1e-18};
+    assert(places >= 1 && places <= WORD_DIGITS * N);
+    const int whole = (places - 1) / WORD_DIGITS;
+    const int in_word = places - WORD_DIGITS * whole;  // 1 ... 18
+    const int j = N - 1 - whole;
+    const Pow10Divisor& d = POW10_DIVISORS.by_places[in_word];
+    const uint64_t top = w[j] - word_div_by_places(w[j], d) * d.pow;
+    double f = static_cast<double>(top);
+    if (j + 1 < N) f += static_cast<double>(w[j + 1]) * 1e-18;
+    return f * kTenths[in_word];
 }
 
 // Number of decimal digits of a word 0 < x < 10^18: from its bit length b, t = floor(b log10 2)

@@ -44,6 +44,11 @@ constexpr uint8_t kNoCounts = 0xff;
 void tan_engine_steps(const BcdNumber* r, BcdNumber* h, BcdNumber* g);
 bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t* counts = nullptr);
 void tan_engine_turn(const uint8_t* counts, BcdNumber* h, BcdNumber* g);
+// The steps by the counts of the levels 0 ... LOSS_LEVELS - 1 alone, and the sum of what their
+// cuts of T drop, in units of 1E-62, within 1E-15 a step: what those levels add to G beyond the
+// exact product of their factors, before the later factors turn it.
+constexpr int LOSS_LEVELS = 21;
+double tan_engine_low_losses(const uint8_t* counts);
 
 // sine_of_ratio: *z = t / sqrt(1 + t*t) for the tangent t = a / b of two positive normalized
 // records whose exponents lie within 1000 of each other (the engine's H and G: the sine as

@@ -50,25 +50,37 @@ int level_trials(uint64_t* __restrict angle, const uint64_t* __restrict step) {
 // the sine register.
 // The registers stay in the caller's arrays, worked on in place: more words are live in a step
 // than the machine has registers, and the copies in and out of each level are spared.
-template <int W, int M, int HW>
-void level_turn(uint64_t* __restrict cosine, uint64_t* __restrict sine, int steps,
-                const Pow10Divisor& divisor) {
+// With kLosses, the sum of what the level's cuts of T drop is returned, in units of 1E-62: the
+// digits of the register below its 2k-th place at each step (within 1E-15 each).
+template <int W, int M, int HW, bool kLosses = false>
+double level_steps(uint64_t* __restrict cosine, uint64_t* __restrict sine, int steps,
+                   const Pow10Divisor& divisor, int places) {
     const Pow10Divisor d = divisor;  // a copy the stores below cannot alias
     assert(words_is_zero<kSineWords - HW>(sine));
     uint64_t* h = sine + (kSineWords - HW);  // the words that H * 10^(62 + k) can fill
+    double losses = 0;
     for (; steps > 0; --steps) {
         uint64_t t[M];
         words_shift_right_low<HW, W, M>(t, h, d);
+        if constexpr (kLosses) losses += words_fraction_below<kSineWords>(sine, places);
         words_add_low<HW, kWords>(h, cosine);
         bool borrow = words_sub_low<kWords, M>(cosine, t);
         assert(!borrow);  // G stays positive: the angle turned is below pi/2
         (void)borrow;
     }
     words_shift_left<HW>(h, h, 1);  // H < 2: no digit leaves the HW words
+    return losses;
+}
+
+template <int W, int M, int HW>
+void level_turn(uint64_t* __restrict cosine, uint64_t* __restrict sine, int steps,
+                const Pow10Divisor& divisor) {
+    level_steps<W, M, HW>(cosine, sine, steps, divisor, 0);
 }
 
 using LevelTrials = int (*)(uint64_t*, const uint64_t*);
 using LevelTurn = void (*)(uint64_t*, uint64_t*, int, const Pow10Divisor&);
+using LevelLosses = double (*)(uint64_t*, uint64_t*, int, const Pow10Divisor&, int);
 
 // The routines of each level k, made for the words of the bounds of A, the whole words of the
 // shift 2k and the words of the bounds of T and H, and the divisor by the rest of the shift.
@@ -89,6 +101,19 @@ constexpr TanLevels make_tan_levels(std::index_sequence<K...>) {
 }
 
 constexpr TanLevels kTanLevels = make_tan_levels(std::make_index_sequence<ATAN_STEP_LEVELS>());
+
+// The same steps with their losses, for the levels 1 ... LOSS_LEVELS - 1 (level 0 cuts nothing).
+struct LossLevels {
+    LevelLosses by_level[LOSS_LEVELS];
+};
+
+template <std::size_t... K>
+constexpr LossLevels make_loss_levels(std::index_sequence<K...>) {
+    return LossLevels{{&level_steps<fixed_shift(2 * K).words, words_for_digits(63 - K),
+                                    words_for_digits(64 + K), true>...}};
+}
+
+constexpr LossLevels kLossLevels = make_loss_levels(std::make_index_sequence<LOSS_LEVELS>());
 
 AtanStepWords make_atan_step_words() {
     AtanStepWords t{};
@@ -113,6 +138,20 @@ void tan_engine(const BcdNumber* r, BcdNumber* h, BcdNumber* g) {
         tan_engine_steps(r, h, g);
     else
         tan_engine_turn(counts, h, g);
+}
+
+// tan_engine_low_losses: the steps of the levels 0 ... LOSS_LEVELS - 1 and the sum of their
+// losses (see circular_internal.h).
+double tan_engine_low_losses(const uint8_t* counts) {
+    uint64_t cosine[kWords] = {kOneTopWord, 0, 0, 0};
+    uint64_t sine[kSineWords] = {0, 0, 0, 0, 0, 0, 0};
+    kTanLevels.by_level[0].turn(cosine, sine, counts[0], *kTanLevels.by_level[0].divisor);
+    double losses = 0;
+    for (int k = 1; k < LOSS_LEVELS; ++k) {
+        losses += kLossLevels.by_level[k](cosine, sine, counts[k], *kTanLevels.by_level[k].divisor,
+                                          2 * k);
+    }
+    return losses;
 }
 
 // tan_engine_steps: H and G of the vector (1, 0) turned through r, step by step.

@@ -36,9 +36,10 @@
 // inside one unit of the 58th digit. Where G's interval
 // crosses the edge of a unit (about 3.6 % of the arguments), the losses of the steps from level
 // 21 on, some two thirds of them, are told from the product one by one (`settle_cosine`), and
-// the interval narrows to the unknown losses of the levels up to 20. Otherwise (about 1.2 % of
-// the arguments, chiefly those whose G is below 0.1, within about 0.1 of pi/2) the product
-// gives no answer.
+// the interval narrows to the unknown losses of the levels up to 20; where that is not enough
+// (about 1.2 %), the steps of those levels alone give their losses. Otherwise (where H or G
+// lies within the product's own error of such an edge, as just above a table entry; none of
+// 3M random angles) the product gives no answer.
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -540,21 +541,6 @@ inline double tenth_power(int i) {
     return kLow[i % 16] * kHigh[i / 16];
 }
 
-// (W mod 10^p) / 10^p for the N-word integer W and 1 <= p <= 18 N, from the two words that hold
-// its first 19 to 36 digits: below the true value by less than 10^-19, and within 4 * 2^-53 of
-// what those words give.
-template <int N>
-double fraction_below(const uint64_t* w, int places) {
-    const int whole = (places - 1) / WORD_DIGITS;
-    const int in_word = places - WORD_DIGITS * whole;  // 1 ... 18
-    const int j = N - 1 - whole;
-    const Pow10Divisor& d = POW10_DIVISORS.by_places[in_word];
-    const uint64_t top = w[j] - word_div_by_places(w[j], d) * d.pow;
-    double f = static_cast<double>(top);
-    if (j + 1 < N) f += static_cast<double>(w[j + 1]) * 1e-18;
-    return f * tenth_power(in_word);
-}
-
 // The steps' losses at the levels 21 ... 58, each told from the product where it can be.
 //
 // The loss of the step j at level k, in units u, is e_j = frac(10^(62 - k) H_j), H_j the
@@ -614,14 +600,14 @@ Losses high_level_losses(const uint8_t* q, const uint64_t* sine, const uint64_t*
     for (int k = kFirst; k < ATAN_STEP_LEVELS; ++k) {
         const int steps = q[k];
         if (steps == 0) continue;
-        const double a = fraction_below<4>(sine, k - 1);
+        const double a = words_fraction_below<4>(sine, k - 1);
         const double c = h * tenth_power(3 * k - 62) * 0.5;
         double b0, shift;  // B at the level's first step, and its change by a step
         if (k < kDoubleLevel) {
             uint64_t product[6];
             words_multiply_low<4, 3, 6>(product, cosine, digits);
-            b0 = fraction_below<6>(product, 58 + k);
-            shift = fraction_below<4>(cosine, 2 * k);
+            b0 = words_fraction_below<6>(product, 58 + k);
+            shift = words_fraction_below<4>(cosine, 2 * k);
             const int place = ATAN_STEP_LEVELS - 1 - k;
             digits[2 - place / WORD_DIGITS] -=
                 steps * POW10_DIVISORS.by_places[place % WORD_DIGITS].pow;
@@ -659,19 +645,32 @@ Losses high_level_losses(const uint8_t* q, const uint64_t* sine, const uint64_t*
 // fr the fraction of Re z * 10^62 above I, t = 2^-226 * 10^62 < 2E-6, [L, U] the sum of those
 // losses, n_low the cut steps up to level 20 (each loss e_j moves G by e_j Re P_j, and
 // cos(1E-20) <= Re P_j < 1 + 5E-8 from level 21 on, P_j the product of the later factors). When
-// that interval lies inside one unit of the 58th digit, I moved to the interval's lower end
-// (its floor, a whole number inside that unit) gives the steps' 58 digits; otherwise false.
+// that still crosses an edge, the steps of the levels up to 20 themselves give their losses'
+// sum S (tan_engine_low_losses, within 1E-12), and [0, n_low] becomes
+// [(1 - 5.1E-7) S, (1 + 5E-8) S] (their cut steps lie at the levels 4 on, where
+// cos phi_j > 1 - 5.1E-7). The steps' G * 10^62 is one of the whole numbers in the interval;
+// when those lie inside one unit of the 58th digit, I moved to the least of them gives the
+// steps' 58 digits; otherwise false.
 bool settle_cosine(const uint8_t* q, const CutSteps& cut, const uint64_t* sine, uint64_t fraction,
                    const Pow10Divisor& d, uint64_t below, uint64_t* cosine) {
     const Losses e = high_level_losses(q, sine, cosine);
     const double fr = static_cast<double>(fraction) * 0x1p-64;
     const double at = static_cast<double>(below) + fr;
-    const double low = at - 2e-6 + e.low - 1e-9;
-    const double high = at + 2e-6 + (e.high + cut.low) * (1 + 5e-8) + 1e-9;
     const double unit = static_cast<double>(d.pow);
-    if (low < 0 || std::floor(low / unit) != std::floor(high / unit)) return false;
+    double low = at - 2e-6 + e.low - 1e-9;
+    double high = at + 2e-6 + (e.high + cut.low) * (1 + 5e-8) + 1e-9;
+    // the steps' G * 10^62 is a whole number: only the whole numbers of the interval count
+    const auto one_unit = [&] {
+        return low > -1 && std::floor(std::ceil(low) / unit) == std::floor(std::floor(high) / unit);
+    };
+    if (!one_unit()) {
+        const double steps = tan_engine_low_losses(q);
+        low += steps * (1 - 5.1e-7);
+        high += (steps - cut.low) * (1 + 5e-8);
+        if (!one_unit()) return false;
+    }
     cosine[ATAN_STEP_WORDS - 1] -= below;
-    const uint64_t start = static_cast<uint64_t>(low);
+    const uint64_t start = static_cast<uint64_t>(std::ceil(low));
     words_add_low<ATAN_STEP_WORDS, 1>(cosine, &start);
     return true;
 }

@@ -70,8 +70,8 @@ BcdNumber engine_angle(uint64_t* seed, int exponent) {
 }
 
 // The exact product answers only where it fixes the steps' digits, and then with exactly
-// their H and G; elsewhere tan_engine falls back on the steps. Over the range all but about one
-// argument in a hundred take the product.
+// their H and G; elsewhere tan_engine falls back on the steps. Over the range all but a few
+// arguments in ten thousand take the product.
 TEST(TangentEngine, ProductGivesTheStepsDigitsOrDeclines) {
     uint64_t seed = 58;
     int answered = 0, total = 0;
@@ -88,26 +88,18 @@ TEST(TangentEngine, ProductGivesTheStepsDigitsOrDeclines) {
         tan_engine(&r, &h2, &g2);
         ASSERT_TRUE(BcdSame(h2, h1) && BcdSame(g2, g1)) << "r = " << text(r);
     }
-    EXPECT_GT(answered, total * 98 / 100);
-    EXPECT_LT(answered, total);
+    EXPECT_GE(answered, total - 4);
 }
 
-// Where the interval of the steps' G meets the edge of a unit of its 58th digit even with the
-// losses of the levels 21 on told apart, or G is so small (near pi/2) that the span of the cuts
-// covers such a unit, the product declines and the steps decide, taken by the counts that the
-// product formed.
+// Where the product cannot tell on which side of a unit's edge of the 58th digit the steps' H
+// or G lies (just above a table entry, H is a power of ten to within the cuts and the product's
+// own error), it declines and the steps decide, taken by the counts that the product formed.
 TEST(TangentEngine, ProductDeclinesWhereTheIntervalStraddlesACut) {
     const char* const cases[] = {
-        // G = 0.98011...4456310: its last four digits 6310 plus the losses of the cuts (about 120
-        // units, some 60 of them from the levels up to 20, which stay unknown) may cross into
-        // the next unit of the 58th digit
-        "8.051482509432757800707107213539076908754430230551964530513E-1",
-        // the exact product's G ends in ...9887 and the steps add 109 units: four short of the
-        // next unit, well inside the span of the unknown losses
-        "3.721294483780139321111717110083360501870639119768153439554E-1",
-        // G about 8E-3: the span of the cuts exceeds the hundred units of the 58th digit
-        "1.565",
-        "1.569796326794896619231321691639751442098584699687552910487",
+        // one unit above entries 2, 1 and 0 of the table: H = 0.01, 0.1 and 1 and a little more
+        "9.999666686665238206340116209279548561369352544376639627940E-3",
+        "9.966865249116202737844611987802059024327832250431464801555E-2",
+        "7.853981633974483096156608458198757210492923498437764552438E-1",
     };
     for (const char* c : cases) {
         BcdNumber r = num(c), h1, g1, h2, g2;
@@ -142,10 +134,10 @@ void ExpectProductAnswersWithTheSteps(const BcdNumber& r) {
 
 // Where the whole span of the cut steps' losses crosses the edge of a unit of G's 58th digit,
 // the losses of the steps from level 21 on, told from the product, narrow the span to those of
-// the levels up to 20; for these angles (found by a search over random ones against the steps)
-// what is left falls inside one unit: the product answers with the steps' H and G, whether the
-// steps' G lies in the unit above the exact product's (its last digits and the losses carry)
-// or in the same one.
+// the levels up to 20, and where that is not enough, the steps of those levels give theirs; for
+// these angles (found by a search over random ones against the steps) what is left falls
+// inside one unit: the product answers with the steps' H and G, whether the steps' G lies in
+// the unit above the exact product's (its last digits and the losses carry) or in the same one.
 TEST(TangentEngine, ProductSettlesStraddlesByTheLossesOfTheHighLevels) {
     const char* const cases[] = {
         // the unit above: the product's G ends in ...9999 (units of 1E-62), the steps add 123
@@ -161,6 +153,23 @@ TEST(TangentEngine, ProductSettlesStraddlesByTheLossesOfTheHighLevels) {
         "1.478115464325402206348872884770306102004847241645961331566",
         "1.503328014961020425492842634080683642151354340516252518206",
         "1.503432967846974449061829748321245877769782948228960721711",
+        // the losses of the levels 21 on leave too wide a span for these: the steps of the
+        // levels up to 20 give theirs. The exact product's G ends in ...9871 (units of 1E-62),
+        // and the steps add 101:
+        "8.051482509432757800707107213539076908754430230551964530513E-1",
+        // ...9887 and 109 more, four short of the next unit
+        "3.721294483780139321111717110083360501870639119768153439554E-1",
+        // ...9870 and 128 more, two short
+        "7.172316311327687856376384324753346683168858093331254007703E-1",
+        // G about 8E-3 (...73 and 108 more, into the unit above) and 1.5E-3, where a unit of
+        // the 58th digit is 100 units of 1E-62
+        "1.565",
+        "1.569796326794896619231321691639751442098584699687552910487",
+        // the steps' G, a whole number of units, lands on the edge of the unit above:
+        // ...9883 and 117 more, ...874 and 126 (G about 0.018), ...09 and 91 (G about 0.0046)
+        "9.205994587434367458210818838194137421223775836811410067142E-1",
+        "1.558357076950945161424130021416324661830049329006577313793",
+        "1.567626610324609043671929733644571354936472852949993832592",
     };
     for (const char* c : cases) ExpectProductAnswersWithTheSteps(num(c));
     // the bench's straddling operand: the cosine of 0.8913... turns through pi/2 - 0.8913...
