@@ -6,6 +6,7 @@
 #include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
 #include "bcd/limbs.h"
+#include "bcd/quotient_steps.h"
 
 using namespace bcd58::detail;
 
@@ -152,7 +153,7 @@ void root_pairs(const uint64_t* C, uint64_t* t) {
     uint64_t y[4];
     multiply_2x2(r1, P2, y);
     uint64_t q[2];
-    quotient_pairs<2>(divisor, inverse, y, 0, q);
+    quotient::divide_pairs<2>(divisor, inverse, y, 0, q);
     assert(q[0] <= 2 * P);
     // u = floor(Q / 2), Q = q0 10^16 + q1, in binary and in pairs (q0 / 2 < 10^16 + 1).
     const u128 u = (mul_wide(q[0], P) + q[1]) >> 1;
