@@ -32,7 +32,7 @@ double signed_to_double(u128 v) {
 
 // The first two pairs of the root: T1 = floor(sqrt(c)) for the 64-digit c of the pairs C
 // (10^62 <= c < 10^64, so 10^31 <= T1 < 10^32), *remainder = c - T1^2 (0 ... 2 T1),
-// and *inverse, 1 / T1 in floating point, within 5u = 2^-50.6 of it (u = 2^-53).
+// *inverse, 1 / T1 in floating point, within 5u = 2^-50.6 of it (u = 2^-53), and pairs, T1's two.
 // s, the floating-point root of top = C0 10^16 + C1 (top rounded three times, its root once),
 // is within 2.5u of sqrt(top), so 1 / (s 10^16) is within 4.5u of 1 / T1 (the digits of c
 // after top move the root by a part in 10^30); it is formed at once, beside the integer work.
@@ -42,7 +42,7 @@ double signed_to_double(u128 v) {
 // from the reciprocal of A (x^2 / A is below 5, so its rounding hardly counts). T1 = t0 10^16 +
 // that is then settled by the exact remainder, one unit at a time: (T + 1)^2 = T^2 + 2T + 1.
 // Neither reciprocal waits for the other, and no division waits for x.
-u128 leading_root(const uint64_t* C, u128* remainder, double* inverse) {
+u128 leading_root(const uint64_t* C, u128* remainder, double* inverse, uint64_t* pairs) {
     const u128 top = mul_wide(C[0], P) + C[1];
     const double top_d = static_cast<double>(static_cast<int64_t>(C[0])) * 1e16 +
                          static_cast<double>(static_cast<int64_t>(C[1]));
@@ -70,6 +70,11 @@ u128 leading_root(const uint64_t* C, u128* remainder, double* inverse) {
         t += 1;
     }
     *remainder = r;
+    // t0 10^16 <= T1 < (t0 + 1) 10^16, since top 10^32 <= c < (t0 + 1)^2 10^32: T1's pairs
+    // are t0 and T1 - t0 10^16.
+    pairs[0] = static_cast<uint64_t>(t0);
+    pairs[1] = low(t) - static_cast<uint64_t>(t0) * P;
+    assert(pairs[1] < P && t == mul_wide(pairs[0], P) + pairs[1]);
     return t;
 }
 
@@ -85,10 +90,15 @@ void multiply_2x2(u128 a, u128 b, uint64_t* p) {
     p[3] = high(upper);
 }
 
-// The units by which the root T' = T1 10^32 + u is too large, for its negative remainder
-// rem = N - T'^2 (four words, two's complement): T' - 1 while the remainder is negative, one
-// unit at a time. rem is left as the remainder of the root less those units.
-uint64_t excess_units(uint64_t* rem, u128 t1, u128 u) {
+// The units by which the root T' = T1 10^32 + u is too large, 0 ... 6, counted one at a time:
+// with the remainder rem = N - T'^2 = rho 10^32 - u^2 (four words, two's complement), T' - 1
+// while the remainder is negative.
+uint64_t excess_units(u128 rho, u128 t1, u128 u) {
+    uint64_t a[4], b[4], rem[4];
+    multiply_2x2(rho, mul_wide(P, P), a);
+    multiply_2x2(u, u, b);
+    uint64_t borrow = 0;
+    for (int k = 0; k < 4; ++k) rem[k] = binary::sub_borrow(a[k], b[k], &borrow);
     uint64_t root[4];
     multiply_2x2(t1, mul_wide(P, P), root);
     uint64_t carry = 0;
@@ -99,14 +109,14 @@ uint64_t excess_units(uint64_t* rem, u128 t1, u128 u) {
     uint64_t units = 0;
     while (rem[3] >> 63) {
         // rem + 2 T' - 1, then T' - 1.
-        uint64_t c1 = 0, c2 = 0, b = 0;
+        uint64_t c1 = 0, c2 = 0, b1 = 0;
         for (int k = 0; k < 4; ++k) rem[k] = binary::add_carry(rem[k], root[k], &c1);
         for (int k = 0; k < 4; ++k) rem[k] = binary::add_carry(rem[k], root[k], &c2);
-        rem[0] = binary::sub_borrow(rem[0], 1, &b);
-        for (int k = 1; k < 4; ++k) rem[k] = binary::sub_borrow(rem[k], 0, &b);
-        b = 0;
-        root[0] = binary::sub_borrow(root[0], 1, &b);
-        for (int k = 1; k < 4; ++k) root[k] = binary::sub_borrow(root[k], 0, &b);
+        rem[0] = binary::sub_borrow(rem[0], 1, &b1);
+        for (int k = 1; k < 4; ++k) rem[k] = binary::sub_borrow(rem[k], 0, &b1);
+        b1 = 0;
+        root[0] = binary::sub_borrow(root[0], 1, &b1);
+        for (int k = 1; k < 4; ++k) root[k] = binary::sub_borrow(root[k], 0, &b1);
         ++units;
     }
     assert(units <= 6);
@@ -127,10 +137,6 @@ void take_units(uint64_t* t, uint64_t units) {
     }
 }
 
-// 2^128 10^-32 / 2: with the inverse of T1, the factor that takes the high half of a
-// remainder of the root (the remainder over 2^128) to the remainder over 2 T1 10^32.
-constexpr double EXCESS_SCALE = 0x1p128 * 0.5e-32;
-
 }  // namespace
 
 // The four pairs of T = floor(sqrt(N)), N = c 10^64, for the pairs C of the 64-digit c
@@ -138,13 +144,18 @@ constexpr double EXCESS_SCALE = 0x1p128 * 0.5e-32;
 // about R1 10^32 / 2 T1: u = floor(R1 10^32 / 2 T1) = floor(Q / 2) with Q = floor(R1 10^64 /
 // (T1 10^32)), two quotient pairs by the 64-digit T1 10^32 (Q <= 2 10^32). sqrt(N) <= T1 10^32 +
 // R1 10^32 / 2 T1, so T' = T1 10^32 + u is at least T, and above it by at most
-// R1^2 10^32 / 8 T1^3 + 1 <= 10^32 / 2 T1 + 1 <= 6. N - T'^2 = rho 10^32 - u^2 with
-// rho = R1 10^32 - 2 T1 u, the quotient's remainder, in 0 ... 2 T1; while it is negative T'
-// is one too large: (T - 1)^2 = T^2 - 2T + 1.
+// R1^2 10^32 / 8 T1^3 + 1 <= 10^32 / 2 T1 + 1 <= 6: T = T' - ceil(x) for x = T' - sqrt(N),
+// -1 < x <= 6. With rho = R1 10^32 - 2 T1 u (0 ... 2 T1), T'^2 - N = u^2 - rho 10^32, so
+// x = (u^2 - rho 10^32) / (T' + sqrt(N)), and the denominator is 2 T1 10^32 to within a part
+// in 10^30. x' = u^2 / 2 T1 10^32 - rho / 2 T1 in floating point (each term below 5, u and rho
+// within 2^-52 and 2^11 of their values, the inverse of T1 within 2^-50.6) is x to within
+// 2^-44: ceil(x') = ceil(x) unless x' lies within 2^-30 of a whole number, where the units are
+// counted one at a time from the exact remainder (exact squares, for one). Neither the sign of
+// the remainder nor the count is a branch, which would be mispredicted.
 void root_pairs(const uint64_t* C, uint64_t* t) {
     u128 r1;
     double inverse;
-    const u128 t1 = leading_root(C, &r1, &inverse);
+    const u128 t1 = leading_root(C, &r1, &inverse, t);
     // T1 10^32 and R1 10^32 (at most twice T1 10^32) in words: the quotient's first
     // two pairs, which are zero, are left out.
     constexpr u128 P2 = mul_wide(P, P);  // 10^32
@@ -158,30 +169,17 @@ void root_pairs(const uint64_t* C, uint64_t* t) {
     // u = floor(Q / 2), Q = q0 10^16 + q1, in binary and in pairs (q0 / 2 < 10^16 + 1).
     const u128 u = (mul_wide(q[0], P) + q[1]) >> 1;
     const uint64_t half = q[0] & 1;
-    t[1] = binary::split_by<P, 10>(t1, &t[0]);
     t[2] = q[0] >> 1;
     t[3] = (q[1] + half * P) >> 1;
-    // rho < 2 T1 < 2^108: formed modulo 2^128. Then R = rho 10^32 - u^2 in four words.
+    // rho < 2 T1 < 2^108: formed modulo 2^128.
     const u128 rho = r1 * P2 - 2 * t1 * u;
-    uint64_t a[4], b[4], rem[4];
-    multiply_2x2(rho, P2, a);
-    multiply_2x2(u, u, b);
-    uint64_t borrow = 0;
-    for (int k = 0; k < 4; ++k) rem[k] = binary::sub_borrow(a[k], b[k], &borrow);
-    // T' is too large exactly when R is negative, by ceil(x) units for x = T' - sqrt(N) =
-    // -R / (T' + sqrt(N)), 0 < x <= 6. x' = -R / 2 T1 10^32 in floating point, from R's high
-    // half (within 2^-52 of it, and less than 2^-70 short of x for the low half left out) and
-    // the inverse of T1 (within 2^-50), is x to within 2^-48 of it (T1 10^32 differs from
-    // T' + sqrt(N) / 2 by less than a part in 10^30): ceil(x') = ceil(x) unless x lies within
-    // 2^-30 of a whole number, where the units are counted one at a time (exact squares, for
-    // one). The sign of R decides by a mask, not a branch, which it would mispredict.
-    const uint64_t over = rem[3] >> 63;
-    const double x = -signed_to_double(pair(rem[3], rem[2])) * (inverse * EXCESS_SCALE);
-    const int64_t whole = static_cast<int64_t>(x);
-    const double fraction = x - static_cast<double>(whole);
-    uint64_t units = static_cast<uint64_t>(whole + 1) & (0 - over);
-    if (over & static_cast<uint64_t>(fraction < 0x1p-30 || fraction > 1 - 0x1p-30))
-        units = excess_units(rem, t1, u);
+    const double u_d = signed_to_double(u), h = inverse * 0.5;  // h: 1 / 2 T1
+    const double x = u_d * (u_d * (h * 1e-32)) - signed_to_double(rho) * h;
+    // The whole number nearest x' (x' > -1 - 2^-44), and x''s distance from it.
+    const int64_t nearest = static_cast<int64_t>(x + 1.5) - 1;
+    const double off = x - static_cast<double>(nearest);
+    uint64_t units = static_cast<uint64_t>(nearest + (off > 0 ? 1 : 0));
+    if (off > -0x1p-30 && off < 0x1p-30) units = excess_units(rho, t1, u);
     take_units(t, units);
     // t[2] may be 10^16: the carry moves up.
     for (int k = 2; k > 0; --k) {
