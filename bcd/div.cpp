@@ -65,9 +65,16 @@ bool pairs_below(const uint64_t* a, const uint64_t* b) {
 
 }  // namespace
 
-double pairs_inverse(const uint64_t* p) {
+namespace {
+// pairs_inverse, inline into the quotient's record form (an exported function is not).
+double inverse_of_pairs(const uint64_t* p) {
     return 1.0 / (static_cast<double>(static_cast<int64_t>(p[0])) * 1e16 +
                   static_cast<double>(static_cast<int64_t>(p[1])));
+}
+}  // namespace
+
+double pairs_inverse(const uint64_t* p) {
+    return inverse_of_pairs(p);
 }
 
 template <int N>
@@ -96,7 +103,7 @@ __attribute__((always_inline)) inline int divide_mantissas(const uint64_t* divid
     constexpr uint64_t HALF = 500000;
     uint64_t x[WORDS];
     words_of_pairs(divisor_pairs, x);
-    divide_pairs<4>(x, pairs_inverse(divisor_pairs), y, shift ? 0 : HALF, q);
+    divide_pairs<4>(x, inverse_of_pairs(divisor_pairs), y, shift ? 0 : HALF, q);
     // Here q[0 ... 3] are the 64 digits of the quotient, rounded: 10^14 <= q[0] < 10^16, below
     // 10^15 (a zero first digit) when shifted. Digit 58, the 59th, is digit 10 of the last
     // pair; the rounding moved it by five.

@@ -78,11 +78,11 @@ inline uint64_t quotient_step(uint64_t* r, const Divisor& d) {
     return q;
 }
 
-// True when the four words a are at least those of b.
+// True when the four words a are at least those of b: the high halves decide unless they are
+// equal (two double-word comparisons, each a compare and a subtract with borrow).
 inline bool words_at_least(const uint64_t* a, const uint64_t* b) {
-    uint64_t borrow = 0;
-    for (int k = 0; k < WORDS; ++k) binary::sub_borrow(a[k], b[k], &borrow);
-    return borrow == 0;
+    const u128 a_high = pair(a[3], a[2]), b_high = pair(b[3], b[2]);
+    return (a_high > b_high) | ((a_high == b_high) & (pair(a[1], a[0]) >= pair(b[1], b[0])));
 }
 
 // The n pairs (n = 2 or 4) of floor(y 10^(16 n) / x) + h for the words of the dividend y and
