@@ -139,9 +139,10 @@ inline int round_product_of_pairs(const uint64_t* a, const uint64_t* b, uint32_t
 // register forms that use them.
 // The quotient in pairs of sixteen digits (binary integers below 10^16, the first most
 // significant) with the remainders in binary words (four 64-bit words, the least significant
-// first), shared by the quotient and the square root:
+// first), the quotient's (exported for the tests):
 // pairs_to_words: the words of the 64-digit integer of four pairs;
-// pairs_inverse: 10^32 / x in floating point, from the first two pairs of x (within 2^-51);
+// pairs_inverse: 10^32 / x in floating point, from the first two pairs of x (within 2^-51;
+// the steps need 2^-50.5);
 // quotient_pairs<n>: q = the n pairs (n = 2 or 4) of floor(y 10^(16 n) / x) + h for the words
 // of x with that inverse and the words y, 0 <= y <= 2x, 10^63 <= x < 10^64 and h < 10^6, exact
 // in every digit; the first pair takes the digits above the n pairs as well.

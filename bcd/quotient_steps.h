@@ -1,7 +1,7 @@
 // The steps of the quotient in pairs of sixteen digits (binary integers below 10^16, the first
 // most significant) from remainders in binary words (four 64-bit words, the least significant
-// first, as in binary_limbs.h), shared by the quotient's record form and the square root's
-// pairs, which inline them.
+// first, as in binary_limbs.h): inline in the quotient's record form, and behind
+// quotient_pairs (arith_internal.h) for the tests.
 #ifndef BCD58_BCD_QUOTIENT_STEPS_H
 #define BCD58_BCD_QUOTIENT_STEPS_H
 
@@ -92,8 +92,8 @@ inline bool words_at_least(const uint64_t* a, const uint64_t* b) {
 // Q + 1 where R >= x: exact in every digit, with no test of the digits. The pairs q_k lie
 // below 2 10^16 + 1; h and the last unit go into the last, and the carries are settled into
 // the first, which takes the quotient's digits above its n pairs too.
-// Inline into the record form of the quotient and into the root's pairs, whose steps they
-// are; quotient_pairs (arith_internal.h) is the same as a function, for the tests.
+// Inline into the record form of the quotient, whose steps they are; quotient_pairs
+// (arith_internal.h) is the same as a function, for the tests.
 template <int N>
 __attribute__((always_inline)) inline void divide_pairs(const uint64_t* divisor_words,
                                                         double inverse, const uint64_t* y,

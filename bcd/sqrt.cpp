@@ -6,7 +6,6 @@
 #include "bcd/arith_internal.h"
 #include "bcd/bcd_internal.h"
 #include "bcd/limbs.h"
-#include "bcd/quotient_steps.h"
 
 using namespace bcd58::detail;
 
@@ -21,6 +20,11 @@ constexpr int ROOT_END_BYTE = 32;
 // Values within 2^127 of zero in a u128, as two's complement.
 bool is_negative(u128 v) {
     return (high(v) >> 63) != 0;
+}
+
+// A signed word as a u128, in two's complement.
+u128 widen(int64_t v) {
+    return pair(v < 0 ? ~uint64_t{0} : 0, static_cast<uint64_t>(v));
 }
 
 // A signed value held in a u128 (two's complement), in floating point to within
@@ -137,14 +141,47 @@ void take_units(uint64_t* t, uint64_t units) {
     }
 }
 
+// u = floor(R1 10^32 / 2 T1) for the root's first two pairs T1 (10^31 <= T1 < 10^32) and
+// R1 = c - T1^2 (0 ... 2 T1), with *rho = R1 10^32 - 2 T1 u (0 ... 2 T1 - 1), from h, 1 / 2 T1
+// in floating point within 6u = 2^-50.4: three floating-point quotients, each of an exact
+// remainder formed modulo 2^128 (each lies within 2^118 of zero). qA, the quotient of R1 10^16
+// (at most 10^16), is within 13 of it, so RA = R1 10^16 - 2 T1 qA lies within 14 (2 T1); qB,
+// its quotient by 2 T1 times 10^16, is within 160 of it (rounding errors of 10u on at most
+// 1.4 10^17), so for u' = qA 10^16 + qB, rho' = R1 10^32 - 2 T1 u' = RA 10^16 - 2 T1 qB lies
+// within 161 (2 T1); and rho' / 2 T1 in floating point is within 2^-42 of it. Its floor is the
+// last step, exact unless rho' / 2 T1 lies within 2^-42 of a whole number, and then one off at
+// most, which the remainder's range settles (rarely needed: at R1 = 0, for one).
+u128 root_rest(u128 t1, u128 r1, double h, u128* rho) {
+    const u128 t2 = 2 * t1;
+    const double h16 = h * 1e16;
+    const int64_t qa = static_cast<int64_t>(signed_to_double(r1) * h16);
+    const u128 ra = r1 * P - t2 * static_cast<uint64_t>(qa);
+    const int64_t qb = static_cast<int64_t>(signed_to_double(ra) * h16);
+    const u128 rb = ra * P - t2 * widen(qb);
+    const double rest = signed_to_double(rb) * h;
+    int64_t step = static_cast<int64_t>(rest);
+    step -= static_cast<double>(step) > rest ? 1 : 0;  // floor
+    u128 u = mul_wide(static_cast<uint64_t>(qa), P) + widen(qb) + widen(step);
+    u128 r = rb - t2 * widen(step);
+    while (is_negative(r)) {
+        u -= 1;
+        r += t2;
+    }
+    while (r >= t2) {
+        u += 1;
+        r -= t2;
+    }
+    *rho = r;
+    return u;
+}
+
 }  // namespace
 
 // The four pairs of T = floor(sqrt(N)), N = c 10^64, for the pairs C of the 64-digit c
 // (10^62 <= c < 10^64). With T1 and R1 = c - T1^2 from leading_root, the rest of the root is
-// about R1 10^32 / 2 T1: u = floor(R1 10^32 / 2 T1) = floor(Q / 2) with Q = floor(R1 10^64 /
-// (T1 10^32)), two quotient pairs by the 64-digit T1 10^32 (Q <= 2 10^32). sqrt(N) <= T1 10^32 +
-// R1 10^32 / 2 T1, so T' = T1 10^32 + u is at least T, and above it by at most
-// R1^2 10^32 / 8 T1^3 + 1 <= 10^32 / 2 T1 + 1 <= 6: T = T' - ceil(x) for x = T' - sqrt(N),
+// about R1 10^32 / 2 T1: u = floor(R1 10^32 / 2 T1) (root_rest, at most 10^32).
+// sqrt(N) <= T1 10^32 + R1 10^32 / 2 T1, so T' = T1 10^32 + u is at least T, and above it by at
+// most R1^2 10^32 / 8 T1^3 + 1 <= 10^32 / 2 T1 + 1 <= 6: T = T' - ceil(x) for x = T' - sqrt(N),
 // -1 < x <= 6. With rho = R1 10^32 - 2 T1 u (0 ... 2 T1), T'^2 - N = u^2 - rho 10^32, so
 // x = (u^2 - rho 10^32) / (T' + sqrt(N)), and the denominator is 2 T1 10^32 to within a part
 // in 10^30. x' = u^2 / 2 T1 10^32 - rho / 2 T1 in floating point (each term below 5, u and rho
@@ -156,24 +193,11 @@ void root_pairs(const uint64_t* C, uint64_t* t) {
     u128 r1;
     double inverse;
     const u128 t1 = leading_root(C, &r1, &inverse, t);
-    // T1 10^32 and R1 10^32 (at most twice T1 10^32) in words: the quotient's first
-    // two pairs, which are zero, are left out.
-    constexpr u128 P2 = mul_wide(P, P);  // 10^32
-    uint64_t divisor[4];
-    multiply_2x2(t1, P2, divisor);
-    uint64_t y[4];
-    multiply_2x2(r1, P2, y);
-    uint64_t q[2];
-    quotient::divide_pairs<2>(divisor, inverse, y, 0, q);
-    assert(q[0] <= 2 * P);
-    // u = floor(Q / 2), Q = q0 10^16 + q1, in binary and in pairs (q0 / 2 < 10^16 + 1).
-    const u128 u = (mul_wide(q[0], P) + q[1]) >> 1;
-    const uint64_t half = q[0] & 1;
-    t[2] = q[0] >> 1;
-    t[3] = (q[1] + half * P) >> 1;
-    // rho < 2 T1 < 2^108: formed modulo 2^128.
-    const u128 rho = r1 * P2 - 2 * t1 * u;
-    const double u_d = signed_to_double(u), h = inverse * 0.5;  // h: 1 / 2 T1
+    const double h = inverse * 0.5;  // 1 / 2 T1
+    u128 rho;
+    const u128 u = root_rest(t1, r1, h, &rho);
+    t[3] = binary::split_by<P, 10>(u, &t[2]);
+    const double u_d = signed_to_double(u);
     const double x = u_d * (u_d * (h * 1e-32)) - signed_to_double(rho) * h;
     // The whole number nearest x' (x' > -1 - 2^-44), and x''s distance from it.
     const int64_t nearest = static_cast<int64_t>(x + 1.5) - 1;

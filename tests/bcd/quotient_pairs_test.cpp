@@ -1,9 +1,9 @@
 // The quotient and the root in pairs of sixteen digits, in every one of their 64 digits, against
-// GMP: quotient_pairs (the division and, with two pairs, the square root's second half) and
-// root_pairs. The operands lean towards the edges where an estimate is mended: quotients a few
-// units from a whole number, dividends at twice the divisor, divisors next to 10^63, 10^64 and
-// the powers of two between, and radicands next to the squares of their 32-digit roots, whose
-// first root overshoots the most.
+// GMP: quotient_pairs (the steps of the division, in four pairs and in two) and root_pairs. The
+// operands lean towards the edges where an estimate is mended: quotients a few units from a
+// whole number, dividends at twice the divisor, divisors next to 10^63, 10^64 and the powers of
+// two between, radicands next to the squares of their 32-digit roots, whose first root
+// overshoots the most, and radicands whose second half lies next to a whole number.
 #include <gtest/gtest.h>
 
 #ifdef BCD58_HAVE_GMP
@@ -121,9 +121,25 @@ TEST(QuotientPairs, AreTheFloorOfTheQuotientInEveryDigit) {
     }
 }
 
+// root_pairs of the 64-digit c (10^62 <= c < 10^64; others are skipped) against GMP's
+// floor(sqrt(c 10^64)): 1, with the failure reported, when they differ.
+int root_is_wrong(const mpz_class& c) {
+    if (c < pow10(62) || c >= pow10(64)) return 0;
+    uint64_t cp[4], root[4];
+    to_pairs(c, cp, 4);
+    root_pairs(cp, root);
+    mpz_class want;
+    const mpz_class n = c * pow10(64);
+    mpz_sqrt(want.get_mpz_t(), n.get_mpz_t());
+    const mpz_class got = from_pairs(root, 4);
+    if (got == want) return 0;
+    ADD_FAILURE() << "c " << c << "\ngot  " << got << "\nwant " << want;
+    return 1;
+}
+
 TEST(RootPairs, AreTheFloorOfTheRootInEveryDigit) {
     std::mt19937_64 rng(0x5eed0102);
-    const mpz_class ten31 = pow10(31), ten32 = pow10(32), ten62 = pow10(62);
+    const mpz_class ten31 = pow10(31), ten32 = pow10(32);
     mpz_class middle;
     mpz_sqrt(middle.get_mpz_t(), pow10(63).get_mpz_t());
     int failures = 0;
@@ -146,18 +162,32 @@ TEST(RootPairs, AreTheFloorOfTheRootInEveryDigit) {
         const mpz_class table[] = {
             t * t,         t * t + 1,         t * t + t,
             t * t + 2 * t, (t + 1) * (t + 1), random_digits(rng, 63 + static_cast<int>(rng() % 2))};
-        for (const mpz_class& c : table) {
-            if (c < ten62 || c >= pow10(64)) continue;
-            uint64_t cp[4], root[4];
-            to_pairs(c, cp, 4);
-            root_pairs(cp, root);
-            mpz_class want;
-            const mpz_class n = c * pow10(64);
-            mpz_sqrt(want.get_mpz_t(), n.get_mpz_t());
-            const mpz_class got = from_pairs(root, 4);
-            if (got != want) {
-                ++failures;
-                ADD_FAILURE() << "c " << c << "\ngot  " << got << "\nwant " << want;
+        for (const mpz_class& c : table) failures += root_is_wrong(c);
+    }
+}
+
+// Radicands c = T1^2 + R1 whose second half R1 10^32 / 2 T1 lies just below or just above a
+// whole number (within a unit of 2 T1), where the root's last floating-point quotient may
+// round to the wrong side of it: R1 10^32 = k 2 T1 +- 2 with T1 prime to 10, so that 10^32 / 2
+// is invertible modulo T1.
+TEST(RootPairs, SecondHalvesNextToAWholeNumber) {
+    std::mt19937_64 rng(0x5eed0103);
+    const mpz_class half_ten32 = pow10(32) / 2;
+    int failures = 0;
+    for (int i = 0; i < 3000 && failures < 10; ++i) {
+        mpz_class t1 = i % 3 == 0   ? pow10(31) + static_cast<long>(rng() % 100000)
+                       : i % 3 == 1 ? pow10(32) - 1 - static_cast<long>(rng() % 100000)
+                                    : random_digits(rng, 32);
+        while (t1 % 2 == 0 || t1 % 5 == 0) t1 += 1;
+        if (t1 >= pow10(32)) continue;
+        mpz_class inverse;
+        mpz_invert(inverse.get_mpz_t(), half_ten32.get_mpz_t(), t1.get_mpz_t());
+        // R1 10^32 / 2 = -1 or +1 modulo T1, R1 in 0 ... 2 T1.
+        for (long side : {-1L, 1L}) {
+            mpz_class r1 = (side * inverse) % t1;
+            if (r1 < 0) r1 += t1;
+            for (const mpz_class& r : {mpz_class(r1), mpz_class(r1 + t1)}) {
+                failures += root_is_wrong(t1 * t1 + r);
             }
         }
     }
