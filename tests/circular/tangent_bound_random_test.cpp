@@ -3,7 +3,8 @@
 // seeded random angles of the engine's range. The steps' G exceeds the product's real part by
 // less than (1 + 5E-8) n units of 1E-62 (n the steps that may cut), never falls below it, and
 // H exceeds the imaginary part by less than 1.05 u sum 10^-(k-1) over those steps; a step that
-// the running digit sum calls exact drops nothing.
+// the running digit sum calls exact drops nothing; and what the cuts of the levels up to 20
+// drop is the sum that the product takes from those levels' steps where it settles G.
 #include <gtest/gtest.h>
 
 #ifdef BCD58_HAVE_GMP
@@ -28,6 +29,8 @@ struct Outcome {
     int cut;             // n
     mpq_class h_bound;   // 1.05 sum 10^-(k-1) over the cut steps, in units of 1E-62
     bool exact_steps_drop_nothing = true;
+    uint8_t counts[ATAN_STEP_LEVELS] = {};
+    mpq_class low_losses;  // what the cuts of the levels below LOSS_LEVELS drop, units of 1E-62
 };
 
 // The steps on A = r * 10^63, G * 10^62 and H * 10^121, exactly as the engine takes them, and
@@ -37,7 +40,7 @@ Outcome run(const std::string& r) {
     const AtanStepWords& steps = atan_step_words();
     mpz_class a = mpz_class(r.substr(0, 1) + r.substr(2, 57), 10) * pow10(6 + rec_exp(&x));
     mpz_class g = pow10(62), h = 0, re = 1, im = 0;
-    Outcome out{0, 0, 0, 0, 0};
+    Outcome out{};
     unsigned digits = 0;
     for (int k = 0; k < ATAN_STEP_LEVELS; ++k) {
         const mpz_class e = from_words(steps.w[k], ATAN_STEP_WORDS);
@@ -47,6 +50,9 @@ Outcome run(const std::string& r) {
             mpz_class t;
             mpz_fdiv_q(t.get_mpz_t(), shifted.get_mpz_t(), pow10(59 + k).get_mpz_t());
             const bool drops = t * pow10(59 + k) != shifted;
+            ++out.counts[k];
+            if (k < LOSS_LEVELS)
+                out.low_losses += mpq_class(mpz_class(shifted - t * pow10(59 + k)), pow10(59 + k));
             h += g * pow10(59 - k);
             g -= t;
             // the product's factor 10^k + i
@@ -96,6 +102,18 @@ TEST(TangentBoundRandom, StepsStayWithinTheBoundAboveTheExactProduct) {
         EXPECT_GE(o.h_excess, 0) << r;
         // h_excess / 10^(59 + D) units of 1E-62 below the bound
         EXPECT_LE(mpq_class(o.h_excess, pow10(59) * scale), o.h_bound) << r;
+    }
+}
+
+// The losses of the levels up to 20 as the steps of those levels alone read them from the
+// digits of H's register: their sum within 1E-12 of the exact one.
+TEST(TangentBoundRandom, LowLevelsLossesAreTheExactOnes) {
+    std::mt19937_64 rng(2062);
+    for (int i = 0; i < 200; ++i) {
+        const std::string r = random_angle(rng);
+        const Outcome o = run(r);
+        const double sum = tan_engine_low_losses(o.counts);
+        EXPECT_NEAR(sum, o.low_losses.get_d(), 1e-12) << r;
     }
 }
 
