@@ -12,6 +12,7 @@
 
 #include <gmpxx.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -292,6 +293,74 @@ TEST(RandomExact, AdditionAndSubtractionFollowTheTruncatedFieldModel) {
         ny.neg = !ny.neg;
         sub.check(r, model_add(x, ny), a, &b);
     }
+}
+
+// Differences built for each way the field can go: for d = 0 and d = 1 the operands agree in a
+// chosen number of leading digits (none, a few, all but the last, all: an exact zero), so that
+// the difference's first digit falls in every place of the field, down to a borrow through every
+// digit; for d = 2 ... 6 the smaller operand's last digits fall into the guard digits and beyond,
+// and b = 9.99...9 under a = 1.00...0 leaves one place of cancellation; d = 57 and 58 edge the
+// ignored operand. Each pair is taken both ways round (the larger magnitude second: exchanged),
+// with either operand's FLAG_ERROR (the dominant one's travels), and at exponents where the
+// result's exponent crosses zero, meets b's own, or falls below -9999.
+TEST(RandomExact, DifferencesOnEveryPathOfTheField) {
+    std::mt19937_64 rng(0x5eed0009);
+    Checker sub("sub"), cmp("cmp");
+    auto digits_below = [&rng](int k) -> mpz_class {  // a random integer below 10^k
+        std::string d;
+        for (int i = 0; i < k; ++i) d += static_cast<char>('0' + rng() % 10);
+        return k == 0 ? mpz_class(0) : mpz_class(d, 10);  // base 10: d may begin with zeros
+    };
+    auto random_mantissa = [&]() -> mpz_class {
+        return pow10(DIGITS - 1) * (1 + rng() % 9) + digits_below(57);
+    };
+    const mpz_class lowest = pow10(DIGITS - 1), highest = pow10(DIGITS);
+    static const int kExponents[] = {0, 1, -1, 2, 5, -5, 57, -57, 9999, -9999, -9990, -9942};
+    int pairs = 0;
+    for (const int d : {0, 1, 2, 3, 4, 5, 6, 57, 58}) {
+        for (int agree = 0; agree <= DIGITS + 1; ++agree) {
+            for (int round = 0; round < 6; ++round) {
+                // a and b as 58-digit integers; b lies d places below a.
+                mpz_class am, bm;
+                if (d == 0) {
+                    am = random_mantissa();
+                    bm = am - digits_below(DIGITS - agree < 0 ? 0 : DIGITS - agree);
+                    if (bm < lowest) bm = lowest;
+                } else if (d == 1) {
+                    // 1.00..0r - 9.99..9(10 - s): a difference of 10 r + s, as short as wished
+                    const int k = std::max(1, std::min(DIGITS - 1, DIGITS - agree));
+                    am = lowest + digits_below(k - 1);
+                    bm = highest - 1 - digits_below(k);
+                } else if (round == 0) {
+                    am = lowest;
+                    bm = highest - 1;
+                } else {
+                    am = random_mantissa();
+                    bm = random_mantissa();
+                }
+                const int ea = kExponents[(agree + round) % 12];
+                if (ea - d < -9999) continue;
+                Exact x{false, am, ea}, y{false, bm, ea - d};
+                x.neg = rng() % 2 == 1;
+                y.neg = x.neg;  // bcd_sub of equal signs is a difference
+                if (round % 3 == 1) x.flags = FLAG_ERROR;
+                if (round % 3 == 2) y.flags = FLAG_ERROR;
+                for (int order = 0; order < 2; ++order) {
+                    const Exact& p = order ? y : x;
+                    const Exact& q = order ? x : y;
+                    BcdNumber a = record(p), b = record(q), r;
+                    bcd_sub(&a, &b, &r);
+                    Exact nq = q;
+                    nq.neg = !nq.neg;
+                    sub.check(r, model_add(p, nq), a, &b);
+                    cmp.check_order(bcd_cmp(&a, &b), exact_order(p, q), a, b);
+                    ++pairs;
+                }
+            }
+            if (d > 1) break;  // the agreement only shapes d = 0 and d = 1
+        }
+    }
+    EXPECT_GT(pairs, 1000);
 }
 
 TEST(RandomExact, MultiplicationRoundsHalfAwayFromZero) {
