@@ -198,14 +198,16 @@ inline uint64_t sub_borrow(uint64_t a, uint64_t b, unsigned char* borrow) {
 }
 
 // The digits that carried (or borrowed) in a 64-digit sum or difference formed in binary, as
-// bit 0 of each: `x` holds the carries (or borrows) into each bit of the binary result (r ^ a ^ b
-// of the binary operands) and `out` the one out of w0. A digit carried when there is a carry
-// into the digit above it: bit 4 above its own bit 0 or, for the top digit of a word, bit 0 of
-// the word above (out for w0).
-inline Field carried_digits(const Field& x, uint64_t out) {
-    constexpr uint64_t kLowBits = 0x1111111111111111ULL;  // bit 0 of every digit
-    return Field{((x.w0 >> 4) | (out << 60)) & kLowBits, ((x.w1 >> 4) | (x.w0 << 60)) & kLowBits,
-                 ((x.w2 >> 4) | (x.w1 << 60)) & kLowBits, ((x.w3 >> 4) | (x.w2 << 60)) & kLowBits};
+// bit 1 of each (twice the digit's flag, so that three times it is the digit's correction of 6
+// and takes one address computation): `x` holds the carries (or borrows) into each bit of the
+// binary result (r ^ a ^ b of the binary operands) and `out` the one out of w0. A digit carried
+// when there is a carry into the digit above it: bit 4 above its own bit 0 or, for the top digit
+// of a word, bit 0 of the word above (out for w0); three places down, either is the digit's
+// bit 1.
+inline Field carried_digits_twice(const Field& x, uint64_t out) {
+    constexpr uint64_t kBit1 = 0x2222222222222222ULL;  // bit 1 of every digit
+    return Field{((x.w0 >> 3) | (out << 61)) & kBit1, ((x.w1 >> 3) | (x.w0 << 61)) & kBit1,
+                 ((x.w2 >> 3) | (x.w1 << 61)) & kBit1, ((x.w3 >> 3) | (x.w2 << 61)) & kBit1};
 }
 
 // a + b over 64 packed digits; *carry becomes the carry out of the top digit. Every digit of a
@@ -226,9 +228,9 @@ inline Field add_fields(const Field& a, const Field& b, bool* carry) {
     *carry = c != 0;
     const Field x{r.w0 ^ t.w0 ^ b.w0, r.w1 ^ t.w1 ^ b.w1, r.w2 ^ t.w2 ^ b.w2, r.w3 ^ t.w3 ^ b.w3};
     // r - 6 (ones - carried) as r - 6 ones + 6 carried: the same word, one step fewer.
-    const Field k = carried_digits(x, c);
-    return Field{r.w0 - SIXES + 6 * k.w0, r.w1 - SIXES + 6 * k.w1, r.w2 - SIXES + 6 * k.w2,
-                 r.w3 - SIXES + 6 * k.w3};
+    const Field k = carried_digits_twice(x, c);
+    return Field{r.w0 - SIXES + 3 * k.w0, r.w1 - SIXES + 3 * k.w1, r.w2 - SIXES + 3 * k.w2,
+                 r.w3 - SIXES + 3 * k.w3};
 }
 
 // a - b over 64 packed digits; *borrow becomes the borrow out of the top digit. A decimal digit
@@ -246,8 +248,8 @@ inline Field sub_fields(const Field& a, const Field& b, bool* borrow) {
     r.w0 = sub_borrow(a.w0, b.w0, &c);
     *borrow = c != 0;
     const Field x{r.w0 ^ a.w0 ^ b.w0, r.w1 ^ a.w1 ^ b.w1, r.w2 ^ a.w2 ^ b.w2, r.w3 ^ a.w3 ^ b.w3};
-    const Field k = carried_digits(x, c);
-    return Field{r.w0 - 6 * k.w0, r.w1 - 6 * k.w1, r.w2 - 6 * k.w2, r.w3 - 6 * k.w3};
+    const Field k = carried_digits_twice(x, c);
+    return Field{r.w0 - 3 * k.w0, r.w1 - 3 * k.w1, r.w2 - 3 * k.w2, r.w3 - 3 * k.w3};
 }
 
 // The number of leading zero digits of the field; 64 when all are zero.
