@@ -154,11 +154,13 @@ void power_words(int place, uint64_t* w) {
 // (1 + i 10^-k) with 10^-k cut: an error below 2^-254. The powers by repeated products: for
 // k >= 2 each power is below 1.01 in length and its error below 160 * 2^-254, a product of two
 // levels below 400 * 2^-254 and of three below 600; for the first table (length below 1.47)
-// below 400 * 2^-254. The four products of each call (a first entry, two triples, a pair and
-// the factor of the high levels, whose series and sums stay below 4000 units with the terms
-// left out) each add less than 31 units (14 in Re, 27 in Im: mul with kCallColumn) times the
-// length of the rest, below 1.55: the error of P stays below
-// 1.55 (400 + 2 * 600 + 400 + 4000 + 4 * 31) < 9500 units < 2^14 * 2^-254 < 2^-226.
+// below 400 * 2^-254. The four products of each call join five factors (a first entry, two
+// triples, a pair and the factor of the high levels, whose series and sums stay below 4000
+// units with the terms left out) in any order: each product adds less than 31 units (14 in Re,
+// 27 in Im: mul with kCallColumn) times the length of the factors that multiply it later, and
+// each factor's error is multiplied by the length of the others, both below 1.55, so the error
+// of P stays below 1.55 (400 + 2 * 600 + 400 + 4000 + 4 * 31) < 9500 units < 2^14 * 2^-254 <
+// 2^-226. (Every argument of a part of P lies in [0, pi/2), as mul needs.)
 // The triples' tables hold 2000 entries (128 KiB), built on the first call.
 ProductTables make_tables() {
     ProductTables t{};
@@ -811,13 +813,15 @@ bool tan_engine_product(const BcdNumber* r, BcdNumber* h, BcdNumber* g, uint8_t*
     digit_counts(angle, t, q);
     if (q[0] > kMaxFirst || q[1] > kMaxSecond) return false;
 
-    Complex z = t.first[q[0]][q[1]][q[2]];
-    for (int j = 0; j < 2; ++j) {
-        const uint8_t* g = q + 3 * j + 3;
-        if (g[0] | g[1] | g[2]) mul<kCallColumn>(z, t.triple[j][g[0]][g[1]][g[2]], &z);
-    }
-    if (q[9] | q[10]) mul<kCallColumn>(z, t.pair[q[9]][q[10]], &z);
-    mul<kCallColumn>(z, high_factor(angle, q, t), &z);
+    // the factors as a tree (see make_tables): the first two and the next two are independent
+    // products that the core can overlap, and so is the high factor; a table's entry for zero
+    // counts is exactly 1, whose product is exact
+    Complex z, w;
+    mul<kCallColumn>(t.first[q[0]][q[1]][q[2]], t.triple[0][q[3]][q[4]][q[5]], &z);
+    mul<kCallColumn>(t.triple[1][q[6]][q[7]][q[8]], t.pair[q[9]][q[10]], &w);
+    const Complex f = high_factor(angle, q, t);
+    mul<kCallColumn>(z, w, &z);
+    mul<kCallColumn>(z, f, &z);
 
     const CutSteps cut = cut_steps(q);
     if (cut.n < 0) return false;
