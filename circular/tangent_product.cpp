@@ -554,7 +554,8 @@ inline double tenth_power(int i) {
 //     P_<j = P prod (1 - i a_t) / prod (1 + a_t^2),
 // and with s1 = sum a_t, s2 = sum a_t^2 over t >= j (s1 <= 10^-(k-1), s2 < 10^-(2k-1)):
 //     Im P_<j = Im P - Re P s1 - Im P (s1^2 + s2) / 2 + r,  |r| < 3E-61
-// (the terms of third order: s1^3 / 6 and s1 s2, with |P| < 1.0001). So 10^(62 - k) H_j is
+// (the terms of third order, Re P (s1^3 / 6 + s1 s2) with Re P < 1.0001, and smaller ones;
+// Im P stays below 1.47). So 10^(62 - k) H_j is
 //     X = A - B - C,  A = 10^(62-k) Im P,  B = 10^(62-k) Re P s1,
 //                     C = 10^(62-k) Im P (s1^2 + s2) / 2,
 // up to 10^(62 - k) (|r| + d_j + 2 * 2^-226) < 1E-19 (2^-226 the error of each part of the
@@ -562,7 +563,7 @@ inline double tenth_power(int i) {
 // 62 - k; B is below 10 from level 31 on (a double), and for the levels 21 ... 30 it is the
 // digits of Gint * Q after the first 58 + k, Gint = floor(Re z 10^62) and Q = s1 10^58 whole
 // (the counts from the level on are s1's digits), less s * frac(Gint 10^-2k) at the level's
-// step s; C is below 6. The doubles keep each of A, B and C within 1E-13 of its value, and the
+// step s; C is below 9. The doubles keep each of A, B and C within 1E-13 of its value, and the
 // words' cuts lose less than 1E-18 more; from level 26 on, where C changes by less than 2E-14
 // over a level, the level's first C may serve every step, and the fraction of x costs 4E-15
 // more: X lies within kLossMargin = 2^-40 (> 9E-13) of the computed x. Where x lies that far
@@ -574,7 +575,8 @@ struct Losses {
     double low, high;  // the sum of the losses of the steps at the levels 21 ... 58 lies here
 };
 
-// x - floor(x) for -16 < x < 16, within 4E-15 (x + 32, below 64, rounded once).
+// x - floor(x) for -32 < x < 32 (x lies in (-19, 9) here), within 4E-15 (x + 32, below 64,
+// rounded once).
 inline double fraction(double x) {
     const double y = x + 32;
     return y - static_cast<double>(static_cast<int64_t>(y));
