@@ -76,12 +76,15 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
     const uint64_t h0 = t0 / B, h1 = t1 / B, h2 = t2 / B, h3 = t3 / B;
     const uint64_t up1 = t1 / P, up2 = t2 / P, up3 = t3 / P;
     const uint64_t low0 = t0 - h0 * B + up1, low1 = t1 - h1 * B + up2, low2 = t2 - h2 * B + up3;
-    if ((t3 % 1000000 >= 999970) | (h0 >= B) | (low0 >= B) | (low1 >= B) | (low2 >= B)) {
+    // W mod 10^6, from W's last limb: a product of 32 bits, not 64.
+    const uint32_t low3 = static_cast<uint32_t>(t3 - h3 * B);
+    if ((low3 % 1000000 >= 999970) | (h0 >= B) | (low0 >= B) | (low1 >= B) | (low2 >= B)) {
         round_product_by_limbs(a, b, e, neg, z, cells);
         return;
     }
     const uint64_t word[4] = {h0 | low0 << 32, (h1 - up1 * B) | low1 << 32,
-                              (h2 - up2 * B) | low2 << 32, (h3 - up3 * B) | (t3 - h3 * B) << 32};
+                              (h2 - up2 * B) | low2 << 32,
+                              (h3 - up3 * B) | static_cast<uint64_t>(low3) << 32};
     const int carry = tens ? 1 : 0;
     if (cells) {
         cells->exp_diff = e < 0 ? -e : e;
