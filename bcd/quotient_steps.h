@@ -27,7 +27,7 @@ struct Divisor {
 };
 
 // The divisor of the words of x, with its floating-point inverse, 10^32 / x to
-// within 2^-50.5 (pairs_inverse, or the root's own). V comes from Z = floor(x / 2^87), below 2^126,
+// within 2^-50.5 (pairs_inverse). V comes from Z = floor(x / 2^87), below 2^126,
 // and K = 2^131 10^16, so that V* <= K / Z, less than 2^-60 above V*. v0 = K / Z - 8192 within 2^12
 // (its relative error is below 2^-50), so the exact e = K - Z v0 is positive and below 2^140, e / Z
 // in floating point is the rest of K / Z to within 2^-36, and its truncation is one unit off at
