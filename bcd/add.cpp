@@ -269,14 +269,25 @@ __attribute__((flatten)) int compare_records(const BcdNumber* a, const BcdNumber
 }
 }  // namespace
 
-__attribute__((flatten)) void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+namespace {
+// The public sum (or difference) of arguments that are not both plain: a malformed one gives the
+// error zero, a zero-led one is taken as its normalized value. Out of line and reached by a tail
+// call, so that the common way keeps no register across a call.
+__attribute__((noinline)) void checked_sum(const BcdNumber* a, const BcdNumber* b, bool difference,
+                                           BcdNumber* result) {
     if (rejects_malformed(result, a, b)) return;
+    sum_of(a, b, difference && !rec_is_zero(b) ? FLAG_NEG : 0, result);
+}
+}  // namespace
+
+__attribute__((flatten)) void bcd_add(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
+    if (!rec_plain(a, b)) return checked_sum(a, b, false, result);
     sum_of(a, b, 0, result);
 }
 
 // a - b: the sign of b is toggled unless b is zero, so 0 - 0 is the all-zero record.
 __attribute__((flatten)) void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
-    if (rejects_malformed(result, a, b)) return;
+    if (!rec_plain(a, b)) return checked_sum(a, b, true, result);
     sum_of(a, b, rec_is_zero(b) ? 0 : FLAG_NEG, result);
 }
 
