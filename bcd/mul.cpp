@@ -8,10 +8,22 @@ using namespace bcd58::detail;
 namespace bcd58::detail {
 
 namespace {
-// The pairs of the two mantissas, or false (z = zero) where either operand is zero.
+void mul_zero_led(const BcdNumber* x, const BcdNumber* y, BcdNumber* z);
+
+// The pairs of the two mantissas, or false (z = zero) where either operand is zero. With
+// kZeroLed, where an operand may have a first digit of zero (an argument of bcd_mul), one test of
+// byte 3 (below 0x10 on either operand) sends the zeros and those records alike to
+// mul_zero_led, which gives the product of their values (false here, z written).
+template <bool kZeroLed>
 inline bool product_operands(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, uint64_t* a,
                              uint64_t* b) {
-    if (rec_is_zero(x) || rec_is_zero(y)) {
+    if (kZeroLed) {
+        const uint8_t lead = x->bytes[3] < y->bytes[3] ? x->bytes[3] : y->bytes[3];
+        if (lead < 0x10) {
+            mul_zero_led(x, y, z);
+            return false;
+        }
+    } else if (rec_is_zero(x) || rec_is_zero(y)) {
         *z = K_ZERO;
         return false;
     }
@@ -41,25 +53,28 @@ void round_product_by_limbs(const uint64_t* a, const uint64_t* b, int e, bool ne
 void mul_records_by_limbs(const BcdNumber* x, const BcdNumber* y, BcdNumber* z,
                           ProductCells* cells) {
     uint64_t a[limbs::MANTISSA_LIMBS / 2], b[limbs::MANTISSA_LIMBS / 2];
-    if (!product_operands(x, y, z, a, b)) return;
+    if (!product_operands<false>(x, y, z, a, b)) return;
     round_product_by_limbs(a, b, signed_exponent(*x) + signed_exponent(*y),
                            rec_is_neg(x) != rec_is_neg(y), z, cells);
 }
 
-// z = x * y by the rules of reg_mul, the same record as mul_records_by_limbs gives.
-// With V = s[0] 10^48 + ... + s[3] the product's first 64 digits to within 3 units
-// (product_sums), the 58 digits are taken from W = m V + 500000, m = 1 where V >= 10^63 (a tens
-// digit) and m = 10 where not: digits 0 ... 57 of W are those of V rounded at its 59th
-// significant digit (digit 58 or 59), with no shift of the digits by one. The tens digit is
-// judged from s[0] alone, never more than V / 10^48: m = 1 is always right, and m = 10 where
-// V >= 10^63 makes W >= 10^64. The rounded digits of V are those of the exact product unless
-// W mod 10^6 is 999997 ... 999999 (m = 1) or 999970, 999980, 999990 (m = 10). Those (all of
-// W mod 10^6 >= 999970), a W of 65 digits (the tens digit judged wrong, or 58 nines rounded up)
-// and a carry left over in the limbs (a limb within 60 of 10^8) go the way of
-// round_product_by_limbs, which settles each of them.
-void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCells* cells) {
+// z = x * y by the rules of reg_mul, the same record as mul_records_by_limbs gives (mul_records;
+// with kZeroLed, bcd_mul's way, which also takes arguments with a first digit of zero). With V =
+// s[0] 10^48 + ... + s[3] the product's first 64 digits to within 3 units (product_sums), the 58
+// digits are taken from W = m V + 500000, m = 1 where V >= 10^63 (a tens digit) and m = 10 where
+// not: digits 0 ... 57 of W are those of V rounded at its 59th significant digit (digit 58 or 59),
+// with no shift of the digits by one. The tens digit is judged from s[0] alone, never more than V /
+// 10^48: m = 1 is always right, and m = 10 where V >= 10^63 makes W >= 10^64. The rounded digits of
+// V are those of the exact product unless W mod 10^6 is 999997 ... 999999 (m = 1) or 999970,
+// 999980, 999990 (m = 10). Those (all of W mod 10^6 >= 999970), a W of 65 digits (the tens digit
+// judged wrong, or 58 nines rounded up) and a carry left over in the limbs (a limb within 60 of
+// 10^8) go the way of round_product_by_limbs, which settles each of them.
+namespace {
+template <bool kZeroLed>
+inline void product_of_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z,
+                               ProductCells* cells) {
     uint64_t a[limbs::MANTISSA_LIMBS / 2], b[limbs::MANTISSA_LIMBS / 2];
-    if (!product_operands(x, y, z, a, b)) return;
+    if (!product_operands<kZeroLed>(x, y, z, a, b)) return;
     // e = eX + eY + the carry, exact.
     const int e = signed_exponent(*x) + signed_exponent(*y);
     const bool neg = rec_is_neg(x) != rec_is_neg(y);
@@ -93,6 +108,28 @@ void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCe
     store_limb_words(z, word, e + carry, neg);
 }
 
+// The product of x and y where one of them is zero or has a first digit of zero: zero, or the
+// product of their normalized values (normalize_record; one with the exponent -9999 stays as it
+// is, and the product takes it as it stands). Out of line, the common way stays short.
+#if defined(__GNUC__)
+__attribute__((noinline))
+#endif
+void mul_zero_led(const BcdNumber* x, const BcdNumber* y, BcdNumber* z) {
+    if (rec_is_zero(x) || rec_is_zero(y)) {
+        *z = K_ZERO;
+        return;
+    }
+    BcdNumber nx = *x, ny = *y;
+    if (rec_is_unnormalized(x)) normalize_record(x, &nx);
+    if (rec_is_unnormalized(y)) normalize_record(y, &ny);
+    product_of_records<false>(&nx, &ny, z, nullptr);
+}
+}  // namespace
+
+void mul_records(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, ProductCells* cells) {
+    product_of_records<false>(x, y, z, cells);
+}
+
 // reg_mul: RegZ = RegX * RegY, rounded half away from zero to 58 digits.
 // The exact product of the two mantissas is formed in binary: each mantissa, with six zero
 // digits after it, is four pairs of base-10^8 limbs (base 10^16); the ten pair products of the
@@ -115,6 +152,11 @@ void store_result(BcdNumber* z, const uint64_t* m, int e, bool neg) {
 }  // namespace bcd58::detail
 
 void bcd_mul(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
-    if (rejects_malformed(result, a, b)) return;
-    mul_records(a, b, result, nullptr);
+    // The digit check alone: the zeros and the records with a first digit of zero share the
+    // product's one test of byte 3.
+    if (!rec_digits_valid(a, b)) {
+        set_domain_error(result);
+        return;
+    }
+    product_of_records<true>(a, b, result, nullptr);
 }

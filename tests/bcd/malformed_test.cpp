@@ -142,6 +142,39 @@ BcdNumber first_digit_zero(const BcdNumber& x) {
     return u;
 }
 
+// The product sends zeros and records with a first digit of zero down one rare way: both
+// operands zero-led, the result in place of such an operand, a zero beside one, and one at the
+// exponent -9999 (0.5E-9999, a value below every normalized record, taken as it stands: its
+// products have the right value, their record may keep a first digit of zero).
+TEST(Malformed, ProductOfRecordsWithAFirstDigitOfZero) {
+    BcdNumber tiny = first_digit_zero(num("5E-9999"));
+    rec_set_exp(&tiny, -9999);
+    const struct {
+        BcdNumber x, y;
+        const char* product;
+    } cases[] = {
+        {first_digit_zero(num("-2.5")), first_digit_zero(num("4")), "-10"},
+        {first_digit_zero(num("7.3")), first_digit_zero(num("1E-9998")), "7.3E-9998"},
+        {first_digit_zero(num("3")), K_ZERO, "0"},
+        {K_ZERO, first_digit_zero(num("3")), "0"},
+        {tiny, num("10"), "5E-9999"},
+        {num("-10"), tiny, "-5E-9999"},
+        {tiny, tiny, "0"},
+    };
+    for (const auto& c : cases) {
+        BcdNumber r;
+        bcd_mul(&c.x, &c.y, &r);
+        const BcdNumber expected = num(c.product);
+        EXPECT_EQ(bcd_cmp(&r, &expected), 0) << c.product << " got " << r;
+        BcdNumber in_place = c.x;
+        bcd_mul(&in_place, &c.y, &in_place);
+        EXPECT_BCD_SAME(in_place, r) << c.product;
+        in_place = c.y;
+        bcd_mul(&c.x, &in_place, &in_place);
+        EXPECT_BCD_SAME(in_place, r) << c.product;
+    }
+}
+
 TEST(Malformed, AFirstDigitOfZeroStandsForTheValue) {
     const UnaryOp unary[] = {bcd_int,   bcd_frac,  bcd_sqrt,  bcd_sin,     bcd_cos,      bcd_tan,
                              bcd_csc,   bcd_sec,   bcd_cot,   bcd_abs_sin, bcd_asin,     bcd_acos,
