@@ -34,15 +34,27 @@ inline int move_first_digit_up(const BcdNumber* x, BcdNumber* moved) {
     return 1;
 }
 
+// Bytes 1 and 2 of a record (byte 1 the high byte) for each exponent magnitude 0 ... 9999: one
+// lookup in place of a division by 100 and two lookups for every stored result (20 KB).
+struct PackedMagnitudes {
+    uint16_t packed[EXPONENT_LIMIT + 1];
+};
+constexpr PackedMagnitudes packed_magnitudes() {
+    PackedMagnitudes t{};
+    for (int m = 0; m <= EXPONENT_LIMIT; ++m)
+        t.packed[m] = static_cast<uint16_t>((m / 1000) << 12 | (m / 100 % 10) << 8 |
+                                            (m / 10 % 10) << 4 | m % 10);
+    return t;
+}
+inline constexpr PackedMagnitudes kPackedMagnitude = packed_magnitudes();
+
 // The first three bytes of a record with the flag byte `flags` and the exponent e
 // (|e| <= 9999): FLAG_EXP_NEG set exactly when e < 0, then the packed magnitude.
 inline uint32_t record_head(uint8_t flags, int e) {
     const int magnitude = e < 0 ? -e : e;
     flags = e < 0 ? static_cast<uint8_t>(flags | FLAG_EXP_NEG)
                   : static_cast<uint8_t>(flags & ~FLAG_EXP_NEG);
-    return static_cast<uint32_t>(flags) << 16 |
-           static_cast<uint32_t>(bin_to_bcd_table[magnitude / 100]) << 8 |
-           bin_to_bcd_table[magnitude % 100];
+    return static_cast<uint32_t>(flags) << 16 | kPackedMagnitude.packed[magnitude];
 }
 
 // The results outside the exponent range: for e above +9999, *z = +MAX or -MAX by the sign neg,

@@ -173,6 +173,21 @@ TEST(Multiplication, DropsTheOperandsFlags) {
     EXPECT_BCD(r, ("-" + NINES + "E+9999").c_str());
 }
 
+// The head of every stored product, quotient and root: flag byte and packed exponent for each
+// exponent in range, as rec_set_exp writes them (FLAG_EXP_NEG only below zero).
+TEST(Multiplication, RecordHeadOfEveryExponent) {
+    for (int e = -EXPONENT_LIMIT; e <= EXPONENT_LIMIT; ++e) {
+        BcdNumber expected = K_ZERO;
+        expected.bytes[0] = FLAG_NEG | FLAG_EXP_NEG;
+        rec_set_exp(&expected, e);
+        const uint32_t head = record_head(FLAG_NEG | FLAG_EXP_NEG, e);
+        ASSERT_EQ(head >> 16, expected.bytes[0]) << e;
+        ASSERT_EQ(head >> 8 & 0xFF, expected.bytes[1]) << e;
+        ASSERT_EQ(head & 0xFF, expected.bytes[2]) << e;
+        ASSERT_EQ(rec_exp(&expected), e);
+    }
+}
+
 TEST(MultiplicationRegisters, LeavesRegXAndRegYUnchanged) {
     const BcdNumber a = num("-1.234567890123456789E-17"), b = num("9.87654321E+40");
     RegX = a;
