@@ -11,9 +11,23 @@
 
 namespace bcd58::detail {
 
+// 100 times the value of each packed byte 0x00 ... 0x99 (zero for the other bytes, as
+// bcd_to_bin_table): the hundreds of an exponent from its byte 1 with no multiply.
+struct PackedHundreds {
+    uint16_t hundreds[256];
+};
+constexpr PackedHundreds packed_hundreds() {
+    PackedHundreds t{};
+    for (int byte = 0; byte < 256; ++byte)
+        if ((byte >> 4) <= 9 && (byte & 15) <= 9)
+            t.hundreds[byte] = static_cast<uint16_t>(((byte >> 4) * 10 + (byte & 15)) * 100);
+    return t;
+}
+inline constexpr PackedHundreds kPackedHundreds = packed_hundreds();
+
 // The exponent magnitude 0 ... 9999 of a record (rec_exp_magnitude, inline).
 inline int exponent_magnitude(const BcdNumber& x) {
-    return bcd_to_bin_table[x.bytes[1]] * 100 + bcd_to_bin_table[x.bytes[2]];
+    return kPackedHundreds.hundreds[x.bytes[1]] + bcd_to_bin_table[x.bytes[2]];
 }
 
 // The signed exponent -9999 ... 9999 of a record (rec_exp, inline).

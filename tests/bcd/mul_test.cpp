@@ -174,7 +174,8 @@ TEST(Multiplication, DropsTheOperandsFlags) {
 }
 
 // The head of every stored product, quotient and root: flag byte and packed exponent for each
-// exponent in range, as rec_set_exp writes them (FLAG_EXP_NEG only below zero).
+// exponent in range, as rec_set_exp writes them (FLAG_EXP_NEG only below zero), and the
+// exponent read back from them.
 TEST(Multiplication, RecordHeadOfEveryExponent) {
     for (int e = -EXPONENT_LIMIT; e <= EXPONENT_LIMIT; ++e) {
         BcdNumber expected = K_ZERO;
@@ -185,6 +186,7 @@ TEST(Multiplication, RecordHeadOfEveryExponent) {
         ASSERT_EQ(head >> 8 & 0xFF, expected.bytes[1]) << e;
         ASSERT_EQ(head & 0xFF, expected.bytes[2]) << e;
         ASSERT_EQ(rec_exp(&expected), e);
+        ASSERT_EQ(signed_exponent(expected), e);  // read back as the product reads it
     }
 }
 
