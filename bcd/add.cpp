@@ -154,7 +154,9 @@ uint32_t head_with_exponent_of(const BcdNumber* r, uint8_t flags) {
 // difference), truncated to 58 digits, by the rules of reg_add below. Every operand byte is
 // read before z is written, so z may be x or y. The routines that call it take it and its
 // helpers inline (flatten): the public operations, which need no outcome, then lose the work of
-// forming it, and no field passes through memory between the steps.
+// forming it, and no field passes through memory between the steps. It stays one routine of a
+// few lines over sixty: taking its zero operands into a helper of their own made the sum 20 %
+// slower on the benchmark's operands (about the same instructions, laid out differently).
 SumOutcome sum_of(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdNumber* z) {
     SumOutcome out{false, false, -1, -1};
     const uint8_t y_flags = static_cast<uint8_t>(y->bytes[0] ^ y_toggle);

@@ -244,21 +244,9 @@ Fixed one_less(const Fixed& x) {
     return r;
 }
 
-// The factor of the levels 11 ... 58, prod (1 + i 10^-k)^(q_k), with q_k from the trials up to
-// level 20 and the digits of the angle A < 1E-20 left after them. Its logarithm is X + iY with
-//     X = sum q_k (10^-2k / 2 - 10^-4k / 4 + ...) = S2 / 2 - S4 / 4 + S6 / 6,
-//     Y = sum q_k atan(10^-k) = S1 - S3 / 3 + S5 / 5,
-// the rest below 1E-76 (bcd/binary_fixed.h: power_sums_over_m gives each S_m / m); S1's terms from
-// level 21 on are A cut after its 58th digit. With Y below E_10 < 1E-10 and X below 5E-22,
-//     e^X - 1 = X (1 + X/2 (1 + X/3)),  cos Y = 1 - Y^2/2 + Y^4/24 - Y^6/720,
-//     sin Y = Y (1 - Y^2/6 + Y^4/120 - Y^6/5040),
-// the rest below 4E-74 (1160 units 2^-254); each real product from kCallColumn on errs by less
-// than 14 units, and each power of Y^2, each part of the series and the two parts of the factor
-// by less than 80, so that the factor stays below 1300 units of the 4000 that make_tables
-// allows it. A * 10^63 is
-// in words of 18, whose first word is zero and second below 10^7; q holds the digit counts of every
-// level.
-Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables& t) {
+// S1's terms from level 21 on, A cut after its 58th digit, in units of 2^-254: A * 10^63 in words
+// of 18, whose first word is zero and second below 10^7.
+Fixed angle_left_sum(const uint64_t* angle, const ProductTables& t) {
     assert(angle[0] == 0 && angle[1] < 10000000);
     // S1 * 10^63 = A * 10^63 less its last five digits, a binary integer of three limbs
     const uint64_t low = angle[3] - angle[3] % 100000;
@@ -282,7 +270,25 @@ Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables
     mul_limbs<3, kLimbs>(m, t.inverse_e63, p);
     Fixed s1{};  // by double-word shifts, not in vector registers (see fixed::point_down)
     for (int i = 0; i < 3; ++i) s1.w[i] = detail::low(detail::pair(p[i + 4], p[i + 3]) >> 18);
+    return s1;
+}
 
+// The factor of the levels 11 ... 58, prod (1 + i 10^-k)^(q_k), with q_k from the trials up to
+// level 20 and the digits of the angle A < 1E-20 left after them. Its logarithm is X + iY with
+//     X = sum q_k (10^-2k / 2 - 10^-4k / 4 + ...) = S2 / 2 - S4 / 4 + S6 / 6,
+//     Y = sum q_k atan(10^-k) = S1 - S3 / 3 + S5 / 5,
+// the rest below 1E-76 (bcd/binary_fixed.h: power_sums_over_m gives each S_m / m); S1's terms from
+// level 21 on are A cut after its 58th digit. With Y below E_10 < 1E-10 and X below 5E-22,
+//     e^X - 1 = X (1 + X/2 (1 + X/3)),  cos Y = 1 - Y^2/2 + Y^4/24 - Y^6/720,
+//     sin Y = Y (1 - Y^2/6 + Y^4/120 - Y^6/5040),
+// the rest below 4E-74 (1160 units 2^-254); each real product from kCallColumn on errs by less
+// than 14 units, and each power of Y^2, each part of the series and the two parts of the factor
+// by less than 80, so that the factor stays below 1300 units of the 4000 that make_tables
+// allows it. A * 10^63 is
+// in words of 18, whose first word is zero and second below 10^7; q holds the digit counts of every
+// level.
+Complex high_factor(const uint64_t* angle, const uint8_t* q, const ProductTables& t) {
+    const Fixed s1 = angle_left_sum(angle, t);
     Fixed sums[7];  // S_m / m
     fixed::power_sums_over_m(q, kDigitLevel - 1, sums);
     add_to<kLimbs>(sums[1].w, s1.w);
