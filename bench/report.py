@@ -288,8 +288,8 @@ README_END = "<!-- end of speed table -->"
 
 
 # The rows of the README's short table; every row is in docs/speed.md.
-README_ROWS = ("add", "mul", "div", "sqrt", "exp", "ln", "sin", "cos", "atan", "gamma_7",
-               "from_text", "eval")
+README_ROWS = ("add", "sub", "mul", "div", "sqrt", "exp", "ln", "sin", "cos", "atan",
+               "gamma_7", "from_text", "eval")
 
 
 def readme_block(sets):
