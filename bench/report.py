@@ -391,7 +391,7 @@ def render_png(sets):
     ax.set_title(f"bcd58 beside MPFR 193 bits, qd_real and cpp_dec_float<58>, revision "
                  f"{c.get('revision', '?')}", fontsize=10)
     ax.grid(axis="x", which="both", linewidth=0.3, alpha=0.6)
-    ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.07), ncol=len(series),
+    ax.legend(fontsize=8, loc="upper center", bbox_to_anchor=(0.5, -0.06), ncol=2,
               frameon=False)
     fig.tight_layout()
     fig.savefig(PNG, dpi=110)
