@@ -49,7 +49,14 @@ inline int move_first_digit_up(const BcdNumber* x, BcdNumber* moved) {
 }
 
 // Bytes 1 and 2 of a record (byte 1 the high byte) for each exponent magnitude 0 ... 9999: one
-// lookup in place of a division by 100 and two lookups for every stored result (20 KB).
+// lookup in place of a division by 100 and two lookups for every stored result (20 KB). The
+// WebAssembly module, whose size its users download, keeps the division and the two lookups.
+#if defined(__EMSCRIPTEN__)
+inline uint32_t packed_magnitude(int magnitude) {
+    return static_cast<uint32_t>(bin_to_bcd_table[magnitude / 100]) << 8 |
+           bin_to_bcd_table[magnitude % 100];
+}
+#else
 struct PackedMagnitudes {
     uint16_t packed[EXPONENT_LIMIT + 1];
 };
@@ -61,6 +68,10 @@ constexpr PackedMagnitudes packed_magnitudes() {
     return t;
 }
 inline constexpr PackedMagnitudes kPackedMagnitude = packed_magnitudes();
+inline uint32_t packed_magnitude(int magnitude) {
+    return kPackedMagnitude.packed[magnitude];
+}
+#endif
 
 // The first three bytes of a record with the flag byte `flags` and the exponent e
 // (|e| <= 9999): FLAG_EXP_NEG set exactly when e < 0, then the packed magnitude.
@@ -68,7 +79,7 @@ inline uint32_t record_head(uint8_t flags, int e) {
     const int magnitude = e < 0 ? -e : e;
     flags = e < 0 ? static_cast<uint8_t>(flags | FLAG_EXP_NEG)
                   : static_cast<uint8_t>(flags & ~FLAG_EXP_NEG);
-    return static_cast<uint32_t>(flags) << 16 | kPackedMagnitude.packed[magnitude];
+    return static_cast<uint32_t>(flags) << 16 | packed_magnitude(magnitude);
 }
 
 // The results outside the exponent range: for e above +9999, *z = +MAX or -MAX by the sign neg,
