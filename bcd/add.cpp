@@ -157,14 +157,16 @@ uint32_t head_with_exponent_of(const BcdNumber* r, uint8_t flags) {
 // forming it, and no field passes through memory between the steps. It stays one routine of a
 // few lines over sixty: taking its zero operands into a helper of their own made the sum 20 %
 // slower on the benchmark's operands (about the same instructions, laid out differently).
+// With kNonZero the caller has made sure that neither operand is zero.
+template <bool kNonZero = false>
 SumOutcome sum_of(const BcdNumber* x, const BcdNumber* y, uint8_t y_toggle, BcdNumber* z) {
     SumOutcome out{false, false, -1, -1};
     const uint8_t y_flags = static_cast<uint8_t>(y->bytes[0] ^ y_toggle);
-    if (rec_is_zero(x)) {
+    if (!kNonZero && rec_is_zero(x)) {
         copy_with_flags(y, y_flags, z);
         return out;
     }
-    if (rec_is_zero(y)) {
+    if (!kNonZero && rec_is_zero(y)) {
         *z = *x;
         return out;
     }
@@ -272,13 +274,22 @@ __attribute__((flatten)) int compare_records(const BcdNumber* a, const BcdNumber
 }  // namespace
 
 namespace {
-// The public sum (or difference) of arguments that are not both plain: a malformed one gives the
-// error zero, a zero-led one is taken as its normalized value. Out of line and reached by a tail
-// call, so that the common way keeps no register across a call.
+// The public sum (or difference) of arguments that are not both plain and non-zero: a malformed
+// one gives the error zero, a zero-led one is taken as its normalized value, a zero gives the
+// other operand. Out of line and reached by a tail call, so that the common way keeps no
+// register across a call. A difference toggles the sign of b unless b is zero, so 0 - 0 is the
+// all-zero record.
 __attribute__((noinline)) void checked_sum(const BcdNumber* a, const BcdNumber* b, bool difference,
                                            BcdNumber* result) {
     if (rejects_malformed(result, a, b)) return;
     sum_of(a, b, difference && !rec_is_zero(b) ? FLAG_NEG : 0, result);
+}
+
+// True when a and b are well formed and neither is zero nor zero-led: byte 3 of each is at least
+// 0x10 (a zero has 0x00 there, a zero-led record 0x01 ... 0x09).
+inline bool plain_non_zero(const BcdNumber* a, const BcdNumber* b) {
+    const uint8_t lead = a->bytes[3] < b->bytes[3] ? a->bytes[3] : b->bytes[3];
+    return rec_digits_valid(a, b) && lead >= 0x10;
 }
 }  // namespace
 
@@ -287,10 +298,12 @@ __attribute__((flatten)) void bcd_add(const BcdNumber* a, const BcdNumber* b, Bc
     sum_of(a, b, 0, result);
 }
 
-// a - b: the sign of b is toggled unless b is zero, so 0 - 0 is the all-zero record.
+// a - b. Zeros and zero-led arguments go with the malformed ones to checked_sum, so that the
+// difference of two plain non-zero records tests no zero; bcd_add keeps its zero tests in
+// sum_of, where taking them out made the sum slower on the benchmark's operands.
 __attribute__((flatten)) void bcd_sub(const BcdNumber* a, const BcdNumber* b, BcdNumber* result) {
-    if (!rec_plain(a, b)) return checked_sum(a, b, true, result);
-    sum_of(a, b, rec_is_zero(b) ? 0 : FLAG_NEG, result);
+    if (__builtin_expect(!plain_non_zero(a, b), 0)) return checked_sum(a, b, true, result);
+    sum_of<true>(a, b, FLAG_NEG, result);
 }
 
 int bcd_cmp(const BcdNumber* a, const BcdNumber* b) {
