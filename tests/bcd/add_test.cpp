@@ -154,6 +154,13 @@ TEST(Addition, ZeroOperandGivesTheOtherUnchanged) {
     // 0 - 5: the sign of the second operand is toggled before the addition.
     bcd_sub(&K_ZERO, &five, &r);
     EXPECT_BCD(r, "-5");
+    // A difference with a zero: the other operand with all its flags, a subtrahend negated.
+    bcd_sub(&five_err, &K_ZERO, &r);
+    EXPECT_BCD_SAME(r, five_err);
+    bcd_sub(&five_err, &zero_err, &r);
+    EXPECT_BCD_SAME(r, five_err);
+    bcd_sub(&zero_err, &five_err, &r);
+    EXPECT_BCD_SAME(r, flagged(num("-5"), FLAG_ERROR));
 }
 
 // A record whose first digit is zero (byte 3 below 0x10) is well formed and stands for its value.
