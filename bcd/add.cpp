@@ -285,11 +285,10 @@ __attribute__((noinline)) void checked_sum(const BcdNumber* a, const BcdNumber* 
     sum_of(a, b, difference && !rec_is_zero(b) ? FLAG_NEG : 0, result);
 }
 
-// True when a and b are well formed and neither is zero nor zero-led: byte 3 of each is at least
-// 0x10 (a zero has 0x00 there, a zero-led record 0x01 ... 0x09).
+// True when a and b are well formed and neither is zero nor zero-led.
 inline bool plain_non_zero(const BcdNumber* a, const BcdNumber* b) {
-    const uint8_t lead = a->bytes[3] < b->bytes[3] ? a->bytes[3] : b->bytes[3];
-    return rec_digits_valid(a, b) && lead >= 0x10;
+    const bool lead_nonzero = rec_both_lead_nonzero(a, b);
+    return rec_digits_valid(a, b) && lead_nonzero;
 }
 }  // namespace
 

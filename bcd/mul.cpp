@@ -18,8 +18,7 @@ template <bool kZeroLed>
 inline bool product_operands(const BcdNumber* x, const BcdNumber* y, BcdNumber* z, uint64_t* a,
                              uint64_t* b) {
     if (kZeroLed) {
-        const uint8_t lead = x->bytes[3] < y->bytes[3] ? x->bytes[3] : y->bytes[3];
-        if (lead < 0x10) {
+        if (!rec_both_lead_nonzero(x, y)) {
             mul_zero_led(x, y, z);
             return false;
         }

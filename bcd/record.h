@@ -150,6 +150,12 @@ inline bool rec_is_unnormalized(const BcdNumber* x) {
     return static_cast<uint8_t>(x->bytes[3] - 1) < 0x09;
 }
 void normalize_record(const BcdNumber* x, BcdNumber* out);
+// True when neither record is a zero nor zero-led: byte 3 of each is at least 0x10 (a zero has
+// 0x00 there, a zero-led record 0x01 ... 0x09). One comparison, on the smaller byte.
+inline bool rec_both_lead_nonzero(const BcdNumber* a, const BcdNumber* b) {
+    const uint8_t lead = a->bytes[3] < b->bytes[3] ? a->bytes[3] : b->bytes[3];
+    return lead >= 0x10;
+}
 
 // True when the record is well formed and not zero-led: the arguments that the operations take
 // as they stand.
